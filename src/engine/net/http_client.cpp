@@ -1,0 +1,302 @@
+#include "engine/net/http_client.h"
+#include <curl/curl.h>
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+
+namespace eng::net {
+
+namespace {
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string trim(std::string_view s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos) return {};
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+void globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+int64_t steadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Headers::Headers(std::initializer_list<std::pair<std::string, std::string>> fields) : fields_(fields) {}
+
+void Headers::add(std::string name, std::string value) { fields_.emplace_back(std::move(name), std::move(value)); }
+
+void Headers::set(const std::string& name, std::string value) {
+    fields_.erase(std::remove_if(fields_.begin(), fields_.end(), [&](auto& f) { return sameName(f.first, name); }),
+                  fields_.end());
+    add(name, std::move(value));
+}
+
+std::optional<std::string> Headers::get(std::string_view name) const {
+    for (auto& f : fields_)
+        if (sameName(f.first, name)) return f.second;
+    return std::nullopt;
+}
+
+struct HttpClient::Transfer {
+    RequestId id = 0;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    Request req;
+    Done done;
+    Response resp;
+    std::string tempPath;
+    FILE* file = nullptr;
+    char errbuf[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (file) std::fclose(file);
+        if (!tempPath.empty()) std::remove(tempPath.c_str());
+        if (headerList) curl_slist_free_all(headerList);
+        if (easy) curl_easy_cleanup(easy);
+    }
+};
+
+static size_t onBody(char* data, size_t size, size_t n, void* user) {
+    auto* t = static_cast<HttpClient::Transfer*>(user);
+    size_t len = size * n;
+    if (t->file) return std::fwrite(data, 1, len, t->file);
+    if (t->req.keepBody) t->resp.body.append(data, len);
+    return len;
+}
+
+static size_t onHeader(char* data, size_t size, size_t n, void* user) {
+    auto* t = static_cast<HttpClient::Transfer*>(user);
+    size_t len = size * n;
+    std::string_view line(data, len);
+    if (line.rfind("HTTP/", 0) == 0) {
+        // A new status line: an interim (100) or redirect answer's fields do not carry over.
+        t->resp.headers.clear();
+        return len;
+    }
+    size_t colon = line.find(':');
+    if (colon != std::string_view::npos && colon > 0)
+        t->resp.headers.add(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+    return len;
+}
+
+HttpClient::HttpClient() {
+    globalInit();
+    multi_ = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+    cancelAll();
+    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+RequestId HttpClient::send(Request req, Done done) {
+    RequestId id = nextId_++;
+    auto t = std::make_unique<Transfer>();
+    t->id = id;
+    t->req = std::move(req);
+    t->done = std::move(done);
+    const Request& r = t->req;
+
+    auto failEarly = [&](std::string why) {
+        Response resp;
+        resp.error = std::move(why);
+        early_.push_back(Early{id, std::move(t->done), std::move(resp)});
+        return id;
+    };
+
+    if (r.url.rfind("http://", 0) != 0 && r.url.rfind("https://", 0) != 0)
+        return failEarly("unsupported URL: " + r.url);
+    t->easy = curl_easy_init();
+    if (!t->easy) return failEarly("could not create a transfer");
+
+    if (!r.downloadPath.empty()) {
+        t->tempPath = r.downloadPath + ".part" + std::to_string(id);
+        t->file = std::fopen(t->tempPath.c_str(), "wb");
+        if (!t->file) {
+            t->tempPath.clear();
+            return failEarly("cannot write " + r.downloadPath);
+        }
+    }
+
+    CURL* e = t->easy;
+    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "nasma/2.1");
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<int64_t>(0, r.connectTimeoutMs)));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<int64_t>(0, r.timeoutMs)));
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+
+    if (r.method == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else if (r.method != "GET") {
+        if (r.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+        bool sendsBody = r.method == "POST" || r.method == "PUT" || r.method == "PATCH" || !r.body.empty();
+        if (sendsBody) {
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+            curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
+        }
+    }
+
+    bool hasExpect = false;
+    for (auto& [name, value] : r.headers.fields()) {
+        if (sameName(name, "Expect")) hasExpect = true;
+        t->headerList = curl_slist_append(t->headerList, (name + ": " + value).c_str());
+    }
+    // Small bodies go at once; waiting for "100 Continue" only costs a round trip.
+    if (!hasExpect) t->headerList = curl_slist_append(t->headerList, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
+
+    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK)
+        return failEarly("could not start the transfer");
+    transfers_.emplace(id, std::move(t));
+    return id;
+}
+
+RequestId HttpClient::get(const std::string& url, Done done, Headers headers) {
+    Request r;
+    r.url = url;
+    r.headers = std::move(headers);
+    return send(std::move(r), std::move(done));
+}
+
+static Request jsonRequest(const char* method, const std::string& url, const nlohmann::json& body, Headers headers) {
+    Request r;
+    r.method = method;
+    r.url = url;
+    r.headers = std::move(headers);
+    if (!r.headers.has("Content-Type")) r.headers.add("Content-Type", "application/json");
+    r.body = body.dump();
+    return r;
+}
+
+RequestId HttpClient::postJson(const std::string& url, const nlohmann::json& body, Done done, Headers headers) {
+    return send(jsonRequest("POST", url, body, std::move(headers)), std::move(done));
+}
+
+RequestId HttpClient::putJson(const std::string& url, const nlohmann::json& body, Done done, Headers headers) {
+    return send(jsonRequest("PUT", url, body, std::move(headers)), std::move(done));
+}
+
+RequestId HttpClient::download(const std::string& url, const std::string& path, Done done, Headers headers) {
+    Request r;
+    r.url = url;
+    r.headers = std::move(headers);
+    r.downloadPath = path;
+    return send(std::move(r), std::move(done));
+}
+
+bool HttpClient::cancel(RequestId id) {
+    auto early = std::find_if(early_.begin(), early_.end(), [&](auto& x) { return x.id == id; });
+    if (early != early_.end()) {
+        early_.erase(early);
+        return true;
+    }
+    auto it = transfers_.find(id);
+    if (it == transfers_.end()) return false;
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
+    transfers_.erase(it);
+    return true;
+}
+
+void HttpClient::cancelAll() {
+    for (auto& [id, t] : transfers_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+    transfers_.clear();
+    early_.clear();
+}
+
+int HttpClient::outstanding() const { return static_cast<int>(transfers_.size() + early_.size()); }
+
+void HttpClient::finish(Transfer& t, int curlCode) {
+    Response& resp = t.resp;
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    resp.status = static_cast<int>(status);
+    resp.ok = curlCode == CURLE_OK;
+    resp.timedOut = curlCode == CURLE_OPERATION_TIMEDOUT;
+    if (!resp.ok) {
+        resp.error = t.errbuf[0] ? t.errbuf : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+        resp.status = 0;
+        resp.headers.clear();
+    }
+    if (t.file) {
+        bool written = std::fclose(t.file) == 0;
+        t.file = nullptr;
+        if (resp.ok && written && resp.status >= 200 && resp.status < 300 &&
+            std::rename(t.tempPath.c_str(), t.req.downloadPath.c_str()) == 0) {
+            t.tempPath.clear();
+            resp.saved = true;
+        } else if (resp.ok && !written) {
+            resp.error = "cannot write " + t.req.downloadPath;
+        }
+    }
+}
+
+void HttpClient::poll(int waitMs) {
+    auto* m = static_cast<CURLM*>(multi_);
+    int running = 0;
+    if (waitMs > 0 && early_.empty() && !transfers_.empty()) {
+        curl_multi_perform(m, &running);
+        curl_multi_poll(m, nullptr, 0, waitMs, nullptr);
+    }
+    curl_multi_perform(m, &running);
+
+    // Take every finished transfer out first, so that callbacks may freely send and cancel.
+    std::vector<std::pair<Done, Response>> done;
+    for (auto& x : early_) done.emplace_back(std::move(x.done), std::move(x.resp));
+    early_.clear();
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        Transfer* raw = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+        int code = msg->data.result;
+        curl_multi_remove_handle(m, msg->easy_handle);
+        auto it = transfers_.find(raw->id);
+        if (it == transfers_.end()) continue;
+        std::unique_ptr<Transfer> t = std::move(it->second);
+        transfers_.erase(it);
+        finish(*t, code);
+        done.emplace_back(std::move(t->done), std::move(t->resp));
+    }
+    for (auto& [fn, resp] : done)
+        if (fn) fn(resp);
+}
+
+bool HttpClient::waitAll(int64_t timeoutMs) {
+    int64_t end = steadyMs() + timeoutMs;
+    while (outstanding() > 0) {
+        int64_t left = end - steadyMs();
+        if (left <= 0) return false;
+        poll(static_cast<int>(std::min<int64_t>(left, 50)));
+    }
+    return true;
+}
+
+}  // namespace eng::net
