@@ -1,0 +1,135 @@
+#include "app/app_main.h"
+#include <fstream>
+#include <iostream>
+#include "app/demo_scene.h"
+#include "config/config.h"
+#include "engine/automation/automation.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/device/device_profile.h"
+#include "engine/scene/scene_manager.h"
+
+namespace app {
+
+std::string usageText() {
+    std::string s =
+        "usage: nasma [options]\n"
+        "  --device NAME        the simulated device (see --list-devices); default iphone8\n"
+        "  --docs DIR           documents directory (default: $XDG_DATA_HOME/nasma)\n"
+        "  --headless           no window; draw offscreen\n"
+        "  --virtual-time       time moves only through script steps\n"
+        "  --script FILE        run automation steps from FILE, '-' for standard input\n"
+        "  --set NAME=JSON      a remote configuration value (repeatable)\n"
+        "  --time-url URL       the network time source; 'device' takes the device clock\n"
+        "  --device-time \"YYYY-MM-DD HH:MM:SS\"  start the device clock at that local time\n"
+        "  --window-scale F     desktop window size over device pixels\n"
+        "  --demo               the engine demo scene\n"
+        "  --list-devices       the device profiles\n"
+        "script steps:\n";
+    return s + eng::Automation::instance().usage();
+}
+
+bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error, bool& help) {
+    help = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& dst) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            dst = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") help = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--virtual-time") o.virtualTime = true;
+        else if (a == "--demo") o.demo = true;
+        else if (a == "--device") { if (!value(o.device)) return false; }
+        else if (a == "--docs") { if (!value(o.docsDir)) return false; }
+        else if (a == "--script") { if (!value(o.script)) return false; }
+        else if (a == "--time-url") { if (!value(o.timeUrl)) return false; }
+        else if (a == "--device-time") { if (!value(o.deviceTime)) return false; }
+        else if (a == "--set") {
+            if (!value(v)) return false;
+            if (v.find('=') == std::string::npos || v.front() == '=') {
+                error = "--set takes NAME=JSON";
+                return false;
+            }
+            o.sets.push_back(v);
+        } else if (a == "--window-scale") {
+            if (!value(v)) return false;
+            try { o.windowScale = std::stof(v); } catch (...) { error = "--window-scale takes a number"; return false; }
+        } else if (a == "--list-devices") {
+            for (auto& p : eng::deviceProfiles())
+                std::cout << p.name << "  " << p.platform << " " << p.model << " " << p.pixelWidth << "x"
+                          << p.pixelHeight << " " << p.displayInchesHigh << "in" << (p.simulator ? " simulator" : "")
+                          << "\n";
+            help = true;
+            error = "";
+            return true;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    if (!eng::findDeviceProfile(o.device)) {
+        error = "unknown device " + o.device + " (see --list-devices)";
+        return false;
+    }
+    return true;
+}
+
+int runApp(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    AppOptions o;
+    std::string err;
+    bool help = false;
+    if (!parseOptions(args, o, err, help)) {
+        std::cerr << "nasma: " << err << "\n" << usageText();
+        return 2;
+    }
+    if (help) {
+        if (std::find(args.begin(), args.end(), "--list-devices") == args.end()) std::cout << usageText();
+        return 0;
+    }
+
+    eng::EngineOptions eo;
+    eo.headless = o.headless;
+    eo.virtualTime = o.virtualTime;
+    eo.device = o.device;
+    eo.docsDir = o.docsDir;
+    eo.argv0 = argv[0];
+    eo.windowScale = o.windowScale;
+    eo.fps = config::fps;
+    eng::Engine engine(eo);
+    auto cs = config::contentSize(engine.device());
+    engine.setContentSize(float(cs.width), float(cs.height));
+
+    auto& scenes = engine.scenes();
+    scenes.registerScene("demo", makeDemoScene);
+    scenes.gotoScene("demo");
+
+    if (!o.script.empty()) {
+        int rc;
+        if (o.script == "-") {
+            rc = eng::Automation::instance().runScript(engine, std::cin);
+        } else {
+            std::ifstream in(o.script);
+            if (!in) {
+                std::cerr << "nasma: cannot read script " << o.script << "\n";
+                return 2;
+            }
+            rc = eng::Automation::instance().runScript(engine, in);
+        }
+        if (rc != 0 || o.headless || engine.quitting()) return rc;
+    }
+    if (o.headless) {
+        std::cerr << "nasma: headless without a script has nothing to do\n";
+        return 0;
+    }
+    return engine.run();
+}
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the command line asks of a run of the game (the simulator's options included).
+struct AppOptions {
+    bool headless = false;
+    bool virtualTime = false;
+    bool demo = false;
+    std::string device = "iphone8";
+    std::string docsDir;
+    std::string script;  // "-" for standard input
+    std::vector<std::string> sets;  // REMOTE_NAME=JSON
+    std::string timeUrl;
+    std::string deviceTime;  // "YYYY-MM-DD HH:MM:SS", local
+    float windowScale = 0;
+};
+
+// Parses the command line; on a bad option returns false with the reason in `error`.
+bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error, bool& help);
+std::string usageText();
+int runApp(int argc, char** argv);
+
+}  // namespace app

@@ -1,0 +1,269 @@
+#include "engine/automation/automation.h"
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include "engine/core/engine.h"
+#include "engine/display/renderer.h"
+#include "engine/display/stage.h"
+#include "engine/display/text_object.h"
+#include <SDL.h>
+#include "engine/input/input.h"
+#include "engine/scene/scene_manager.h"
+
+namespace eng {
+
+Automation& Automation::instance() {
+    static Automation a;
+    return a;
+}
+
+std::vector<std::string> Automation::split(const std::string& line) {
+    std::vector<std::string> out;
+    std::string cur;
+    bool inQuote = false, has = false;
+    for (char c : line) {
+        if (c == '"') {
+            inQuote = !inQuote;
+            has = true;
+        } else if (!inQuote && (c == ' ' || c == '\t' || c == '\r')) {
+            if (has) out.push_back(cur);
+            cur.clear();
+            has = false;
+        } else {
+            cur += c;
+            has = true;
+        }
+    }
+    if (has) out.push_back(cur);
+    return out;
+}
+
+static bool toFloat(const std::string& s, float& v) {
+    try {
+        size_t n = 0;
+        v = std::stof(s, &n);
+        return n == s.size() && std::isfinite(v);
+    } catch (...) {
+        return false;
+    }
+}
+
+static bool toInt(const std::string& s, int64_t& v) {
+    try {
+        size_t n = 0;
+        v = std::stoll(s, &n);
+        return n == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+static void collectTexts(DisplayObject& o, nlohmann::json& out) {
+    if (!o.visible || o.alpha <= 0) return;
+    if (o.isGroup()) {
+        for (auto& c : static_cast<Group&>(o).children()) collectTexts(*c, out);
+        return;
+    }
+    if (auto* t = dynamic_cast<Text*>(&o)) {
+        if (t->text().empty()) return;
+        RectF b = t->contentBounds();
+        float a = 1;
+        for (const DisplayObject* p = t; p; p = p->parent()) a *= p->alpha;
+        out.push_back({{"text", t->text()},
+                       {"x", std::round((b.x + b.w / 2) * 10) / 10},
+                       {"y", std::round((b.y + b.h / 2) * 10) / 10},
+                       {"w", std::round(b.w * 10) / 10},
+                       {"h", std::round(b.h * 10) / 10},
+                       {"font", t->style().font},
+                       {"size", t->style().size},
+                       {"alpha", std::round(a * 100) / 100}});
+    }
+}
+
+nlohmann::json visibleTexts(Engine& e) {
+    nlohmann::json out = nlohmann::json::array();
+    collectTexts(e.stage().root(), out);
+    return out;
+}
+
+static std::string doTouch(Engine& e, TouchPhase ph, float x, float y) {
+    e.input().touch(ph, x, y);
+    e.advance(0);
+    return "";
+}
+
+Automation::Automation() {
+    addStep("wait", [](const std::vector<std::string>& a) -> std::string {
+        int64_t ms;
+        if (a.size() != 1 || !toInt(a[0], ms) || ms < 0) return "wait takes milliseconds";
+        engine().advance(ms);
+        return "";
+    }, "wait MS");
+    addStep("tap", [](const std::vector<std::string>& a) -> std::string {
+        float x, y;
+        if (a.size() != 2 || !toFloat(a[0], x) || !toFloat(a[1], y)) return "tap takes X Y";
+        doTouch(engine(), TouchPhase::Began, x, y);
+        return doTouch(engine(), TouchPhase::Ended, x, y);
+    }, "tap X Y");
+    addStep("touch", [](const std::vector<std::string>& a) -> std::string {
+        float x, y;
+        if (a.size() != 3 || !toFloat(a[1], x) || !toFloat(a[2], y)) return "touch takes began|moved|ended X Y";
+        TouchPhase ph;
+        if (a[0] == "began") ph = TouchPhase::Began;
+        else if (a[0] == "moved") ph = TouchPhase::Moved;
+        else if (a[0] == "ended") ph = TouchPhase::Ended;
+        else if (a[0] == "cancelled") ph = TouchPhase::Cancelled;
+        else return "touch phase must be began, moved, ended or cancelled";
+        return doTouch(engine(), ph, x, y);
+    }, "touch began|moved|ended X Y");
+    addStep("swipe", [](const std::vector<std::string>& a) -> std::string {
+        float x1, y1, x2, y2;
+        int64_t steps = 10;
+        if ((a.size() != 4 && a.size() != 5) || !toFloat(a[0], x1) || !toFloat(a[1], y1) || !toFloat(a[2], x2) ||
+            !toFloat(a[3], y2) || (a.size() == 5 && (!toInt(a[4], steps) || steps < 1 || steps > 1000)))
+            return "swipe takes X1 Y1 X2 Y2 [STEPS]";
+        Engine& e = engine();
+        doTouch(e, TouchPhase::Began, x1, y1);
+        for (int64_t i = 1; i <= steps; ++i) {
+            e.advance(16);  // a finger moves about once a display frame
+            float t = float(i) / float(steps);
+            doTouch(e, TouchPhase::Moved, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+        }
+        return doTouch(e, TouchPhase::Ended, x2, y2);
+    }, "swipe X1 Y1 X2 Y2 [STEPS]");
+    addStep("key", [](const std::vector<std::string>& a) -> std::string {
+        if (a.size() != 1 || a[0] != "back") return "key takes back";
+        engine().input().key("back", "down");
+        engine().advance(0);
+        engine().input().key("back", "up");
+        engine().advance(0);
+        return "";
+    }, "key back");
+    addStep("suspend", [](const std::vector<std::string>& a) -> std::string {
+        engine().suspend();
+        engine().advance(0);
+        return "";
+    }, "suspend");
+    addStep("resume", [](const std::vector<std::string>& a) -> std::string {
+        engine().resume();
+        engine().advance(0);
+        return "";
+    }, "resume");
+    addStep("settle", [](const std::vector<std::string>& a) -> std::string {
+        // Network answers come in real time, whatever the clock: wait for them, bounded.
+        Engine& e = engine();
+        RealClock real;
+        int64_t limit = 30000;
+        if (a.size() == 1 && !toInt(a[0], limit)) return "settle takes an optional limit in ms";
+        while (e.outstandingWork() > 0 && real.uptimeMs() < limit) {
+            e.advance(e.virtualClock() ? 10 : 10);
+            if (e.virtualClock()) SDL_Delay(2);
+        }
+        if (e.outstandingWork() > 0) return "settle: still waiting after " + std::to_string(limit) + " ms";
+        return "";
+    }, "settle [LIMIT_MS]");
+    addStep("screenshot", [](const std::vector<std::string>& a) -> std::string {
+        if (a.size() != 1) return "screenshot takes FILE";
+        engine().drawFrame();
+        if (!engine().renderer().savePNG(a[0])) return "cannot save " + a[0];
+        return "";
+    }, "screenshot FILE");
+    addStep("dump", [this](const std::vector<std::string>& a) -> std::string {
+        if (a.size() > 1) return "dump takes an optional FILE";
+        std::string s = dump(engine()).dump();
+        if (a.empty()) {
+            std::cout << s << std::endl;
+            return "";
+        }
+        std::ofstream f(a[0]);
+        if (!f) return "cannot write " + a[0];
+        f << s << "\n";
+        return "";
+    }, "dump [FILE]");
+    addStep("tapText", [](const std::vector<std::string>& a) -> std::string {
+        if (a.empty()) return "tapText takes TEXT";
+        std::string want = a[0];
+        for (size_t i = 1; i < a.size(); ++i) want += " " + a[i];
+        for (auto& t : visibleTexts(engine())) {
+            if (t["text"] == want) {
+                float x = t["x"], y = t["y"];
+                doTouch(engine(), TouchPhase::Began, x, y);
+                return doTouch(engine(), TouchPhase::Ended, x, y);
+            }
+        }
+        return "no visible text \"" + want + "\"";
+    }, "tapText TEXT");
+    addStep("quit", [this](const std::vector<std::string>& a) -> std::string {
+        quit_ = true;
+        engine().quit(0);
+        return "";
+    }, "quit");
+}
+
+void Automation::addStep(const std::string& name, Step step, const std::string& usage) {
+    steps_[name] = {std::move(step), usage.empty() ? name : usage};
+}
+
+void Automation::addDumpField(const std::string& name, Field field) {
+    removeDumpField(name);
+    fields_.emplace_back(name, std::move(field));
+}
+
+void Automation::removeDumpField(const std::string& name) {
+    for (auto it = fields_.begin(); it != fields_.end(); ++it)
+        if (it->first == name) {
+            fields_.erase(it);
+            return;
+        }
+}
+
+std::string Automation::usage() const {
+    std::string s;
+    for (auto& [n, st] : steps_) s += "  " + st.second + "\n";
+    return s;
+}
+
+std::string Automation::runLine(Engine& e, const std::string& line) {
+    auto words = split(line);
+    if (words.empty() || words[0][0] == '#') return "";
+    auto it = steps_.find(words[0]);
+    if (it == steps_.end()) return "unknown step \"" + words[0] + "\"";
+    std::vector<std::string> args(words.begin() + 1, words.end());
+    return it->second.first(args);
+}
+
+int Automation::runScript(Engine& e, std::istream& in) {
+    std::string line;
+    int n = 0;
+    while (!quit_ && std::getline(in, line)) {
+        ++n;
+        std::string err = runLine(e, line);
+        if (!err.empty()) {
+            std::cerr << "line " << n << ": " << err << std::endl;
+            return 2;
+        }
+    }
+    return 0;
+}
+
+nlohmann::json Automation::dump(Engine& e) const {
+    nlohmann::json j;
+    j["time"] = {{"uptimeMs", e.clock().uptimeMs()}, {"wallMs", e.clock().wallMs()}};
+    j["scene"] = e.scenes().current();
+    std::string ov = e.scenes().overlay();
+    j["overlay"] = ov.empty() ? nlohmann::json(nullptr) : nlohmann::json(ov);
+    j["device"] = e.device().name;
+    j["content"] = {{"width", e.renderer().contentWidth()}, {"height", e.renderer().contentHeight()}};
+    j["texts"] = visibleTexts(e);
+    for (auto& [name, f] : fields_) {
+        try {
+            j[name] = f();
+        } catch (const std::exception& ex) {
+            j[name] = {{"error", ex.what()}};
+        }
+    }
+    return j;
+}
+
+}  // namespace eng

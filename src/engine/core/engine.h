@@ -1,0 +1,122 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include "engine/audio/audio.h"
+#include "engine/core/clock.h"
+#include "engine/core/events.h"
+#include "engine/core/files.h"
+#include "engine/core/timers.h"
+#include "engine/device/device_profile.h"
+
+namespace eng {
+
+class Renderer;
+class Stage;
+class Transitions;
+class Input;
+class SceneManager;
+
+struct EngineOptions {
+    bool headless = false;        // offscreen window, no desktop window shown
+    bool virtualTime = false;     // time moves only when told (tests, scripts)
+    int64_t startWallMs = 0;      // device wall clock at start; 0: the real time
+    std::string device = "iphone8";
+    std::string docsDir;          // empty: the XDG data directory
+    std::string resDir;           // empty: found from argv0
+    std::string argv0;
+    int fps = 30;
+    float windowScale = 0;        // desktop window size over device pixels; 0: fit the monitor
+    bool audio = true;
+    int pixelWidth = 0, pixelHeight = 0;  // a screen size other than the profile's (benchmarks)
+};
+
+// The one engine of the process: the event loop and every subsystem it drives.
+class Engine {
+public:
+    explicit Engine(const EngineOptions& opts);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Clock& clock() { return *clock_; }
+    VirtualClock* virtualClock() { return virtual_; }
+    Timers& timers() { return *timers_; }
+    Events& events() { return events_; }
+    Transitions& transitions() { return *transitions_; }
+    Renderer& renderer() { return *renderer_; }
+    Stage& stage() { return *stage_; }
+    Input& input() { return *input_; }
+    SceneManager& scenes() { return *scenes_; }
+    Audio& audio() { return audio_; }
+    const DeviceProfile& device() const { return device_; }
+    const EngineOptions& options() const { return opts_; }
+
+    // The game's logical content size; the renderer letterboxes it onto the screen.
+    void setContentSize(float width, float height);
+
+    // Work polled on every loop pass (network completions). Returns the poller's id.
+    int addPoller(std::function<void()> poll);
+    void removePoller(int id);
+    // Something that is still waiting on the outside (requests in flight); `settle` waits for 0.
+    int addBusyProbe(std::function<int()> outstanding);
+    int outstandingWork() const;
+
+    // One pass of the loop: input, pollers, timers, transitions, and a draw when one is due.
+    void pump();
+    // Runs until quit() with the real clock.
+    int run();
+    // Virtual time: moves the clock by ms, processing everything that falls due on the way,
+    // at exact due times, then draws once.
+    void advance(int64_t ms);
+    void drawFrame();
+    void quit(int code = 0) { quitting_ = true; exitCode_ = code; }
+    bool quitting() const { return quitting_; }
+
+    // Lifecycle, as the phone sends it (the desktop window's minimise and restore too).
+    void suspend();
+    void resume();
+    bool suspended() const { return suspended_; }
+
+    uint64_t framesDrawn() const { return frames_; }
+    int64_t firstFrameMs() const { return firstFrameMs_; }
+
+private:
+    void step();  // pollers, timers, transitions at the current time
+    void processSystemEvents();
+    float contentW_ = 800, contentH_ = 1200;
+    EngineOptions opts_;
+    DeviceProfile device_;
+    std::unique_ptr<Clock> clock_;
+    VirtualClock* virtual_ = nullptr;
+    std::unique_ptr<Timers> timers_;
+    Events events_;
+    std::unique_ptr<Transitions> transitions_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Stage> stage_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<SceneManager> scenes_;
+    Audio audio_;
+    std::vector<std::pair<int, std::function<void()>>> pollers_;
+    std::vector<std::pair<int, std::function<int()>>> busy_;
+    int nextHook_ = 1;
+    bool quitting_ = false;
+    int exitCode_ = 0;
+    bool suspended_ = false;
+    int64_t lastDrawMs_ = -1000000;
+    uint64_t frames_ = 0;
+    int64_t firstFrameMs_ = -1;
+};
+
+// The engine of the process; valid between the Engine's construction and destruction.
+Engine& engine();
+bool hasEngine();
+
+// App-wide event names the engine itself sends.
+inline constexpr const char* kEventSuspend = "applicationSuspend";
+inline constexpr const char* kEventResume = "applicationResume";
+inline constexpr const char* kEventKey = "key";  // payload: {"keyName": "back", "phase": "down"|"up"}
+
+}  // namespace eng

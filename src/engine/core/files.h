@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace eng {
+
+// The three directories the game reads and writes: documents (persisted stores, shares),
+// temporary (downloads in progress) and resources (read-only, shipped with the app).
+struct Dirs {
+    std::string docs;
+    std::string temp;
+    std::string res;
+};
+
+Dirs& dirs();
+// The XDG data directory of the user for the game, used when no --docs is given.
+std::string defaultDocsDir();
+// The shipped res/ folder: NASMA_RES if set, else beside the executable, else the source tree.
+std::string findResDir(const std::string& argv0);
+
+std::string joinPath(const std::string& a, const std::string& b);
+bool fileExists(const std::string& path);
+bool makeDirs(const std::string& path);
+std::optional<std::string> readFile(const std::string& path);
+// Writes the whole file through a temporary file in the same folder and a rename, so a crash
+// in mid-write leaves either the old or the new content, never a broken file.
+bool writeFileAtomic(const std::string& path, const std::string& data);
+bool removeFile(const std::string& path);
+
+}  // namespace eng

@@ -1,0 +1,46 @@
+#include "engine/device/device_profile.h"
+
+namespace eng {
+
+const std::vector<DeviceProfile>& deviceProfiles() {
+    static const std::vector<DeviceProfile> profiles = [] {
+        std::vector<DeviceProfile> v;
+        auto add = [&](std::string name, std::string platform, std::string model, int w, int h,
+                       double inches, DeviceProfile::Insets insets, std::set<std::string> apps) {
+            DeviceProfile p;
+            p.name = std::move(name);
+            p.platform = std::move(platform);
+            p.model = std::move(model);
+            p.pixelWidth = w;
+            p.pixelHeight = h;
+            p.displayInchesHigh = inches;
+            p.safeArea = insets;
+            p.installedApps = std::move(apps);
+            v.push_back(std::move(p));
+        };
+        add("iphone4", "ios", "iPhone", 640, 960, 2.9, {}, {"facebook", "twitter"});
+        add("iphone8", "ios", "iPhone", 750, 1334, 4.1, {}, {"facebook", "twitter", "instagram", "whatsapp"});
+        add("iphonex", "ios", "iPhone", 1125, 2436, 5.3, {132, 0, 102, 0}, {"instagram", "whatsapp"});
+        add("ipad", "ios", "iPad", 1536, 2048, 7.9, {}, {"facebook"});
+        add("android", "android", "Pixel", 1080, 1920, 5.0, {}, {"facebook", "whatsapp", "instagram"});
+        add("android-small", "android", "GT-S5360", 480, 800, 3.5, {}, {});
+        add("android-tablet", "android", "Nexus 9", 1536, 2048, 7.0, {}, {"facebook"});
+        DeviceProfile sim;
+        sim = v[1];
+        sim.name = "iphone8-simulator";
+        sim.simulator = true;
+        v.push_back(sim);
+        return v;
+    }();
+    return profiles;
+}
+
+const DeviceProfile* findDeviceProfile(const std::string& name) {
+    for (auto& p : deviceProfiles())
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+const DeviceProfile& defaultDeviceProfile() { return *findDeviceProfile("iphone8"); }
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+#pragma once
+#include <set>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// What the simulator pretends to be. On a phone these facts come from the system.
+struct DeviceProfile {
+    std::string name;          // profile name used with --device
+    std::string platform;      // "ios" or "android"
+    std::string model;         // system model name ("iPhone", "iPad", device model on Android)
+    int pixelWidth = 640;
+    int pixelHeight = 960;
+    double displayInchesHigh = 0;  // height of the display in inches (Android reports it)
+    bool simulator = false;
+    struct Insets { int top = 0, left = 0, bottom = 0, right = 0; } safeArea;  // pixels
+    std::set<std::string> installedApps;  // "facebook", "twitter", "instagram", "whatsapp"
+    std::string appVersion = "2.1";
+
+    bool isIOS() const { return platform == "ios"; }
+    bool isAndroid() const { return platform == "android"; }
+    bool isIPad() const { return model == "iPad"; }
+    bool hasApp(const std::string& app) const { return installedApps.count(app) != 0; }
+};
+
+const std::vector<DeviceProfile>& deviceProfiles();
+// nullptr when no profile has that name.
+const DeviceProfile* findDeviceProfile(const std::string& name);
+const DeviceProfile& defaultDeviceProfile();
+
+}  // namespace eng

@@ -1,0 +1,231 @@
+#include "engine/display/object.h"
+#include <algorithm>
+#include <SDL.h>
+#include "engine/display/renderer.h"
+#include "engine/display/stage.h"
+
+namespace eng {
+
+static uint64_t g_nextObjectId = 1;
+
+const char* touchPhaseName(TouchPhase p) {
+    switch (p) {
+        case TouchPhase::Began: return "began";
+        case TouchPhase::Moved: return "moved";
+        case TouchPhase::Ended: return "ended";
+        case TouchPhase::Cancelled: return "cancelled";
+    }
+    return "?";
+}
+
+DisplayObject::DisplayObject() : id_(g_nextObjectId++) {}
+DisplayObject::~DisplayObject() = default;
+
+void DisplayObject::setMask(const std::string& path, float w, float h) {
+    mask_ = std::make_unique<Mask>();
+    mask_->path = path;
+    mask_->width = w;
+    mask_->height = h;
+}
+
+void DisplayObject::removeSelf() {
+    if (parent_) parent_->remove(this);
+}
+void DisplayObject::toFront() {
+    if (parent_) parent_->moveToFront(this);
+}
+void DisplayObject::toBack() {
+    if (parent_) parent_->moveToBack(this);
+}
+
+Affine DisplayObject::localTransform() const {
+    return Affine::translate(x, y) * Affine::rotationDeg(rotation) * Affine::scaling(xScale, yScale);
+}
+
+Affine DisplayObject::contentTransform() const {
+    Affine m = localTransform();
+    for (const DisplayObject* p = parent_; p; p = p->parent_) m = p->localTransform() * m;
+    return m;
+}
+
+RectF DisplayObject::localBounds() const {
+    float w = width(), h = height();
+    return {-anchorX * w, -anchorY * h, w, h};
+}
+
+RectF DisplayObject::contentBounds() const {
+    RectF b = localBounds();
+    Affine m = contentTransform();
+    Vec2 p[4] = {m.apply(b.x, b.y), m.apply(b.x + b.w, b.y), m.apply(b.x, b.y + b.h),
+                 m.apply(b.x + b.w, b.y + b.h)};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (auto& q : p) {
+        x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool DisplayObject::attached() const {
+    const DisplayObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return Stage::isRoot(o);
+}
+
+bool DisplayObject::visibleInTree() const {
+    for (const DisplayObject* o = this; o; o = o->parent_)
+        if (!o->visible || o->alpha <= 0) return false;
+    return attached();
+}
+
+// ---- Group
+
+void Group::insert(ObjectPtr child) {
+    if (!child || child.get() == this) return;
+    if (child->parent_) child->parent_->remove(child.get());
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+}
+
+void Group::insertAt(size_t index, ObjectPtr child) {
+    if (!child || child.get() == this) return;
+    if (child->parent_) child->parent_->remove(child.get());
+    child->parent_ = this;
+    index = std::min(index, children_.size());
+    children_.insert(children_.begin() + long(index), std::move(child));
+}
+
+bool Group::remove(DisplayObject* child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == child; });
+    if (it == children_.end()) return false;
+    (*it)->parent_ = nullptr;
+    children_.erase(it);
+    return true;
+}
+
+void Group::removeAll() {
+    for (auto& c : children_) c->parent_ = nullptr;
+    children_.clear();
+}
+
+void Group::moveToFront(DisplayObject* child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == child; });
+    if (it == children_.end()) return;
+    auto keep = *it;
+    children_.erase(it);
+    children_.push_back(std::move(keep));
+}
+
+void Group::moveToBack(DisplayObject* child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == child; });
+    if (it == children_.end()) return;
+    auto keep = *it;
+    children_.erase(it);
+    children_.insert(children_.begin(), std::move(keep));
+}
+
+ObjectPtr Group::find(const std::string& n) const {
+    for (auto& c : children_) {
+        if (c->name == n) return c;
+        if (c->isGroup())
+            if (auto f = static_cast<Group*>(c.get())->find(n)) return f;
+    }
+    return nullptr;
+}
+
+RectF Group::localBounds() const {
+    bool any = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (auto& c : children_) {
+        if (!c->visible) continue;
+        RectF b = c->localBounds();
+        if (b.w <= 0 && b.h <= 0 && !c->isGroup()) continue;
+        Affine m = c->localTransform();
+        Vec2 p[4] = {m.apply(b.x, b.y), m.apply(b.x + b.w, b.y), m.apply(b.x, b.y + b.h),
+                     m.apply(b.x + b.w, b.y + b.h)};
+        for (auto& q : p) {
+            if (!any) { x0 = x1 = q.x; y0 = y1 = q.y; any = true; }
+            x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
+        }
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Group::drawContent(RenderContext& rc, const Affine& m, float alpha, const Color& tint) {
+    for (size_t i = 0; i < children_.size(); ++i) {
+        auto keep = children_[i];  // a child's draw never removes it, but stay safe
+        rc.drawObject(*keep, m, alpha, tint);
+    }
+}
+
+// ---- Rect
+
+static void roundedOutline(const RectF& r, float radius, float inset, std::vector<Vec2>& out) {
+    out.clear();
+    float rad = std::max(0.f, std::min(radius, std::min(r.w, r.h) / 2) - inset);
+    float x0 = r.x + inset, y0 = r.y + inset, x1 = r.x + r.w - inset, y1 = r.y + r.h - inset;
+    if (rad <= 0.01f) {
+        out = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        return;
+    }
+    const int seg = rad > 40 ? 16 : 8;
+    struct C { float cx, cy, a0; } corners[4] = {
+        {x1 - rad, y0 + rad, -90}, {x1 - rad, y1 - rad, 0}, {x0 + rad, y1 - rad, 90}, {x0 + rad, y0 + rad, 180}};
+    for (auto& c : corners)
+        for (int i = 0; i <= seg; ++i) {
+            float a = (c.a0 + 90.f * float(i) / float(seg)) * float(M_PI) / 180.f;
+            out.push_back({c.cx + rad * std::cos(a), c.cy + rad * std::sin(a)});
+        }
+}
+
+void Rect::drawContent(RenderContext& rc, const Affine& m, float a, const Color& t) {
+    RectF b = localBounds();
+    std::vector<Vec2> outer;
+    roundedOutline(b, radius, 0, outer);
+    if (filled && fill.a > 0)
+        rc.fillPolygon(outer, m, {fill.r * t.r, fill.g * t.g, fill.b * t.b, fill.a * t.a * a});
+    if (strokeWidth > 0 && stroke.a > 0) {
+        // The stroke is centred on the outline.
+        std::vector<Vec2> o2, i2;
+        RectF grown{b.x - strokeWidth / 2, b.y - strokeWidth / 2, b.w + strokeWidth, b.h + strokeWidth};
+        roundedOutline(grown, radius + strokeWidth / 2, 0, o2);
+        roundedOutline(grown, radius + strokeWidth / 2, strokeWidth, i2);
+        if (o2.size() == i2.size())
+            rc.fillQuadStrip(o2, i2, m, {stroke.r * t.r, stroke.g * t.g, stroke.b * t.b, stroke.a * t.a * a});
+    }
+}
+
+// ---- Image
+
+Image::Image(const std::string& path) : path_(path) {
+    if (SDL_Surface* s = ImageCache::instance().surface(path)) {
+        ok_ = true;
+        nw_ = float(s->w);
+        nh_ = float(s->h);
+    }
+    w_ = nw_;
+    h_ = nh_;
+}
+
+Image::Image(const std::string& path, float w, float h) : path_(path) {
+    if (SDL_Surface* s = ImageCache::instance().surface(path)) {
+        ok_ = true;
+        nw_ = float(s->w);
+        nh_ = float(s->h);
+    }
+    w_ = w;
+    h_ = h;
+}
+
+void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color& t) {
+    RectF b = localBounds();
+    SDL_Texture* tex = ok_ ? ImageCache::instance().texture(rc.sdl, path_) : nullptr;
+    if (!tex) {
+        rc.drawEmptyBox(b, m, a);
+        return;
+    }
+    rc.drawTexture(tex, b, m, {t.r, t.g, t.b, t.a * a});
+}
+
+}  // namespace eng

@@ -1,0 +1,88 @@
+#include "engine/display/text_object.h"
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+#include "engine/display/renderer.h"
+
+namespace eng {
+
+Text::Text(const std::string& text, const std::string& font, float size, float wrapWidth, text::Align align)
+    : text_(text) {
+    style_.font = font;
+    style_.size = size;
+    style_.wrapWidth = wrapWidth;
+    style_.align = align;
+}
+
+Text::~Text() {
+    // A texture of a renderer that is gone went with it.
+    if (tex_ && texGen_ == liveRendererGeneration()) SDL_DestroyTexture(tex_);
+}
+
+void Text::invalidate() { layout_.reset(); }
+
+void Text::setText(const std::string& t) {
+    if (t == text_) return;
+    text_ = t;
+    invalidate();
+}
+void Text::setFont(const std::string& font) {
+    if (font == style_.font) return;
+    style_.font = font;
+    invalidate();
+}
+void Text::setFontSize(float size) {
+    if (size == style_.size) return;
+    style_.size = size;
+    invalidate();
+}
+void Text::setWrapWidth(float w) {
+    if (w == style_.wrapWidth) return;
+    style_.wrapWidth = w;
+    invalidate();
+}
+void Text::setAlign(text::Align a) {
+    if (a == style_.align) return;
+    style_.align = a;
+    invalidate();
+}
+
+const text::Layout& Text::layout() const {
+    if (!layout_) layout_ = text::layout(text_, style_);
+    return *layout_;
+}
+
+float Text::width() const { return layout().width; }
+float Text::height() const { return layout().height; }
+
+void Text::drawContent(RenderContext& rc, const Affine& m, float alpha, const Color& tint) {
+    const text::Layout& l = layout();
+    if (l.glyphs.empty()) return;
+    // Rasterise at the on-screen resolution, in steps so that a scale animation does not
+    // redraw the glyphs every frame.
+    float s = m.scale();
+    float step = std::pow(2.f, std::round(std::log2(std::max(0.05f, s)) * 4.f) / 4.f);
+    if (!tex_ || texLayout_ != layout_ || std::fabs(texScale_ - step) > 1e-4f || texGen_ != rc.generation) {
+        if (tex_ && texGen_ == liveRendererGeneration()) SDL_DestroyTexture(tex_);
+        tex_ = nullptr;
+        text::Bitmap bm = text::rasterize(l, style_, step);
+        if (bm.width <= 0 || bm.height <= 0) return;
+        std::vector<uint32_t> px(bm.alpha.size());
+        for (size_t i = 0; i < px.size(); ++i) px[i] = 0x00ffffffu | (uint32_t(bm.alpha[i]) << 24);
+        tex_ = SDL_CreateTexture(rc.sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bm.width, bm.height);
+        if (!tex_) return;
+        SDL_UpdateTexture(tex_, nullptr, px.data(), bm.width * 4);
+        SDL_SetTextureBlendMode(tex_, SDL_BLENDMODE_BLEND);
+        texLayout_ = layout_;
+        texScale_ = step;
+        texW_ = bm.width;
+        texH_ = bm.height;
+        texGen_ = rc.generation;
+    }
+    RectF b = localBounds();
+    // The bitmap is rounded up to whole pixels; keep its exact extent.
+    RectF r{b.x, b.y, float(texW_) / step, float(texH_) / step};
+    rc.drawTexture(tex_, r, m, {tint.r, tint.g, tint.b, tint.a * alpha});
+}
+
+}  // namespace eng
