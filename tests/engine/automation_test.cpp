@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include "engine/automation/automation.h"
+
+namespace {
+
+struct GameRun {
+    int status;
+    std::string out;
+};
+
+// Runs the game binary headless with a script on standard input.
+GameRun runGame(const std::string& script, const std::string& extra = "") {
+    auto dir = std::filesystem::temp_directory_path() / ("nasma-auto-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto scriptPath = dir / "script.txt";
+    std::ofstream(scriptPath) << script;
+    std::string cmd = std::string(NASMA_BIN_DIR) + "/nasma --headless --virtual-time --demo --docs " + (dir / "docs").string() +
+                      " " + extra + " --script - < " + scriptPath.string() + " 2>" + (dir / "err.txt").string();
+    GameRun r{0, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    r.status = pclose(p);
+    std::ifstream err(dir / "err.txt");
+    std::string line;
+    while (std::getline(err, line)) r.out += "\nERR " + line;
+    return r;
+}
+
+}  // namespace
+
+TEST(Automation, DumpHasTimeSceneAndVisibleTexts) {
+    GameRun r = runGame("wait 250\ndump\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto j = nlohmann::json::parse(r.out.substr(0, r.out.find('\n')));
+    EXPECT_EQ(j["time"]["uptimeMs"], 250);
+    EXPECT_EQ(j["scene"], "demo");
+    EXPECT_TRUE(j["overlay"].is_null());
+    bool found = false;
+    for (auto& t : j["texts"])
+        if (t["text"] == "لغز رقم 12") {
+            found = true;
+            EXPECT_NEAR(double(t["x"]), 400, 1);
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST(Automation, BadStepStopsWithItsLineNumber) {
+    struct Case { const char* script; const char* message; };
+    for (Case c : {Case{"wait 10\n\nfly 3\n", "line 3: unknown step \"fly\""},
+                   Case{"tap 1\n", "line 1: tap takes X Y"},
+                   Case{"wait soon\n", "line 1: wait takes milliseconds"},
+                   Case{"# comment\ntapText \"no such text\"\n", "line 2: no visible text \"no such text\""}}) {
+        GameRun r = runGame(c.script);
+        EXPECT_NE(r.status, 0) << c.script;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    }
+}
+
+TEST(Automation, ScreenshotWritesAPngOfTheDeviceSize) {
+    auto shot = std::filesystem::temp_directory_path() / ("nasma-shot-" + std::to_string(::getpid()) + ".png");
+    GameRun r = runGame("wait 100\nscreenshot " + shot.string() + "\nquit\n", "--device android-small");
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ifstream f(shot, std::ios::binary);
+    char head[24] = {};
+    f.read(head, 24);
+    ASSERT_EQ(std::string(head + 1, 3), "PNG");
+    auto be32 = [&](int o) {
+        return (unsigned char)head[o] << 24 | (unsigned char)head[o + 1] << 16 | (unsigned char)head[o + 2] << 8 |
+               (unsigned char)head[o + 3];
+    };
+    EXPECT_EQ(be32(16), 480);
+    EXPECT_EQ(be32(20), 800);
+    std::filesystem::remove(shot);
+}
+
+TEST(Automation, SplitKeepsQuotedWords) {
+    EXPECT_EQ(eng::Automation::split("tapText \"نسمة رمضان!\"  x"),
+              (std::vector<std::string>{"tapText", "نسمة رمضان!", "x"}));
+    EXPECT_EQ(eng::Automation::split("  "), (std::vector<std::string>{}));
+}

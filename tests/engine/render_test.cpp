@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fstream>
+#include "engine/display/object.h"
+#include "engine/display/renderer.h"
+#include "engine/display/stage.h"
+#include "engine/display/text_object.h"
+#include "engine_fixture.h"
+
+using namespace eng;
+
+namespace {
+
+struct Pixels {
+    SDL_Surface* s = nullptr;
+    explicit Pixels(const std::string& path) {
+        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
+            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Pixels() { if (s) SDL_FreeSurface(s); }
+    SDL_Color at(int x, int y) const {
+        uint32_t p = static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+        return {Uint8(p & 0xff), Uint8((p >> 8) & 0xff), Uint8((p >> 16) & 0xff), Uint8(p >> 24)};
+    }
+};
+
+// A 64 x 64 picture, pure red: written once for the tests.
+std::string redPicture(const std::filesystem::path& dir) {
+    std::string path = (dir / "red.png").string();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return path;
+}
+
+class RenderTest : public EngineTest {
+protected:
+    void SetUp() override {
+        start("iphone4");  // 640 x 960 pixels
+        e().setContentSize(800, 1200);  // 0.8 pixels per unit
+        auto bg = e().stage().background().add<Rect>(800, 1200);
+        bg->setAnchor(0, 0);
+        bg->fill = {0, 0, 1, 1};
+    }
+    Pixels frame() {
+        e().drawFrame();
+        std::string path = (docs_ / "frame.png").string();
+        EXPECT_TRUE(e().renderer().savePNG(path));
+        return Pixels(path);
+    }
+};
+
+}  // namespace
+
+TEST_F(RenderTest, ImagesDrawAtTheirContentPositionScaledToTheScreen) {
+    auto img = e().stage().scenes().add<Image>(redPicture(docs_));
+    EXPECT_TRUE(img->loaded());
+    EXPECT_FLOAT_EQ(img->width(), 64);
+    img->setSize(200, 100);
+    img->setAnchor(0, 0);
+    img->setPosition(100, 200);  // pixels 80..240 x 160..240
+    Pixels p = frame();
+    ASSERT_TRUE(p.s);
+    EXPECT_EQ(p.s->w, 640);
+    EXPECT_EQ(p.at(100, 200).r, 255);
+    EXPECT_EQ(p.at(100, 200).b, 0);
+    EXPECT_EQ(p.at(70, 200).b, 255);   // left of it: background
+    EXPECT_EQ(p.at(100, 250).b, 255);  // below it
+}
+
+TEST_F(RenderTest, DesaturationGreysAndTintMultiplies) {
+    std::string red = redPicture(docs_);
+    auto full = e().stage().scenes().add<Image>(red, 100, 100);
+    full->setPosition(100, 100);
+    full->desaturate = 1;
+    auto half = e().stage().scenes().add<Image>(red, 100, 100);
+    half->setPosition(300, 100);
+    half->desaturate = 0.5f;
+    auto tinted = e().stage().scenes().add<Image>(red, 100, 100);
+    tinted->setPosition(500, 100);
+    tinted->tint = {0.5f, 1, 1, 1};
+    Pixels p = frame();
+    SDL_Color g = p.at(80, 80), h = p.at(240, 80), t = p.at(400, 80);
+    EXPECT_NEAR(g.r, 76, 3);  // 0.299 of red
+    EXPECT_NEAR(g.g, 76, 3);
+    EXPECT_NEAR(g.b, 76, 3);
+    EXPECT_NEAR(h.r, (255 + 76) / 2, 3);
+    EXPECT_NEAR(h.g, 38, 3);
+    EXPECT_NEAR(t.r, 128, 2);
+    EXPECT_EQ(t.g, 0);
+}
+
+TEST_F(RenderTest, MaskHidesWhereItIsDarkAndMissingFilesDrawAnEmptyBox) {
+    std::string red = redPicture(docs_);
+    // A mask: white disc on black.
+    std::string maskPath = (docs_ / "disc.png").string();
+    SDL_Surface* m = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ABGR8888);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            bool in = (x - 31.5) * (x - 31.5) + (y - 31.5) * (y - 31.5) < 30 * 30;
+            static_cast<uint32_t*>(m->pixels)[y * (m->pitch / 4) + x] = in ? 0xffffffffu : 0xff000000u;
+        }
+    IMG_SavePNG(m, maskPath.c_str());
+    SDL_FreeSurface(m);
+    auto g = e().stage().scenes().add<Group>();
+    g->setPosition(400, 600);
+    g->add<Image>(red, 300, 300);
+    g->setMask(maskPath, 300, 300);
+    auto missing = e().stage().scenes().add<Image>("no/such/picture.png", 100, 50);
+    missing->setPosition(100, 1000);
+    EXPECT_FALSE(missing->loaded());
+    Pixels p = frame();
+    SDL_Color centre = p.at(320, 480), corner = p.at(320 - 110, 480 - 110);
+    EXPECT_EQ(centre.r, 255);
+    EXPECT_EQ(centre.b, 0);
+    EXPECT_EQ(corner.b, 255);  // the background shows through the masked corner
+    EXPECT_EQ(corner.r, 0);
+    // The empty box: a grey outline, the inside untouched.
+    SDL_Color edge = p.at(int((100 - 50) * 0.8) + 0, int(1000 * 0.8));
+    SDL_Color inside = p.at(80, 800);
+    EXPECT_GT(edge.r, 50);
+    EXPECT_EQ(inside.r, 0);
+}
+
+TEST_F(RenderTest, TextWithAMissingFontStillDrawsWithTheFallback) {
+    auto t = e().stage().scenes().add<Text>("لغز رقم 12", "NoSuchFont-Bold", 60);
+    t->setPosition(400, 300);
+    EXPECT_TRUE(t->layout().usedFallback);
+    EXPECT_GT(t->width(), 100);
+    Pixels p = frame();
+    // Somewhere in its box the white glyphs cover the blue background.
+    RectF b = t->contentBounds();
+    int lit = 0;
+    for (int y = int(b.y * 0.8f); y < int((b.y + b.h) * 0.8f); ++y)
+        for (int x = int(b.x * 0.8f); x < int((b.x + b.w) * 0.8f); ++x)
+            if (p.at(x, y).r > 200) ++lit;
+    EXPECT_GT(lit, 100);
+}
+
+TEST_F(RenderTest, CaptureOfAGroupIsTheSizeOfItsBounds) {
+    auto g = e().stage().scenes().add<Group>();
+    g->setPosition(200, 200);
+    auto r = g->add<Rect>(250, 125);
+    r->fill = {0, 1, 0, 1};
+    std::string path = (docs_ / "cap.png").string();
+    ASSERT_TRUE(e().renderer().captureObject(*g, path));
+    Pixels p(path);
+    ASSERT_TRUE(p.s);
+    EXPECT_EQ(p.s->w, 200);
+    EXPECT_EQ(p.s->h, 100);
+    EXPECT_EQ(p.at(100, 50).g, 255);
+}
