@@ -48,6 +48,8 @@ Engine::Engine(const EngineOptions& opts) : opts_(opts) {
     transitions_ = std::make_unique<Transitions>(*clock_);
 
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Headless runs make no sound: do not wake the sound card.
+    if (opts.headless && !SDL_getenv("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     renderer_ = std::make_unique<Renderer>(device_.pixelWidth, device_.pixelHeight, opts.headless, opts.windowScale);

@@ -1,5 +1,6 @@
 #include "engine/display/object.h"
 #include <algorithm>
+#include <cmath>
 #include <SDL.h>
 #include "engine/display/renderer.h"
 #include "engine/display/stage.h"
@@ -220,12 +221,23 @@ Image::Image(const std::string& path, float w, float h) : path_(path) {
 
 void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color& t) {
     RectF b = localBounds();
-    SDL_Texture* tex = ok_ ? ImageCache::instance().texture(rc.sdl, path_) : nullptr;
+    auto& cache = ImageCache::instance();
+    SDL_Texture* tex = ok_ ? cache.texture(rc.sdl, path_) : nullptr;
     if (!tex) {
         rc.drawEmptyBox(b, m, a);
         return;
     }
-    rc.drawTexture(tex, b, m, {t.r, t.g, t.b, t.a * a});
+    // Draw from a copy resampled to the on-screen size when the picture is not rotated: better
+    // looking than the renderer's nearest-pixel scaling, and much cheaper to blit.
+    if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d > 0) {
+        int pw = int(std::lround(b.w * m.a)), ph = int(std::lround(b.h * m.d));
+        if (pw != int(nw_) || ph != int(nh_))
+            if (SDL_Texture* sc = cache.scaledTexture(rc.sdl, path_, pw, ph, rc.rescaleBudget)) tex = sc;
+    }
+    float ca = t.a * a;
+    bool opaque = ca >= 0.999f && cache.opaque(path_);
+    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    rc.drawTexture(tex, b, m, {t.r, t.g, t.b, ca});
 }
 
 }  // namespace eng

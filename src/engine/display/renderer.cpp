@@ -28,13 +28,98 @@ SDL_Surface* ImageCache::surface(const std::string& path) {
     std::string full = resolve(path);
     if (fileExists(full)) {
         if (SDL_Surface* raw = IMG_Load(full.c_str())) {
-            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(raw);
         }
     }
     if (!s) logLine("image: cannot load " + full);
     surfaces_[path] = s;  // remember failures too: logged once
+    bool op = s != nullptr;
+    if (s) {
+        const uint32_t* px = static_cast<const uint32_t*>(s->pixels);
+        for (int y = 0; y < s->h && op; ++y)
+            for (int x = 0; x < s->w; ++x)
+                if ((px[size_t(y) * size_t(s->pitch / 4) + size_t(x)] >> 24) != 0xff) {
+                    op = false;
+                    break;
+                }
+    }
+    opaque_[path] = op;
     return s;
+}
+
+bool ImageCache::opaque(const std::string& path) {
+    surface(path);
+    return opaque_[path];
+}
+
+// Halves a surface with a 2x2 box filter.
+static SDL_Surface* halve(SDL_Surface* src) {
+    int w = std::max(1, src->w / 2), h = std::max(1, src->h / 2);
+    SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!d) return nullptr;
+    const uint32_t* sp = static_cast<const uint32_t*>(src->pixels);
+    uint32_t* dp = static_cast<uint32_t*>(d->pixels);
+    int sp4 = src->pitch / 4, dp4 = d->pitch / 4;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int x0 = std::min(2 * x, src->w - 1), x1 = std::min(2 * x + 1, src->w - 1);
+            int y0 = std::min(2 * y, src->h - 1), y1 = std::min(2 * y + 1, src->h - 1);
+            uint32_t q[4] = {sp[y0 * sp4 + x0], sp[y0 * sp4 + x1], sp[y1 * sp4 + x0], sp[y1 * sp4 + x1]};
+            // Average with alpha weighting so transparent pixels do not darken the edges.
+            uint32_t a = 0, r = 0, g = 0, b = 0;
+            for (uint32_t p : q) {
+                uint32_t pa = p >> 24;
+                a += pa;
+                r += ((p >> 16) & 0xff) * pa;
+                g += ((p >> 8) & 0xff) * pa;
+                b += (p & 0xff) * pa;
+            }
+            uint32_t out = 0;
+            if (a > 0) out = ((a / 4) << 24) | ((r / a) << 16) | ((g / a) << 8) | (b / a);
+            dp[y * dp4 + x] = out;
+        }
+    return d;
+}
+
+SDL_Texture* ImageCache::scaledTexture(SDL_Renderer* r, const std::string& path, int w, int h, int& budget) {
+    auto key = std::make_tuple(path, w, h);
+    auto it = scaled_.find(key);
+    if (it != scaled_.end()) {
+        it->second.lastUse = ++useClock_;
+        return it->second.tex;
+    }
+    SDL_Surface* src = surface(path);
+    if (!src || w <= 0 || h <= 0 || w > 4096 || h > 4096 || budget <= 0) return nullptr;
+    --budget;
+    SDL_Surface* cur = src;
+    while (cur->w >= 2 * w && cur->h >= 2 * h) {
+        SDL_Surface* next = halve(cur);
+        if (cur != src) SDL_FreeSurface(cur);
+        if (!next) return nullptr;
+        cur = next;
+    }
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* t = nullptr;
+    if (dst && SDL_SoftStretchLinear(cur, nullptr, dst, nullptr) == 0) {
+        t = SDL_CreateTextureFromSurface(r, dst);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+    if (dst) SDL_FreeSurface(dst);
+    if (cur != src) SDL_FreeSurface(cur);
+    if (!t) return nullptr;
+    if (scaled_.size() >= 600) {
+        // Drop the least recently used half.
+        std::vector<std::pair<uint64_t, decltype(scaled_)::iterator>> order;
+        for (auto i = scaled_.begin(); i != scaled_.end(); ++i) order.push_back({i->second.lastUse, i});
+        std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < order.size() / 2; ++i) {
+            SDL_DestroyTexture(order[i].second->second.tex);
+            scaled_.erase(order[i].second);
+        }
+    }
+    scaled_[key] = {t, ++useClock_};
+    return t;
 }
 
 SDL_Texture* ImageCache::texture(SDL_Renderer* r, const std::string& path) {
@@ -53,6 +138,8 @@ void ImageCache::dropTextures() {
     for (auto& [k, t] : textures_)
         if (t) SDL_DestroyTexture(t);
     textures_.clear();
+    for (auto& [k, sc] : scaled_) SDL_DestroyTexture(sc.tex);
+    scaled_.clear();
 }
 
 void ImageCache::clear() {
@@ -60,6 +147,7 @@ void ImageCache::clear() {
     for (auto& [k, s] : surfaces_)
         if (s) SDL_FreeSurface(s);
     surfaces_.clear();
+    opaque_.clear();
 }
 
 // ---- RenderContext
@@ -248,8 +336,8 @@ void RenderContext::drawWithEffects(DisplayObject& o, const Affine& m, float alp
                     int mx = std::clamp(int((xx + 0.5f) * float(ms->w) / float(w)), 0, ms->w - 1);
                     int my = std::clamp(int((yy + 0.5f) * float(ms->h) / float(h)), 0, ms->h - 1);
                     uint32_t mp = static_cast<uint32_t*>(ms->pixels)[size_t(my) * size_t(ms->pitch / 4) + size_t(mx)];
-                    float lum = (0.299f * float(mp & 0xff) + 0.587f * float((mp >> 8) & 0xff) +
-                                 0.114f * float((mp >> 16) & 0xff)) / 255.f;
+                    float lum = (0.299f * float((mp >> 16) & 0xff) + 0.587f * float((mp >> 8) & 0xff) +
+                                 0.114f * float(mp & 0xff)) / 255.f;
                     cover = lum * float(mp >> 24) / 255.f;
                 }
                 a *= cover;
@@ -334,6 +422,7 @@ Vec2 Renderer::windowToScreen(float wx, float wy) const {
 void Renderer::draw(Group& root) {
     if (!rc_.sdl) return;
     rc_.offscreenPasses = 0;
+    rc_.rescaleBudget = RenderContext::kRescalesPerFrame;
     if (screenTex_) SDL_SetRenderTarget(rc_.sdl, screenTex_);
     SDL_SetRenderDrawBlendMode(rc_.sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(rc_.sdl, 0, 0, 0, 255);

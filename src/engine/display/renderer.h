@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,14 +24,26 @@ class ImageCache {
 public:
     static ImageCache& instance();
     // nullptr when the file is missing or undecodable (logged once).
+    // Surfaces are ARGB8888, the screen's format.
     SDL_Surface* surface(const std::string& path);
     SDL_Texture* texture(SDL_Renderer* r, const std::string& path);
+    // The picture resampled to exactly w x h pixels (box-filtered down, bilinear up), so that
+    // drawing it needs no scaling. Made at most `budget` times a frame; nullptr past that.
+    SDL_Texture* scaledTexture(SDL_Renderer* r, const std::string& path, int w, int h, int& budget);
+    bool opaque(const std::string& path);
     std::string resolve(const std::string& path) const;
     void dropTextures();  // when a renderer goes away
     void clear();
 private:
+    struct Scaled {
+        SDL_Texture* tex;
+        uint64_t lastUse;
+    };
     std::map<std::string, SDL_Surface*> surfaces_;
+    std::map<std::string, bool> opaque_;
     std::map<std::string, SDL_Texture*> textures_;
+    std::map<std::tuple<std::string, int, int>, Scaled> scaled_;
+    uint64_t useClock_ = 0;
 };
 
 // What a draw call needs: the SDL renderer and the content-to-pixel scale.
@@ -48,6 +61,8 @@ public:
                        const Color& c);  // closed ring between two outlines
     void drawEmptyBox(const RectF& r, const Affine& m, float alpha);
     int offscreenPasses = 0;
+    int rescaleBudget = 0;  // prescaled pictures and re-rasterised texts still allowed this frame
+    static constexpr int kRescalesPerFrame = 24;
 private:
     void drawWithEffects(DisplayObject& o, const Affine& m, float alpha, const Color& tint);
     SDL_Texture* scratchTarget(int w, int h);

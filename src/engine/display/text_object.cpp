@@ -58,13 +58,16 @@ float Text::height() const { return layout().height; }
 void Text::drawContent(RenderContext& rc, const Affine& m, float alpha, const Color& tint) {
     const text::Layout& l = layout();
     if (l.glyphs.empty()) return;
-    // Rasterise at the on-screen resolution, in steps so that a scale animation does not
-    // redraw the glyphs every frame.
-    float s = m.scale();
-    float step = std::pow(2.f, std::round(std::log2(std::max(0.05f, s)) * 4.f) / 4.f);
-    if (!tex_ || texLayout_ != layout_ || std::fabs(texScale_ - step) > 1e-4f || texGen_ != rc.generation) {
+    // Rasterise at the on-screen resolution so glyphs are drawn pixel for pixel. While a scale
+    // animation runs, only a few texts a frame are redrawn; the others stretch their last bitmap.
+    float s = std::max(0.01f, m.scale());
+    bool stale = !tex_ || texLayout_ != layout_ || texGen_ != rc.generation;
+    bool offScale = !stale && std::fabs(texScale_ - s) > 0.005f * s;
+    if (stale || (offScale && rc.rescaleBudget > 0)) {
+        if (!stale) --rc.rescaleBudget;
         if (tex_ && texGen_ == liveRendererGeneration()) SDL_DestroyTexture(tex_);
         tex_ = nullptr;
+        float step = s;
         text::Bitmap bm = text::rasterize(l, style_, step);
         if (bm.width <= 0 || bm.height <= 0) return;
         std::vector<uint32_t> px(bm.alpha.size());
@@ -79,6 +82,7 @@ void Text::drawContent(RenderContext& rc, const Affine& m, float alpha, const Co
         texH_ = bm.height;
         texGen_ = rc.generation;
     }
+    const float step = texScale_;
     RectF b = localBounds();
     // The bitmap is rounded up to whole pixels; keep its exact extent.
     RectF r{b.x, b.y, float(texW_) / step, float(texH_) / step};
