@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include "config/app_configuration.h"
 #include "config/build_settings.h"
 #include "engine/audio/audio.h"
 #include "engine/core/clock.h"
@@ -39,9 +40,10 @@ protected:
         restart();
     }
 
-    // What a restart of the app forgets: every in-memory store copy.
+    // What a restart of the app forgets: every in-memory store copy and the run's choices.
     void restart() {
         comm_datasaver::reloadAll();
+        app_configuration::resetRun();
     }
 
     std::string docPath(const std::string& name) const { return eng::joinPath(docs, name); }

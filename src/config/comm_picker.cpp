@@ -1,0 +1,23 @@
+#include "config/comm_picker.h"
+#include <random>
+
+using nlohmann::json;
+
+namespace comm_picker {
+
+json pick(const json& value, int draw) {
+    if (!value.is_array() || value.empty() || !value[0].is_array()) return value;
+    for (const json& pair : value) {
+        // a damaged pair is passed over, as if its threshold were never reached
+        if (!pair.is_array() || pair.size() < 2 || !pair[0].is_number()) continue;
+        if (pair[0].get<double>() >= draw) return pair[1];
+    }
+    return nullptr;
+}
+
+json pick(const json& value) {
+    static std::mt19937 rng{std::random_device{}()};
+    return pick(value, std::uniform_int_distribution<int>(1, 100)(rng));
+}
+
+}  // namespace comm_picker
