@@ -10,6 +10,7 @@
 #include "engine/core/files.h"
 #include "engine/device/device_profile.h"
 #include "platform/app_context.h"
+#include "platform/comm_analytics.h"
 #include "storage/comm_datasaver.h"
 
 // A fresh install in a temporary documents directory, on a virtual clock and a chosen device,
@@ -25,6 +26,7 @@ protected:
         eng::dirs().res = std::string(NASMA_SOURCE_DIR) + "/res";
         build_settings::reset();
         useDevice(*eng::findDeviceProfile("android"));
+        comm_analytics::setService(nullptr);
     }
 
     void TearDown() override {

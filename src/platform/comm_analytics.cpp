@@ -1,0 +1,78 @@
+#include "platform/comm_analytics.h"
+#include "engine/core/log.h"
+#include "events/comm_eventRecorder.h"
+#include "platform/app_context.h"
+#include "platform/comm_device.h"
+#include "storage/ioUtils.h"
+#include <fstream>
+
+using nlohmann::json;
+
+namespace comm_analytics {
+
+namespace {
+struct State {
+    std::shared_ptr<Service> service;
+    bool initialised = false;
+};
+State& state() {
+    static State s;
+    return s;
+}
+Service& service() {
+    if (!state().service) state().service = std::make_shared<FileService>();
+    return *state().service;
+}
+}  // namespace
+
+void FileService::append(json line) {
+    std::string path = ioUtils::pathFor(kFileName);
+    if (path.empty()) return;
+    line["time"] = app_context::wallSeconds();
+    std::ofstream out(path, std::ios::app | std::ios::binary);
+    out << line.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+    if (!out) eng::logLine(std::string("analytics: cannot append to ") + path);
+}
+
+void FileService::configure(const std::string& trackingId) { append({{"init", trackingId}}); }
+void FileService::logEvent(const std::string& name, const json& params) {
+    append({{"event", name}, {"params", params}});
+}
+void FileService::setScreen(const std::string& name) { append({{"screen", name}}); }
+
+void setService(std::shared_ptr<Service> s) { state() = State{std::move(s), false}; }
+
+void init(const std::string& trackingId) {
+    if (state().initialised) return;
+    state().initialised = true;
+    service().configure(trackingId);
+}
+
+void report(const std::string& category, const std::string& action, const std::optional<std::string>& label,
+            const std::optional<double>& num) {
+    json params = {{"category", category}, {"action", action}};
+    if (label) params["label"] = *label;
+    if (num) params["num"] = *num;
+    service().logEvent(kEventName, params);
+}
+
+void reportEvent(const std::string& name, const json& params) { service().logEvent(name, params); }
+
+std::string onceMark(const std::string& first, const std::optional<std::string>& second) {
+    return "report_once " + first + (second ? " " + *second : "") + "analytics";
+}
+
+void reportOnce(const std::string& first, const std::optional<std::string>& second) {
+    std::string mark = onceMark(first, second);
+    if (comm_eventRecorder::hasOccured(mark)) return;
+    report("report_once", first, second);
+    comm_eventRecorder::record(mark);
+}
+
+void showScene(const std::string& name) {
+    if (comm_device::facts().isAndroid) service().setScreen(name);
+}
+
+void hideScene(const std::string&) {}
+
+}  // namespace comm_analytics

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <sstream>
+#include "events/comm_eventRecorder.h"
+#include "platform/comm_analytics.h"
+#include "platform/comm_crash_report.h"
+#include "shell_fixture.h"
+
+using nlohmann::json;
+
+namespace {
+
+class AnalyticsTest : public ShellTest {
+protected:
+    // The JSON lines the desktop service wrote, without their times.
+    std::vector<json> lines() {
+        std::vector<json> out;
+        std::istringstream in(eng::readFile(docPath(comm_analytics::kFileName)).value_or(""));
+        for (std::string line; std::getline(in, line);) {
+            json j = json::parse(line);
+            EXPECT_TRUE(j.contains("time")) << line;
+            j.erase("time");
+            out.push_back(j);
+        }
+        return out;
+    }
+    static json event(json params) { return {{"event", "ga_analytics"}, {"params", std::move(params)}}; }
+};
+
+TEST_F(AnalyticsTest, ReportWritesOneLinePerEvent) {
+    comm_analytics::report("Progress", "Solved", "level_3");
+    comm_analytics::report("system", "PlayVersion", "12451000", 2);
+    comm_analytics::report("Farse", "Download");
+    comm_analytics::reportEvent("custom", {{"x", 1}});
+    EXPECT_EQ(lines(), (std::vector<json>{
+                           event({{"category", "Progress"}, {"action", "Solved"}, {"label", "level_3"}}),
+                           event({{"category", "system"}, {"action", "PlayVersion"}, {"label", "12451000"}, {"num", 2}}),
+                           event({{"category", "Farse"}, {"action", "Download"}}),
+                           {{"event", "custom"}, {"params", {{"x", 1}}}},
+                       }));
+}
+
+TEST_F(AnalyticsTest, InitOnlyOnce) {
+    comm_analytics::init("UA-1");
+    comm_analytics::init("UA-2");
+    EXPECT_EQ(lines(), (std::vector<json>{{{"init", "UA-1"}}}));
+}
+
+TEST_F(AnalyticsTest, ReportOnceSendsOncePerInstallAcrossRestarts) {
+    comm_analytics::reportOnce("1BoardOpen");
+    comm_analytics::reportOnce("1BoardOpen");
+    restart();
+    comm_analytics::reportOnce("1BoardOpen");
+    comm_analytics::reportOnce("system", "PlayVersionUpdated");
+    EXPECT_EQ(lines(), (std::vector<json>{
+                           event({{"category", "report_once"}, {"action", "1BoardOpen"}}),
+                           event({{"category", "report_once"}, {"action", "system"}, {"label", "PlayVersionUpdated"}}),
+                       }));
+    json marks = docJson("EventRecorder");
+    EXPECT_EQ(marks["report_once 1BoardOpenanalytics_n"], 1);
+    EXPECT_EQ(marks["report_once system PlayVersionUpdatedanalytics_n"], 1);
+}
+
+TEST_F(AnalyticsTest, ScreensOnAndroidOnly) {
+    for (const char* dev : {"iphone8", "ipad", "android"}) {
+        useDevice(*eng::findDeviceProfile(dev));
+        comm_analytics::showScene(std::string("scene_") + dev);
+        comm_analytics::hideScene(std::string("scene_") + dev);
+    }
+    EXPECT_EQ(lines(), (std::vector<json>{{{"screen", "scene_android"}}}));
+}
+
+TEST_F(AnalyticsTest, CrashLogLinesOnAndroidAndTheSimulatorOnly) {
+    std::vector<std::string> got;
+    comm_crash_report::setSink([&](const std::string& l) { got.push_back(l); });
+    for (const char* dev : {"android", "iphone8", "iphone8-simulator"}) {
+        useDevice(*eng::findDeviceProfile(dev));
+        comm_crash_report::log(std::string("scene_board did show on ") + dev);
+    }
+    comm_crash_report::setSink(nullptr);
+    EXPECT_EQ(got, (std::vector<std::string>{"[crash-log] scene_board did show on android",
+                                             "[crash-log] scene_board did show on iphone8-simulator"}));
+}
+
+}  // namespace
