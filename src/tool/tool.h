@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// nasma-tool: maintenance commands for player support. Each command registers itself from
+// its own file:
+//   static const bool registered = tool::add({"name", "usage", "summary", run});
+namespace tool {
+
+struct Io {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// Exit codes of a command.
+inline constexpr int kOk = 0;
+inline constexpr int kFailed = 1;
+inline constexpr int kUsage = 2;
+
+struct Command {
+    std::string name;
+    std::string usage;    // the arguments after the name
+    std::string summary;  // one line for --help
+    std::function<int(std::vector<std::string>& args, Io& io)> run;
+};
+
+bool add(Command command);
+const std::map<std::string, Command>& commands();
+
+// Takes "--name VALUE" out of args; nothing when absent. A missing value is left as empty.
+std::optional<std::string> takeOption(std::vector<std::string>& args, const std::string& name);
+// Takes "--name" out of args; true when it was there.
+bool takeFlag(std::vector<std::string>& args, const std::string& name);
+// Whole standard input.
+std::string readAll(std::istream& in);
+
+// Parses the global options (--res DIR, --docs DIR, --help) and runs a command.
+int main(const std::vector<std::string>& argv, Io& io);
+
+}  // namespace tool

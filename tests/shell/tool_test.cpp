@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <sys/wait.h>
+#include "shell_fixture.h"
+#include "storage/base64.h"
+#include "storage/comm_datasaver.h"
+
+using nlohmann::json;
+
+namespace {
+
+class ToolTest : public ShellTest {
+protected:
+    struct Result {
+        int code;
+        std::string out, err;
+    };
+    // Runs nasma-tool with the documents directory of the test, standard input from a file.
+    Result tool(const std::string& args, const std::string& input = "") {
+        writeDoc("in.bin", input);
+        std::string cmd = std::string(NASMA_BIN_DIR) + "/nasma-tool --docs '" + docs + "' --res '" + NASMA_SOURCE_DIR +
+                          "/res' " + args + " < '" + docPath("in.bin") + "' > '" + docPath("out.bin") + "' 2> '" +
+                          docPath("err.txt") + "'";
+        int status = std::system(cmd.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readDoc("out.bin"), readDoc("err.txt")};
+    }
+};
+
+TEST_F(ToolTest, ScrambleDecodeUndoesEncodeByteForByte) {
+    std::string allBytes;
+    for (int b = 0; b < 256; ++b) allBytes += char(b);
+    const std::vector<std::string> inputs = {"", "x", R"({"coins":120,"firstOpen":false})", "نسمة رمضان\n",
+                                             allBytes + allBytes, std::string(1000, '\n')};
+    for (const auto& in : inputs) {
+        Result enc = tool("scramble encode", in);
+        ASSERT_EQ(enc.code, 0) << enc.err;
+        EXPECT_EQ(base64::decodeEncrypt(enc.out), in);  // the game reads what the tool writes
+        Result dec = tool("scramble decode", enc.out);
+        ASSERT_EQ(dec.code, 0) << dec.err;
+        EXPECT_EQ(dec.out, in);
+    }
+    Result bad = tool("scramble decode", "not scrambled!");
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find("not a scrambled text"), std::string::npos);
+}
+
+TEST_F(ToolTest, StoreShowPrintsWhatTheGameReads) {
+    {
+        comm_datasaver::Store stars("level_stars", true);
+        stars.set(15, 3);
+        comm_datasaver::Store settings("settings", false);
+        settings.set("soundKey", false);
+        settings.set("userInfo", {{"name", "سارة"}});
+    }
+    Result s = tool("store show level_stars --encrypted");
+    ASSERT_EQ(s.code, 0) << s.err;
+    EXPECT_EQ(json::parse(s.out), json({{"15", 3}}));
+    Result p = tool("store show settings");
+    ASSERT_EQ(p.code, 0) << p.err;
+    EXPECT_EQ(json::parse(p.out), json({{"soundKey", false}, {"userInfo", {{"name", "سارة"}}}}));
+    Result byPath = tool("store show '" + docPath("settings") + "'");
+    EXPECT_EQ(byPath.out, p.out);
+
+    Result wrongMode = tool("store show level_stars");
+    EXPECT_EQ(wrongMode.code, 1);
+    EXPECT_NE(wrongMode.err.find("--encrypted"), std::string::npos);
+    EXPECT_EQ(tool("store show no_such_store").code, 1);
+}
+
+TEST_F(ToolTest, UsageErrors) {
+    EXPECT_EQ(tool("").code, 2);
+    EXPECT_EQ(tool("frobnicate").code, 2);
+    EXPECT_EQ(tool("scramble").code, 2);
+    EXPECT_EQ(tool("store list").code, 2);
+    Result help = tool("--help");
+    EXPECT_EQ(help.code, 0);
+    for (const char* cmd : {"scramble", "store"}) EXPECT_NE(help.out.find(cmd), std::string::npos);
+}
+
+}  // namespace
