@@ -1,0 +1,85 @@
+#include "calendar/ramadan.h"
+#include <climits>
+#include <cmath>
+#include "calendar/network_clock.h"
+#include "config/app_configuration.h"
+#include "settings/app_settings.h"
+#include "storage/json_value.h"
+
+using calendar::DateTime;
+using calendar::Span;
+namespace cfg = app_configuration;
+
+namespace ramadan {
+
+namespace {
+
+// A start the remote configuration garbled falls back to the built-in one.
+DateTime start() {
+    if (auto d = DateTime::parseConfigDate(cfg::getString(cfg::ramadanStart))) return *d;
+    if (auto d = DateTime::parseConfigDate(jsonAs<std::string>(cfg::defaultOf(cfg::ramadanStart), ""))) return *d;
+    return DateTime();
+}
+
+DateTime shifted(DateTime localNow) { return localNow.addHours(cfg::getNumber(cfg::ramadanHourShift)); }
+
+std::optional<DateTime> networkNow() {
+    NetworkClock* clock = NetworkClock::shared();
+    return clock ? clock->localTime() : std::nullopt;
+}
+
+std::optional<bool> forcedMode() {
+    std::string mode = cfg::getString(cfg::playMode);
+    if (mode == "ramadan") return true;
+    if (mode == "normal") return false;
+    return std::nullopt;
+}
+
+bool modeOfDay(std::optional<int> day) { return !day || *day < 40; }
+
+}  // namespace
+
+int dayAt(const DateTime& localNow) {
+    double d = (shifted(localNow) - start()).days();
+    double day = std::ceil(d);
+    if (!(day > INT_MIN && day < INT_MAX)) return day > 0 ? INT_MAX : INT_MIN;
+    return static_cast<int>(day);
+}
+
+std::optional<int> lastSynced() {
+    int v = jsonAs<int>(app_settings::get(app_settings::radmadanLastSync), INT_MIN);
+    if (v == INT_MIN) return std::nullopt;
+    return v;
+}
+
+std::optional<int> peekDay() {
+    auto now = networkNow();
+    if (!now) return lastSynced();
+    return dayAt(*now);
+}
+
+std::optional<int> ramadanDay() {
+    auto now = networkNow();
+    if (!now) return lastSynced();
+    int day = dayAt(*now);
+    if (lastSynced() != day) app_settings::set(app_settings::radmadanLastSync, day);
+    return day;
+}
+
+std::optional<Span> tillRamadan() {
+    auto now = networkNow();
+    if (!now) return std::nullopt;
+    return start() - shifted(*now);
+}
+
+bool inRamadanMode() {
+    if (auto forced = forcedMode()) return *forced;
+    return modeOfDay(ramadanDay());
+}
+
+bool peekRamadanMode() {
+    if (auto forced = forcedMode()) return *forced;
+    return modeOfDay(peekDay());
+}
+
+}  // namespace ramadan
