@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/services/services.h"
 
 namespace eng {
 
@@ -256,6 +257,10 @@ nlohmann::json Automation::dump(Engine& e) const {
     j["device"] = e.device().name;
     j["content"] = {{"width", e.renderer().contentWidth()}, {"height", e.renderer().contentHeight()}};
     j["texts"] = visibleTexts(e);
+    j["opened"] = e.services().record()["opened"];
+    j["shares"] = e.services().record()["shares"];
+    j["alert"] = e.services().alerts().shown();
+    j["notifications"] = e.services().notifications().pending();
     for (auto& [name, f] : fields_) {
         try {
             j[name] = f();

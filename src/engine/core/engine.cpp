@@ -8,6 +8,7 @@
 #include "engine/display/stage.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/services/services.h"
 #include "engine/text/text_layout.h"
 
 namespace eng {
@@ -57,11 +58,13 @@ Engine::Engine(const EngineOptions& opts) : opts_(opts) {
     scenes_ = std::make_unique<SceneManager>(*stage_, *transitions_, *timers_, contentW_, contentH_);
     input_ = std::make_unique<Input>(*stage_, *scenes_, *clock_);
     setContentSize(float(device_.pixelWidth), float(device_.pixelHeight));
+    services_ = std::make_unique<Services>(*this);
     if (opts.audio) audio_.open();
 }
 
 Engine::~Engine() {
     scenes_.reset();
+    services_.reset();
     input_.reset();
     stage_.reset();
     transitions_.reset();

@@ -18,6 +18,7 @@ class Stage;
 class Transitions;
 class Input;
 class SceneManager;
+class Services;
 
 struct EngineOptions {
     bool headless = false;        // offscreen window, no desktop window shown
@@ -51,6 +52,7 @@ public:
     Input& input() { return *input_; }
     SceneManager& scenes() { return *scenes_; }
     Audio& audio() { return audio_; }
+    Services& services() { return *services_; }
     const DeviceProfile& device() const { return device_; }
     const EngineOptions& options() const { return opts_; }
 
@@ -98,6 +100,7 @@ private:
     std::unique_ptr<Stage> stage_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Services> services_;
     Audio audio_;
     std::vector<std::pair<int, std::function<void()>>> pollers_;
     std::vector<std::pair<int, std::function<int()>>> busy_;
