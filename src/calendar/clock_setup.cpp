@@ -22,6 +22,12 @@ std::unique_ptr<NetworkClock> makeNetworkClock(eng::Engine& engine, eng::net::Ht
     opts.url = timeSourceUrl(commandLineUrl);
     auto clock = std::make_unique<NetworkClock>(http, engine.events(), engine.clock(), engine.timers(), opts);
     NetworkClock::setShared(clock.get());
+    // `settle` also waits for the device source's answer, which is no network request. Through
+    // shared(), so the probe stays harmless once this clock is gone.
+    engine.addBusyProbe([] {
+        NetworkClock* c = NetworkClock::shared();
+        return c && c->isSyncing() ? 1 : 0;
+    });
     return clock;
 }
 

@@ -20,7 +20,7 @@ std::string timeSourceUrl(const std::string& commandLineUrl = "");
 // to start at; nullopt when the text is not such a time.
 std::optional<int64_t> deviceTimeToEpochMs(std::string_view localText);
 // The clock of the process on the engine's events, timers and clock; it becomes
-// NetworkClock::shared() until it is destroyed.
+// NetworkClock::shared() until it is destroyed, and counts as outstanding work while syncing.
 std::unique_ptr<NetworkClock> makeNetworkClock(eng::Engine& engine, eng::net::HttpClient& http,
                                                const std::string& commandLineUrl = "");
 // The clock's part of the state dump: synced, local time, Ramadan day and mode. Stores nothing.
