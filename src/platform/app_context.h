@@ -19,6 +19,10 @@ struct Context {
     std::string docsDir;                         // empty: eng::dirs().docs
 };
 
+// Points the context at the running engine: its clock, device profile, audio and documents
+// directory. Call once at start-up, after the engine is made and before any store is used.
+void useEngine();
+
 // Replaces the whole context. Modules that cached facts (device facts) re-read them.
 void set(const Context& c);
 const Context& get();
