@@ -37,8 +37,18 @@ std::optional<json> decodeObj(std::string_view text, bool encrypted) {
     if (encrypted) plain = base64::decodeEncrypt(text);
     else plain = std::string(text);
     if (!plain) return std::nullopt;
-    json j = json::parse(*plain, nullptr, false);
-    if (j.is_discarded()) return std::nullopt;
+    // Stores are shallow; a hostile file nested thousands deep would overflow the stack when
+    // the table is written back, so it reads as undecodable.
+    constexpr int kMaxDepth = 64;
+    bool tooDeep = false;
+    json j = json::parse(
+        *plain,
+        [&](int depth, json::parse_event_t, json&) {
+            if (depth > kMaxDepth) tooDeep = true;
+            return !tooDeep;
+        },
+        false);
+    if (j.is_discarded() || tooDeep) return std::nullopt;
     return j;
 }
 

@@ -86,11 +86,12 @@ TEST_P(StoreTest, LevelKeysReadBackWhateverLevelsArePresent) {
 
 TEST_P(StoreTest, MissingOrUndecodableFileGivesAnEmptyStore) {
     const std::vector<std::string> contents = {"", "{", "not json at all", "42", "\"text\"", "null",
-                                               std::string("\x00\x01\x02", 3), "eyJhIjoxfQ"};
+                                               std::string("\x00\x01\x02", 3), "eyJhIjoxfQ",
+                                               "{\"a\":\"\xff\xfe\"}", std::string(200000, '[') + std::string(200000, ']')};
     for (const auto& text : contents) {
-        writeDoc("bad", text);
+        writeDoc("bad", encrypted() ? base64::encodeEncrypt(text) : text);
         Store s("bad", encrypted());
-        EXPECT_TRUE(s.data().empty()) << text;
+        EXPECT_TRUE(s.data().empty()) << text.substr(0, 40);
         EXPECT_EQ(s.get("a", 7), 7);
     }
     Store none("never_written", encrypted());
