@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Rebuilds the interface images, the sounds and the contact sheets:
 #   tools/art/build.sh            everything
-#   tools/art/build.sh ui|sounds|sheet
+#   tools/art/build.sh ui|sounds|sheet|previews
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 what=${1:-all}
@@ -11,5 +11,6 @@ tools/art/setup.sh
 case $what in
   ui|all) "$PY" tools/art/render_ui.py ;;&
   sounds|all) "$PY" tools/art/sounds.py ;;&
-  sheet|all) "$PY" tools/art/contact_sheet.py ;;
+  sheet|all) "$PY" tools/art/contact_sheet.py ;;&
+  previews|all) "$PY" tools/art/previews.py ;;
 esac

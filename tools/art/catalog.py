@@ -72,7 +72,7 @@ def images():
         Image("shutter.png", 658, 658, em.blade, "d × d, turned about its anchor", anchor=(0.25, 0.15)),
         Image("Title-Rectangle2.png", 603, 87.8, pn.title_bar(6), "603 × 603 / 6.8667"),
         Image("Title-Rectangle.png", 618, 96, pn.title_bar(20), "618 × 96"),
-        Image("nasmaLog2.png", 300, 150, em.name_stack(BLUE, shade(BLUE, 0.8), AMBER), "natural size on cream cards"),
+        Image("nasmaLog2.png", 270, 124, em.name_stack(BLUE, shade(BLUE, 0.8), AMBER), "natural size on cream cards"),
         Image("LogoLine2.png", 440, 76, em.name_line("#ffffff", GOLD), "natural size on the 92-high blue bar"),
         Image("congNasma2.png", 360, 170, em.name_stack(GOLD, "#ffffff", GOLD, outline=shade(BLUE, 0.6)), "natural size on the stars card"),
         Image("logoPromotion2.png", 184, 184, em.maker_logo, "natural size; 140 × 140 and 184 × 184"),

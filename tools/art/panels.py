@@ -270,17 +270,18 @@ def deco_top(w, h):
     r = 34
     card = d.linear([(0, "#fffdf6"), (1, CREAM)])
     d.add('<path d="%s" fill="%s"/>' % (rounded_path(0, 0, w, h, r, r, 0, 0), card))
-    d.add('<path d="%s" fill="%s"/>' % (rounded_path(0, 0, w, 46, r, r, 0, 0), BLUE))
+    band = 36
+    d.add('<path d="%s" fill="%s"/>' % (rounded_path(0, 0, w, band, r, r, 0, 0), BLUE))
     # scalloped edge under the band
     n = int(w / 42)
     step = w / n
-    arcs = "".join("A%g,%g 0 0 0 %g,46 " % (step / 2, step / 2.6, (i + 1) * step) for i in range(n))
-    d.add('<path d="M0,46 %s V40 H0Z" fill="%s"/>' % (arcs, BLUE))
-    d.add('<path d="M0,46 %s" fill="none" stroke="%s" stroke-width="3"/>' % (arcs, GOLD))
+    arcs = "".join("A%g,%g 0 0 0 %g,%g " % (step / 2, step / 2.6, (i + 1) * step, band) for i in range(n))
+    d.add('<path d="M0,%g %s V%g H0Z" fill="%s"/>' % (band, arcs, band - 6, BLUE))
+    d.add('<path d="M0,%g %s" fill="none" stroke="%s" stroke-width="3"/>' % (band, arcs, GOLD))
     for i in range(n):
-        d.add('<circle cx="%g" cy="%g" r="3.2" fill="%s"/>' % ((i + 0.5) * step, 58, GOLD))
+        d.add('<circle cx="%g" cy="%g" r="3.2" fill="%s"/>' % ((i + 0.5) * step, band + 12, GOLD))
     for i in range(1, n, 2):
-        d.add(arabesque_tile(i * step, 22, 11, GOLD, 1.8, 0.9))
+        d.add(arabesque_tile(i * step, band / 2, 10, GOLD, 1.8, 0.9))
     # side rules continue into the stretched middle
     for x in (w * 0.018, w * 0.982):
         d.add('<line x1="%g" y1="70" x2="%g" y2="%g" stroke="%s" stroke-width="3" opacity="0.85"/>' % (x, x, h, GOLD))
