@@ -7,6 +7,7 @@
 #include "engine/display/renderer.h"
 #include "engine/display/stage.h"
 #include "engine/input/input.h"
+#include "engine/net/http_client.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/services.h"
 #include "engine/text/text_layout.h"
@@ -59,12 +60,17 @@ Engine::Engine(const EngineOptions& opts) : opts_(opts) {
     input_ = std::make_unique<Input>(*stage_, *scenes_, *clock_);
     setContentSize(float(device_.pixelWidth), float(device_.pixelHeight));
     services_ = std::make_unique<Services>(*this);
+    http_ = std::make_unique<net::HttpClient>();
+    net::attach(*http_, *this);
     if (opts.audio) audio_.open();
 }
 
 Engine::~Engine() {
     scenes_.reset();
     services_.reset();
+    pollers_.clear();
+    busy_.clear();
+    http_.reset();
     input_.reset();
     stage_.reset();
     transitions_.reset();

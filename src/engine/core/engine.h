@@ -19,6 +19,7 @@ class Transitions;
 class Input;
 class SceneManager;
 class Services;
+namespace net { class HttpClient; }
 
 struct EngineOptions {
     bool headless = false;        // offscreen window, no desktop window shown
@@ -53,6 +54,8 @@ public:
     SceneManager& scenes() { return *scenes_; }
     Audio& audio() { return audio_; }
     Services& services() { return *services_; }
+    // The process's HTTP client, polled by the loop; `settle` waits for its requests.
+    net::HttpClient& http() { return *http_; }
     const DeviceProfile& device() const { return device_; }
     const EngineOptions& options() const { return opts_; }
 
@@ -61,7 +64,7 @@ public:
 
     // Work polled on every loop pass (network completions). Returns the poller's id.
     int addPoller(std::function<void()> poll);
-    void removePoller(int id);
+    void removePoller(int id);  // also removes a busy probe of that id
     // Something that is still waiting on the outside (requests in flight); `settle` waits for 0.
     int addBusyProbe(std::function<int()> outstanding);
     int outstandingWork() const;
@@ -101,6 +104,7 @@ private:
     std::unique_ptr<Input> input_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Services> services_;
+    std::unique_ptr<net::HttpClient> http_;
     Audio audio_;
     std::vector<std::pair<int, std::function<void()>>> pollers_;
     std::vector<std::pair<int, std::function<int()>>> busy_;
