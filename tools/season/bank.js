@@ -1,0 +1,125 @@
+#!/usr/bin/env node
+// Compiles the clue bank: the text clues of bank/*.txt and the picture clues of
+// bank/pictures.json (written by pictures.js) into bank.json, the input of
+// `nasma-tool season build`. Every clue gets its decoy letters here, unless its line gives them.
+//
+// A text line is   level|heading|answer|question[|decoys]
+//   level    1 easy, 2 medium, 3 hard
+//   heading  a key of headings.json
+//   question a "$" cuts it into statements shown one by one
+// Needs no npm package:  node bank.js
+'use strict';
+const fs = require('fs');
+const path = require('path');
+
+const DIR = __dirname;
+const headings = require('./headings.json');
+const MAX_DECOYS = 8, MIN_DECOYS = 4, MAX_TRAY = 16;
+
+// Letters that are easy to take for one another: a decoy from the same family as an answer
+// letter makes the player look twice.
+const FAMILIES = ['اأإآ', 'بتثني', 'جحخ', 'دذ', 'رزو', 'سش', 'صض', 'طظ', 'عغ', 'فق', 'كل', 'مه', 'ةهت', 'ىيا', 'ؤو', 'ئيى', 'ءأ'];
+const COMMON = 'الميونرتهبعسدقفكحج';
+const LETTER = /^[\u0621-\u063A\u0641-\u064A]$/u;
+
+function letters(answer) { return [...answer.replace(/\s+/g, '')]; }
+
+// A small deterministic generator, seeded by the answer, so the bank comes out the same each run.
+function rng(seedText) {
+  let h = 2166136261;
+  for (const ch of seedText) h = Math.imul(h ^ ch.codePointAt(0), 16777619);
+  return () => {
+    h ^= h << 13; h ^= h >>> 17; h ^= h << 5;
+    return ((h >>> 0) % 100000) / 100000;
+  };
+}
+
+function decoysFor(answer) {
+  const ls = letters(answer);
+  const want = Math.max(MIN_DECOYS, Math.min(MAX_DECOYS, MAX_TRAY - ls.length));
+  const rand = rng(answer);
+  const score = new Map();
+  const add = (ch, s) => score.set(ch, (score.get(ch) || 0) + s);
+  for (const l of ls)
+    for (const fam of FAMILIES)
+      if (fam.includes(l)) for (const ch of fam) if (ch !== l) add(ch, 3 + rand());
+  for (const ch of COMMON) add(ch, 1 + rand() * 2.5);
+  // An answer letter may come back once as a decoy; more would make the tray too easy to read.
+  const inAnswer = new Set(ls);
+  const ranked = [...score.entries()].sort((a, b) => b[1] - a[1]).map(([ch]) => ch);
+  const out = [];
+  let repeats = 0;
+  const familyUse = new Map();
+  for (const ch of ranked) {
+    if (out.length >= want) break;
+    if (inAnswer.has(ch)) { if (repeats >= 1 || rand() < 0.5) continue; repeats++; }
+    // No more than two decoys of one family, so the tray does not turn into a row of alifs.
+    const fams = FAMILIES.filter((f) => f.includes(ch));
+    if (fams.some((f) => (familyUse.get(f) || 0) >= 2)) continue;
+    for (const f of fams) familyUse.set(f, (familyUse.get(f) || 0) + 1);
+    // Taa marbuta and alif maqsura only ever end a word; a decoy of them is plausible only when
+    // the answer could end that way.
+    if ((ch === 'ة' || ch === 'ى') && rand() < 0.5) continue;
+    out.push(ch);
+  }
+  return out.join('');
+}
+
+const problems = [];
+function check(c, where) {
+  const ls = letters(c.a);
+  if (!/^[^\s](.*[^\s])?$/u.test(c.a) || /\s\s/.test(c.a)) problems.push(`${where}: stray spaces in "${c.a}"`);
+  if (ls.some((l) => !LETTER.test(l))) problems.push(`${where}: "${c.a}" holds a character that is not an Arabic letter`);
+  if (ls.length < 2 || ls.length > 9) problems.push(`${where}: "${c.a}" has ${ls.length} letters (2 to 9)`);
+  const es = [...c.e];
+  if (es.some((l) => !LETTER.test(l))) problems.push(`${where}: decoys "${c.e}" hold a character that is not a letter`);
+  if (es.length < MIN_DECOYS || es.length > MAX_DECOYS) problems.push(`${where}: ${es.length} decoys (4 to 8)`);
+  if (ls.length + Math.min(es.length, MIN_DECOYS) > MAX_TRAY) problems.push(`${where}: tray over ${MAX_TRAY}`);
+  if (!c.t) problems.push(`${where}: no heading`);
+  if (!c.q.trim()) problems.push(`${where}: no question`);
+  if (/\.(png|jpg)/.test(c.q)) {
+    for (const pic of [c.q, c.q2].filter(Boolean))
+      if (!fs.existsSync(path.join(DIR, '../../res/x', pic))) problems.push(`${where}: missing picture ${pic}`);
+  }
+}
+
+const clues = [];
+for (const file of fs.readdirSync(path.join(DIR, 'bank')).filter((f) => f.endsWith('.txt')).sort()) {
+  const lines = fs.readFileSync(path.join(DIR, 'bank', file), 'utf8').split('\n');
+  lines.forEach((line, i) => {
+    if (!line.trim() || line.startsWith('#')) return;
+    const where = `${file}:${i + 1}`;
+    const f = line.split('|');
+    if (f.length < 4 || f.length > 5) { problems.push(`${where}: expected level|heading|answer|question[|decoys]`); return; }
+    const [level, key, answer, question, decoys] = f.map((s) => s.trim());
+    if (!headings[key]) { problems.push(`${where}: unknown heading ${key}`); return; }
+    const c = { id: `${file.replace(/\.txt$/, '')}:${i + 1}`, a: answer, q: question, t: headings[key],
+                e: decoys || decoysFor(answer), kind: question.includes('$') ? 'split' : 'text', level: Number(level) };
+    if (c.kind === 'split') c.sp = true;
+    if (![1, 2, 3].includes(c.level)) problems.push(`${where}: level ${level}`);
+    check(c, where);
+    clues.push(c);
+  });
+}
+const pictures = JSON.parse(fs.readFileSync(path.join(DIR, 'bank/pictures.json'), 'utf8'));
+for (const p of pictures) {
+  const c = Object.assign({ id: p.q }, p);
+  if (!c.e) c.e = decoysFor(c.a);
+  check(c, p.q);
+  clues.push(c);
+}
+const seen = new Set();
+for (const c of clues) {
+  if (seen.has(c.id)) problems.push(`duplicate id ${c.id}`);
+  seen.add(c.id);
+}
+
+if (problems.length) {
+  for (const p of problems) console.error(p);
+  process.exit(1);
+}
+const out = { headings: Object.values(headings), clues };
+fs.writeFileSync(path.join(DIR, 'bank.json'), JSON.stringify(out, null, 0).replace(/\},\{/g, '},\n{') + '\n');
+const kinds = {};
+for (const c of clues) kinds[c.kind] = (kinds[c.kind] || 0) + 1;
+console.log(`${clues.length} clues:`, Object.entries(kinds).map(([k, n]) => `${k} ${n}`).join(', '));
