@@ -1,12 +1,24 @@
 #include "app/app_main.h"
 #include <fstream>
 #include <iostream>
+#include "app/backNavigation.h"
 #include "app/demo_scene.h"
+#include "calendar/clock_setup.h"
+#include "config/app_configuration.h"
+#include "config/build_settings.h"
+#include "events/comm_eventRecorder.h"
+#include "platform/app_context.h"
+#include "platform/comm_analytics.h"
+#include "platform/comm_crash_report.h"
+#include "platform/comm_device.h"
+#include "settings/app_settings.h"
 #include "config/config.h"
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/device/device_profile.h"
+#include "engine/input/input.h"
+#include "engine/net/http_client.h"
 #include "engine/scene/scene_manager.h"
 
 namespace app {
@@ -103,9 +115,41 @@ int runApp(int argc, char** argv) {
     eo.argv0 = argv[0];
     eo.windowScale = o.windowScale;
     eo.fps = config::fps;
+    if (!o.deviceTime.empty()) {
+        auto ms = calendar::deviceTimeToEpochMs(o.deviceTime);
+        if (!ms) {
+            std::cerr << "nasma: --device-time takes \"YYYY-MM-DD HH:MM:SS\" (local time)\n";
+            return 2;
+        }
+        eo.startWallMs = *ms;
+    }
     eng::Engine engine(eo);
+
+    // The shell, in its start-up order.
+    app_context::useEngine();
+    build_settings::load(eng::joinPath(eng::dirs().res, "settings.json"));
+    for (const auto& e : app_configuration::setCommandLineValues(o.sets)) {
+        std::cerr << "nasma: " << e << "\n";
+        return 2;
+    }
+    comm_device::facts();
+    comm_device::calcSafeArea();
+    app_settings::store();
+    app_configuration::updateConfSrc();
     auto cs = config::contentSize(engine.device());
     engine.setContentSize(float(cs.width), float(cs.height));
+    comm_crash_report::configure();
+    comm_analytics::init(build_settings::text("/analytics/googleAnalyticsId", ""));
+    comm_eventRecorder::recorder();
+    auto clock = calendar::makeNetworkClock(engine, engine.http(), o.timeUrl);
+    clock->sync();
+    eng::Automation::instance().addDumpField("clock", [] { return calendar::clockDump(); });
+
+    engine.input().setKeyHandler(app::onKey);
+    engine.events().add(eng::kEventResume, [&clock](const nlohmann::json&) {
+        app_configuration::refresh();
+        clock->sync();
+    });
 
     auto& scenes = engine.scenes();
     scenes.registerScene("demo", makeDemoScene);

@@ -49,7 +49,7 @@ Facts compute(const eng::DeviceProfile& p, std::string_view architecture) {
 const Facts& facts() {
     auto& c = cache();
     if (!c || c->generation != app_context::generation()) {
-        c = Cached{compute(app_context::device()), app_context::generation()};
+        c = Cached{compute(app_context::device(), app_context::device().architecture), app_context::generation()};
         eng::logLine(std::string("M.isIphoneX ") + (c->facts.isIphoneX ? "true" : "false"));
     }
     return c->facts;

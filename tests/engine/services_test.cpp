@@ -74,3 +74,16 @@ TEST_F(EngineTest, LocalNotificationsSurviveARestartAndComeWhenTheirTimeComes) {
     eng_ = std::make_unique<Engine>(o);
     EXPECT_TRUE(e().services().notifications().pending().empty());
 }
+
+TEST(Files, SweepRemovesOnlyLeftoverTemporaryFiles) {
+    auto dir = std::filesystem::temp_directory_path() / ("nasma-sweep-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const char* n : {".coins.a1B2c3", ".settings.XyZ987", "coins", ".hidden", "notes.txt", ".level_stars.abc"})
+        std::ofstream(dir / n) << "x";
+    EXPECT_EQ(sweepTemporaryFiles(dir.string()), 2);
+    std::vector<std::string> left;
+    for (auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".hidden", ".level_stars.abc", "coins", "notes.txt"}));
+    std::filesystem::remove_all(dir);
+}

@@ -36,6 +36,7 @@ Engine::Engine(const EngineOptions& opts) : opts_(opts) {
     d.temp = joinPath(d.docs, "tmp");
     makeDirs(d.docs);
     makeDirs(d.temp);
+    sweepTemporaryFiles(d.docs);
     text::FontRegistry::instance().setResourceDir(d.res);
 
     if (opts.virtualTime) {

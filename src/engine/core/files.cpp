@@ -1,5 +1,6 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +99,23 @@ bool writeFileAtomic(const std::string& path, const std::string& data) {
         ::unlink(buf.c_str());
     }
     return ok;
+}
+
+int sweepTemporaryFiles(const std::string& dir) {
+    // Our temporary names: "." + the file's name + "." + six characters from mkstemp.
+    int n = 0;
+    std::error_code ec;
+    for (auto& entry : fs::directory_iterator(dir, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.size() < 9 || name[0] != '.' || !entry.is_regular_file(ec)) continue;
+        size_t dot = name.rfind('.');
+        if (dot == 0 || name.size() - dot != 7) continue;
+        bool rnd = true;
+        for (size_t i = dot + 1; i < name.size(); ++i)
+            rnd = rnd && std::isalnum(static_cast<unsigned char>(name[i]));
+        if (rnd && fs::remove(entry.path(), ec)) ++n;
+    }
+    return n;
 }
 
 bool removeFile(const std::string& path) {

@@ -26,5 +26,7 @@ std::optional<std::string> readFile(const std::string& path);
 // in mid-write leaves either the old or the new content, never a broken file.
 bool writeFileAtomic(const std::string& path, const std::string& data);
 bool removeFile(const std::string& path);
+// Removes what writeFileAtomic left behind when the process died in mid-write. Returns the count.
+int sweepTemporaryFiles(const std::string& dir);
 
 }  // namespace eng

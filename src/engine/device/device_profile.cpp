@@ -5,10 +5,11 @@ namespace eng {
 const std::vector<DeviceProfile>& deviceProfiles() {
     static const std::vector<DeviceProfile> profiles = [] {
         std::vector<DeviceProfile> v;
-        auto add = [&](std::string name, std::string platform, std::string model, int w, int h,
+        auto add = [&](std::string name, std::string platform, std::string model, std::string arch, int w, int h,
                        double inches, DeviceProfile::Insets insets, std::set<std::string> apps) {
             DeviceProfile p;
             p.name = std::move(name);
+            p.architecture = std::move(arch);
             p.platform = std::move(platform);
             p.model = std::move(model);
             p.pixelWidth = w;
@@ -18,13 +19,13 @@ const std::vector<DeviceProfile>& deviceProfiles() {
             p.installedApps = std::move(apps);
             v.push_back(std::move(p));
         };
-        add("iphone4", "ios", "iPhone", 640, 960, 2.9, {}, {"facebook", "twitter"});
-        add("iphone8", "ios", "iPhone", 750, 1334, 4.1, {}, {"facebook", "twitter", "instagram", "whatsapp"});
-        add("iphonex", "ios", "iPhone", 1125, 2436, 5.3, {132, 0, 102, 0}, {"instagram", "whatsapp"});
-        add("ipad", "ios", "iPad", 1536, 2048, 7.9, {}, {"facebook"});
-        add("android", "android", "Pixel", 1080, 1920, 5.0, {}, {"facebook", "whatsapp", "instagram"});
-        add("android-small", "android", "GT-S5360", 480, 800, 3.5, {}, {});
-        add("android-tablet", "android", "Nexus 9", 1536, 2048, 7.0, {}, {"facebook"});
+        add("iphone4", "ios", "iPhone", "iPhone3,1", 640, 960, 2.9, {}, {"facebook", "twitter"});
+        add("iphone8", "ios", "iPhone", "iPhone10,4", 750, 1334, 4.1, {}, {"facebook", "twitter", "instagram", "whatsapp"});
+        add("iphonex", "ios", "iPhone", "iPhone10,3", 1125, 2436, 5.3, {132, 0, 102, 0}, {"instagram", "whatsapp"});
+        add("ipad", "ios", "iPad", "iPad7,5", 1536, 2048, 7.9, {}, {"facebook"});
+        add("android", "android", "Pixel", "arm64-v8a", 1080, 1920, 5.0, {}, {"facebook", "whatsapp", "instagram"});
+        add("android-small", "android", "GT-S5360", "armeabi-v7a", 480, 800, 3.5, {}, {});
+        add("android-tablet", "android", "Nexus 9", "arm64-v8a", 1536, 2048, 7.0, {}, {"facebook"});
         DeviceProfile sim;
         sim = v[1];
         sim.name = "iphone8-simulator";

@@ -10,6 +10,7 @@ struct DeviceProfile {
     std::string name;          // profile name used with --device
     std::string platform;      // "ios" or "android"
     std::string model;         // system model name ("iPhone", "iPad", device model on Android)
+    std::string architecture;  // the platform's architecture name ("iPhone10,3")
     int pixelWidth = 640;
     int pixelHeight = 960;
     double displayInchesHigh = 0;  // height of the display in inches (Android reports it)

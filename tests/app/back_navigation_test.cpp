@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+#include <filesystem>
+#include "app/backNavigation.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene_manager.h"
+
+namespace {
+
+class ParamScene : public eng::Scene {
+public:
+    static inline nlohmann::json lastParams;
+    void create(const nlohmann::json& p) override { lastParams = p; }
+};
+
+class BackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::resetBackNavigation();
+        app::fullscreenOnBackPressed() = nullptr;
+        eng::EngineOptions o;
+        o.headless = o.virtualTime = true;
+        o.audio = false;
+        o.docsDir = (std::filesystem::temp_directory_path() / ("nasma-back-" + std::to_string(::getpid()))).string();
+        e_ = std::make_unique<eng::Engine>(o);
+        e_->input().setKeyHandler(app::onKey);
+        for (const char* n : {"scene_levels", "scene_board"})
+            e_->scenes().registerScene(n, [] { return std::make_unique<ParamScene>(); });
+        e_->scenes().gotoScene("scene_board");
+    }
+    bool back() { return e_->input().key("back", "down"); }
+    std::unique_ptr<eng::Engine> e_;
+};
+
+}  // namespace
+
+TEST_F(BackTest, TheChainIsConsultedInOrder) {
+    auto& b = app::backNavigation();
+    std::vector<std::string> log;
+    b.returnTo = "scene_levels";
+    b.returnParams = {{"level", 3}};
+    bool overlayTakes = true, sceneTakes = true;
+    b.overlayOnBack = [&] { log.push_back("overlay"); return overlayTakes; };
+    b.onBack = [&] { log.push_back("scene"); return sceneTakes; };
+    EXPECT_TRUE(back());
+    overlayTakes = false;
+    EXPECT_TRUE(back());
+    sceneTakes = false;
+    EXPECT_TRUE(back());  // onBack says no: cleared, and Back goes on to returnTo
+    EXPECT_EQ(log, (std::vector<std::string>{"overlay", "overlay", "scene", "overlay", "scene"}));
+    EXPECT_FALSE(b.onBack);
+    e_->advance(150);
+    EXPECT_EQ(e_->scenes().current(), "scene_levels");
+    EXPECT_EQ(ParamScene::lastParams, (nlohmann::json{{"level", 3}}));
+    EXPECT_TRUE(b.returnParams.is_null());
+    EXPECT_EQ(b.returnTo, "scene_levels");  // left as it was
+}
+
+TEST_F(BackTest, DisabledBackIsSwallowedEvenWithHandlers) {
+    auto& b = app::backNavigation();
+    int calls = 0;
+    b.backDisabled = true;
+    b.onBack = [&] { ++calls; return false; };
+    b.returnTo = "scene_levels";
+    EXPECT_TRUE(back());
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(e_->scenes().current(), "scene_board");
+    // A full-screen ad on screen takes Back before anything else.
+    b.backDisabled = false;
+    app::fullscreenOnBackPressed() = [] { return true; };
+    EXPECT_TRUE(back());
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(BackTest, BackWithNowhereToReturnClosesTheAppAndOtherKeysAreLeftAlone) {
+    EXPECT_FALSE(e_->input().key("back", "up"));
+    EXPECT_FALSE(e_->input().key("volumeUp", "down"));
+    EXPECT_FALSE(e_->quitting());
+    EXPECT_TRUE(e_->input().key("escape", "down"));
+    EXPECT_TRUE(e_->quitting());
+}
