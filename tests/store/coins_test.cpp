@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+#include "../shell/shell_fixture.h"
+#include "engine/core/engine.h"
+#include "settings/app_settings.h"
+#include "store/coinsManager.h"
+
+namespace {
+
+class CoinsTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        eng::dirs().res = std::string(NASMA_SOURCE_DIR) + "/res";
+    }
+};
+
+}  // namespace
+
+TEST_F(CoinsTest, FreshInstallGetsTheWelcomeGrantOnceAndStoresBothCopies) {
+    EXPECT_EQ(coinsManager::coins(), 10);
+    auto file = docJson("coins");
+    ASSERT_TRUE(file.is_object());
+    EXPECT_TRUE(file.contains("D2Ol1"));
+    EXPECT_TRUE(file.contains("D201I"));
+    EXPECT_NE(file["D2Ol1"], file["D201I"]);  // masked differently
+    EXPECT_NE(file["D2Ol1"], 10);
+    // Spent down to 0, and firstOpen is off on a later launch: no second grant.
+    coinsManager::update(-10);
+    app_settings::set(app_settings::firstOpen, false);
+    restart();
+    EXPECT_EQ(coinsManager::coins(), 0);
+}
+
+TEST_F(CoinsTest, AHandEditedCopyReadsAsZeroAndTheNextUpdateStartsFromThere) {
+    coinsManager::update(5);  // 10 + 5
+    restart();
+    EXPECT_EQ(coinsManager::coins(), 15);
+    auto file = docJson("coins");
+    for (auto edit : {nlohmann::json(int(file["D2Ol1"]) ^ 0x40), nlohmann::json("15"), nlohmann::json(1LL << 40)}) {
+        file["D2Ol1"] = edit;
+        writeDoc("coins", file.dump());
+        restart();
+        EXPECT_EQ(coinsManager::coins(), 0) << edit;
+    }
+    coinsManager::update(3);
+    restart();
+    EXPECT_EQ(coinsManager::coins(), 3);
+}
+
+TEST_F(CoinsTest, UpdateAnnouncesTheChangeAndOnlyAGainPlaysTheRewardSound) {
+    // The announcement goes through the running engine's events.
+    eng::EngineOptions o;
+    o.headless = o.virtualTime = true;
+    o.audio = false;
+    o.docsDir = docs;
+    eng::Engine engine(o);
+    app_context::set({&clock, &profile, &audio, docs});
+    std::vector<nlohmann::json> got;
+    engine.events().add(coinsManager::kEventCoinsChanged, [&](const nlohmann::json& j) { got.push_back(j); });
+    EXPECT_EQ(coinsManager::coins(), 10);
+    coinsManager::update(0);
+    coinsManager::update(-4);
+    EXPECT_TRUE(audio.played().empty());
+    coinsManager::update(2);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0], (nlohmann::json{{"change", 0}, {"newTotal", 10}}));
+    EXPECT_EQ(got[1], (nlohmann::json{{"change", -4}, {"newTotal", 6}}));
+    EXPECT_EQ(got[2], (nlohmann::json{{"change", 2}, {"newTotal", 8}}));
+    ASSERT_EQ(audio.played().size(), 1u);
+    EXPECT_NE(audio.played()[0].find("positiveaward01.mp3"), std::string::npos);
+}
