@@ -3,6 +3,7 @@
 #include <iostream>
 #include "app/backNavigation.h"
 #include "app/demo_scene.h"
+#include "app/sceneRegistry.h"
 #include "calendar/clock_setup.h"
 #include "config/app_configuration.h"
 #include "config/build_settings.h"
@@ -17,6 +18,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/device/device_profile.h"
+#include "engine/display/renderer.h"
 #include "engine/input/input.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/scene_manager.h"
@@ -136,6 +138,12 @@ int runApp(int argc, char** argv) {
     comm_device::calcSafeArea();
     app_settings::store();
     app_configuration::updateConfSrc();
+    // Interface pictures are drawn for dense screens: their manifest says how many pixels a unit.
+    if (auto m = eng::readFile(eng::joinPath(eng::dirs().res, "ui/manifest.json"))) {
+        auto j = nlohmann::json::parse(*m, nullptr, false);
+        if (j.is_object() && j["pixelsPerUnit"].is_number() && j["pixelsPerUnit"].get<double>() > 0)
+            eng::ImageCache::instance().setPixelsPerUnit("ui/", j["pixelsPerUnit"].get<float>());
+    }
     auto cs = config::contentSize(engine.device());
     engine.setContentSize(float(cs.width), float(cs.height));
     comm_crash_report::configure();
@@ -152,8 +160,10 @@ int runApp(int argc, char** argv) {
     });
 
     auto& scenes = engine.scenes();
-    scenes.registerScene("demo", makeDemoScene);
-    scenes.gotoScene("demo");
+    registerAllScenes(scenes);
+    // The way in: the main menu once it exists, the demo until then or when asked for.
+    std::string first = (o.demo || !scenes.hasScene("scene_main_menu")) ? "demo" : "scene_main_menu";
+    scenes.gotoScene(first);
 
     if (!o.script.empty()) {
         int rc;

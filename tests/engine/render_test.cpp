@@ -72,6 +72,18 @@ TEST_F(RenderTest, ImagesDrawAtTheirContentPositionScaledToTheScreen) {
     EXPECT_EQ(p.at(100, 250).b, 255);  // below it
 }
 
+TEST_F(RenderTest, PicturesOfADenseFolderHaveTheirNaturalSizeInContentUnits) {
+    std::string red = redPicture(docs_);
+    auto& cache = ImageCache::instance();
+    cache.setPixelsPerUnit(docs_.string() + "/", 2);
+    auto img = e().stage().scenes().add<Image>(red);
+    EXPECT_FLOAT_EQ(img->width(), 32);
+    EXPECT_FLOAT_EQ(img->height(), 32);
+    cache.setPixelsPerUnit(docs_.string() + "/", 1);
+    EXPECT_EQ(cache.resolve("res/ui/a.png"), cache.resolve("ui/a.png"));
+    EXPECT_EQ(cache.pixelsPerUnit("elsewhere/a.png"), 1);
+}
+
 TEST_F(RenderTest, DesaturationGreysAndTintMultiplies) {
     std::string red = redPicture(docs_);
     auto full = e().stage().scenes().add<Image>(red, 100, 100);

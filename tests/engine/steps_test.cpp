@@ -6,6 +6,7 @@
 #include "engine/display/object.h"
 #include "engine/display/stage.h"
 #include "engine/input/input.h"
+#include "engine/scene/scene_manager.h"
 #include "engine_fixture.h"
 
 using namespace eng;
@@ -77,4 +78,22 @@ TEST(Audio, PlayingNeverFailsAndLoadsOnce) {
     silent.play(path);
     EXPECT_EQ(silent.played().size(), 1u);
     std::filesystem::remove(path);
+}
+
+namespace {
+class ParamsScene : public Scene {
+public:
+    static inline nlohmann::json got;
+    void create(const nlohmann::json& p) override { got = p; }
+};
+}  // namespace
+
+TEST_F(EngineTest, GotoEntersASceneWithJsonParameters) {
+    e().scenes().registerScene("scene_board", [] { return std::make_unique<ParamsScene>(); });
+    auto& a = Automation::instance();
+    EXPECT_EQ(a.runLine(e(), "goto scene_board levelNum=3 name=\"x y\" word=free"), "");
+    EXPECT_EQ(ParamsScene::got, (nlohmann::json{{"levelNum", 3}, {"name", "x y"}, {"word", "free"}}));
+    EXPECT_EQ(e().scenes().current(), "scene_board");
+    EXPECT_NE(a.runLine(e(), "goto nowhere"), "");
+    EXPECT_NE(a.runLine(e(), "goto scene_board =3"), "");
 }

@@ -195,6 +195,23 @@ Automation::Automation() {
         }
         return "no visible text \"" + want + "\"";
     }, "tapText TEXT");
+    addStep("goto", [](const std::vector<std::string>& a) -> std::string {
+        // goto SCENE [KEY=JSON ...]: enters a scene with parameters (a text that is no JSON is a text).
+        if (a.empty()) return "goto takes SCENE [KEY=JSON ...]";
+        nlohmann::json params = nlohmann::json::object();
+        for (size_t i = 1; i < a.size(); ++i) {
+            auto eq = a[i].find('=');
+            if (eq == std::string::npos || eq == 0) return "goto parameters are KEY=JSON";
+            std::string v = a[i].substr(eq + 1);
+            auto j = nlohmann::json::parse(v, nullptr, false);
+            params[a[i].substr(0, eq)] = j.is_discarded() ? nlohmann::json(v) : j;
+        }
+        SceneOptions o;
+        o.params = params;
+        if (!engine().scenes().gotoScene(a[0], o)) return "no scene \"" + a[0] + "\"";
+        engine().advance(0);
+        return "";
+    }, "goto SCENE [KEY=JSON ...]");
     addStep("quit", [this](const std::vector<std::string>& a) -> std::string {
         quit_ = true;
         engine().quit(0);

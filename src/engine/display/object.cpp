@@ -200,20 +200,24 @@ void Rect::drawContent(RenderContext& rc, const Affine& m, float a, const Color&
 // ---- Image
 
 Image::Image(const std::string& path) : path_(path) {
-    if (SDL_Surface* s = ImageCache::instance().surface(path)) {
+    auto& cache = ImageCache::instance();
+    if (SDL_Surface* s = cache.surface(path)) {
         ok_ = true;
-        nw_ = float(s->w);
-        nh_ = float(s->h);
+        float ppu = cache.pixelsPerUnit(path);
+        nw_ = float(s->w) / ppu;
+        nh_ = float(s->h) / ppu;
     }
     w_ = nw_;
     h_ = nh_;
 }
 
 Image::Image(const std::string& path, float w, float h) : path_(path) {
-    if (SDL_Surface* s = ImageCache::instance().surface(path)) {
+    auto& cache = ImageCache::instance();
+    if (SDL_Surface* s = cache.surface(path)) {
         ok_ = true;
-        nw_ = float(s->w);
-        nh_ = float(s->h);
+        float ppu = cache.pixelsPerUnit(path);
+        nw_ = float(s->w) / ppu;
+        nh_ = float(s->h) / ppu;
     }
     w_ = w;
     h_ = h;
@@ -231,7 +235,8 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
     // looking than the renderer's nearest-pixel scaling, and much cheaper to blit.
     if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d > 0) {
         int pw = int(std::lround(b.w * m.a)), ph = int(std::lround(b.h * m.d));
-        if (pw != int(nw_) || ph != int(nh_))
+        SDL_Surface* src = cache.surface(path_);
+        if (src && (pw != src->w || ph != src->h))
             if (SDL_Texture* sc = cache.scaledTexture(rc.sdl, path_, pw, ph, rc.rescaleBudget)) tex = sc;
     }
     float ca = t.a * a;

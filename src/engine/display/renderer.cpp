@@ -16,9 +16,30 @@ ImageCache& ImageCache::instance() {
     return c;
 }
 
+static std::string underRes(const std::string& path) {
+    return path.rfind("res/", 0) == 0 ? path.substr(4) : path;
+}
+
 std::string ImageCache::resolve(const std::string& path) const {
     if (!path.empty() && path[0] == '/') return path;
-    return joinPath(dirs().res, path);
+    return joinPath(dirs().res, underRes(path));
+}
+
+void ImageCache::setPixelsPerUnit(const std::string& folderPrefix, float ppu) {
+    std::string p = underRes(folderPrefix);
+    for (auto& d : densities_)
+        if (d.first == p) {
+            d.second = ppu;
+            return;
+        }
+    densities_.emplace_back(p, ppu);
+}
+
+float ImageCache::pixelsPerUnit(const std::string& path) const {
+    std::string p = underRes(path);
+    for (auto& [prefix, ppu] : densities_)
+        if (p.rfind(prefix, 0) == 0 && ppu > 0) return ppu;
+    return 1;
 }
 
 SDL_Surface* ImageCache::surface(const std::string& path) {

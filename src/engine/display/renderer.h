@@ -31,7 +31,13 @@ public:
     // drawing it needs no scaling. Made at most `budget` times a frame; nullptr past that.
     SDL_Texture* scaledTexture(SDL_Renderer* r, const std::string& path, int w, int h, int& budget);
     bool opaque(const std::string& path);
+    // The file of a picture path: absolute as it is, else under the resource directory
+    // ("res/ui/x.png" and "ui/x.png" name the same file).
     std::string resolve(const std::string& path) const;
+    // Pictures under a folder drawn at `ppu` pixels per content unit: their natural size is
+    // their pixel size divided by it (pictures made for sharp high-density screens).
+    void setPixelsPerUnit(const std::string& folderPrefix, float ppu);
+    float pixelsPerUnit(const std::string& path) const;
     void dropTextures();  // when a renderer goes away
     void clear();
 private:
@@ -41,6 +47,7 @@ private:
     };
     std::map<std::string, SDL_Surface*> surfaces_;
     std::map<std::string, bool> opaque_;
+    std::vector<std::pair<std::string, float>> densities_;
     std::map<std::string, SDL_Texture*> textures_;
     std::map<std::tuple<std::string, int, int>, Scaled> scaled_;
     uint64_t useClock_ = 0;

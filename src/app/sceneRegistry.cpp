@@ -1,0 +1,23 @@
+#include "app/sceneRegistry.h"
+#include "app/demo_scene.h"
+
+namespace app {
+
+static std::map<std::string, eng::SceneFactory>& table() {
+    static std::map<std::string, eng::SceneFactory> t;
+    return t;
+}
+
+bool addScene(const std::string& name, eng::SceneFactory factory) {
+    table()[name] = std::move(factory);
+    return true;
+}
+
+const std::map<std::string, eng::SceneFactory>& registeredScenes() { return table(); }
+
+void registerAllScenes(eng::SceneManager& scenes) {
+    scenes.registerScene("demo", makeDemoScene);
+    for (auto& [name, f] : table()) scenes.registerScene(name, f);
+}
+
+}  // namespace app
