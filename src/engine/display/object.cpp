@@ -199,17 +199,7 @@ void Rect::drawContent(RenderContext& rc, const Affine& m, float a, const Color&
 
 // ---- Image
 
-Image::Image(const std::string& path) : path_(path) {
-    auto& cache = ImageCache::instance();
-    if (SDL_Surface* s = cache.surface(path)) {
-        ok_ = true;
-        float ppu = cache.pixelsPerUnit(path);
-        nw_ = float(s->w) / ppu;
-        nh_ = float(s->h) / ppu;
-    }
-    w_ = nw_;
-    h_ = nh_;
-}
+Image::Image(const std::string& path) : Image(path, -1, -1) {}
 
 Image::Image(const std::string& path, float w, float h) : path_(path) {
     auto& cache = ImageCache::instance();
@@ -219,8 +209,9 @@ Image::Image(const std::string& path, float w, float h) : path_(path) {
         nw_ = float(s->w) / ppu;
         nh_ = float(s->h) / ppu;
     }
-    w_ = w;
-    h_ = h;
+    // A negative size asks for the natural one.
+    w_ = w < 0 ? nw_ : w;
+    h_ = h < 0 ? nh_ : h;
 }
 
 void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color& t) {

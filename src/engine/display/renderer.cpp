@@ -268,37 +268,27 @@ void RenderContext::drawEmptyBox(const RectF& r, const Affine& m, float alpha) {
     fillQuadStrip(o, i, m, {0.6f, 0.6f, 0.6f, 0.6f * alpha});
 }
 
-SDL_Texture* RenderContext::scratchTarget(int w, int h) {
-    for (auto* t : targets_) {
+// A small pool of offscreen textures by size, so effects do not make textures every frame.
+static SDL_Texture* pooled(SDL_Renderer* r, std::vector<SDL_Texture*>& pool, int access, int w, int h) {
+    for (auto* t : pool) {
         int tw, th;
         SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
         if (tw == w && th == h) return t;
     }
-    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, access, w, h);
     if (!t) return nullptr;
-    if (targets_.size() > 8) {
-        SDL_DestroyTexture(targets_.front());
-        targets_.erase(targets_.begin());
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (pool.size() > 8) {
+        SDL_DestroyTexture(pool.front());
+        pool.erase(pool.begin());
     }
-    targets_.push_back(t);
+    pool.push_back(t);
     return t;
 }
 
+SDL_Texture* RenderContext::scratchTarget(int w, int h) { return pooled(sdl, targets_, SDL_TEXTUREACCESS_TARGET, w, h); }
 SDL_Texture* RenderContext::scratchStreaming(int w, int h) {
-    for (auto* t : streams_) {
-        int tw, th;
-        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-        if (tw == w && th == h) return t;
-    }
-    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    if (streams_.size() > 8) {
-        SDL_DestroyTexture(streams_.front());
-        streams_.erase(streams_.begin());
-    }
-    streams_.push_back(t);
-    return t;
+    return pooled(sdl, streams_, SDL_TEXTUREACCESS_STREAMING, w, h);
 }
 
 // Masks and the desaturation filter: the object is drawn alone into an offscreen target at its
