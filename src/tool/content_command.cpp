@@ -1,0 +1,36 @@
+// nasma-tool content check FILE: the rules a content file must keep, every violation printed
+// with its board and clue.
+#include "content/contentRules.h"
+#include "content/contentTable.h"
+#include "tool/tool.h"
+#include <iostream>
+
+namespace {
+
+constexpr const char* kUsage = "usage: nasma-tool content check FILE\n";
+
+int check(const std::string& path, tool::Io& io) {
+    std::vector<contentTable::Problem> problems;
+    contentTable::Table table = contentTable::load(path, &problems);
+    for (auto& p : contentRules::check(table)) problems.push_back(std::move(p));
+    for (const auto& p : problems) io.out << contentTable::describe(p) << "\n";
+    size_t clues = 0;
+    for (const auto& b : table.boards) clues += b.clues.size();
+    io.err << path << ": " << table.boards.size() << " boards, " << clues << " clues, " << problems.size()
+           << (problems.size() == 1 ? " problem" : " problems") << "\n";
+    return problems.empty() ? tool::kOk : tool::kFailed;
+}
+
+int run(std::vector<std::string>& args, tool::Io& io) {
+    if (args.size() != 2 || args[0] != "check") {
+        io.err << kUsage;
+        return tool::kUsage;
+    }
+    return check(args[1], io);
+}
+
+const bool registered = tool::add({"content", "check FILE",
+                                   "checks a content file against the rules of the boards; non-zero exit on any violation",
+                                   run});
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <cstdlib>
+#include "../support/model_env.h"
+#include "content/contentRules.h"
+
+using nlohmann::json;
+
+class ContentCheckTest : public ModelTest {
+protected:
+    struct Result {
+        int code;
+        std::string out, err;
+    };
+    Result check(const std::string& file) {
+        std::string cmd = std::string(NASMA_BIN_DIR) + "/nasma-tool --docs '" + docs + "' content check '" + file +
+                          "' > '" + docPath("out.txt") + "' 2> '" + docPath("err.txt") + "'";
+        int status = std::system(cmd.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readDoc("out.txt").value_or(""),
+                readDoc("err.txt").value_or("")};
+    }
+    static std::vector<std::string> lines(const std::string& s) {
+        std::vector<std::string> out;
+        size_t i = 0;
+        while (i < s.size()) {
+            size_t j = s.find('\n', i);
+            if (j == std::string::npos) j = s.size();
+            out.push_back(s.substr(i, j - i));
+            i = j + 1;
+        }
+        return out;
+    }
+};
+
+TEST_F(ContentCheckTest, GoodContentPasses) {
+    Result r = check(fixture("good.json"));
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("2 boards, 8 clues, 0 problems"), std::string::npos) << r.err;
+}
+
+TEST_F(ContentCheckTest, EachBrokenRuleIsFoundWithItsBoardAndClue) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"off_board.json", {"t1 t1:1|4: letter 6 falls off the 5 x 6 board at row 6, column 4"}},
+        {"crossing.json", {"t1 t1:1|6: \"ك\" at row 1, column 6 where t1:1-6 has \"ق\""}},
+        {"same_answer.json", {"t2 t2:6-8: the same answer as t2:2-8"}},
+        {"covered.json", {"t1 t1:1-5: every cell is covered by a later clue of the board"}},
+        {"not_arabic.json",
+         {"t1 t1:5-5: the answer holds \"t\", not an Arabic letter or a space",
+          "t1 t1:5-5: the decoys hold \"ِ\" (U+0650), not an Arabic letter or a space"}},
+    };
+    for (const auto& c : cases) {
+        Result r = check(fixture(c.file));
+        EXPECT_EQ(r.code, 1) << c.file;
+        EXPECT_EQ(lines(r.out), c.lines) << c.file;
+    }
+}
+
+TEST_F(ContentCheckTest, MoreBoardsThanDaysAndSharedIdsAreFound) {
+    json doc = json::parse(*eng::readFile(fixture("good.json")));
+    json boards = json::array();
+    for (int k = 1; k <= 31; ++k) {
+        json b = doc["puzzles"][k % 2];
+        b["puzzleId"] = k == 31 ? "d1" : "d" + std::to_string(k);
+        boards.push_back(b);
+    }
+    doc["puzzles"] = boards;
+    writeDoc("long.json", doc.dump());
+    Result r = check(docPath("long.json"));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"content: 31 boards, more than the 30 days of the pack",
+                                                      "d1: another board has the same puzzleId"}));
+}
+
+TEST_F(ContentCheckTest, UnreadableFilesAreViolationsToo) {
+    writeDoc("bad.json", R"({"puzzles": [{"puzzleId": "z", "rows": 3, "clues": [{"r": 1, "c": 1, "a": "من"}]}]})");
+    Result r = check(docPath("bad.json"));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"z: missing \"cols\"", "z z:1-1: missing \"q\"",
+                                                      "z z:1-1: letter 2 falls off the 3 x 1 board at row 1, column 0"}));
+    Result missing = check(docPath("nothing.json"));
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.out.find("cannot read"), std::string::npos);
+}
+
+TEST_F(ContentCheckTest, LettersAreTheArabicAlphabet) {
+    struct Case {
+        char32_t cp;
+        bool letter;
+    } cases[] = {{0x0621, true},  {0x0627, true},  {0x0623, true},  {0x0629, true},  {0x0649, true},
+                 {0x064A, true},  {0x063A, true},  {0x0641, true},  {0x0640, false}, {0x064B, false},
+                 {0x0660, false}, {0x06A9, false}, {0x0620, false}, {U'a', false}};
+    for (auto c : cases) EXPECT_EQ(contentRules::isArabicLetter(c.cp), c.letter) << std::hex << uint32_t(c.cp);
+}
