@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+#include "content/contentTable.h"
+
+// Authoring a season: a clue bank in, thirty boards out. The bank is tools/season/bank.json,
+// compiled by tools/season/bank.js from the clue texts and the picture list.
+namespace season {
+
+struct BankClue {
+    std::string id;     // where it came from, for messages
+    clue::Record rec;   // the content record; r, c and d are set when placed
+    std::string kind;   // text, split, flag, map, shadow, camera, zoom, picture, double, equation
+    int level = 2;      // 1 easy .. 3 hard
+    std::vector<std::string> letters;  // the answer's letters, spaces left out
+    std::vector<std::string> decoys;   // the bank's decoy letters, most plausible first
+    std::string key;    // the answer as the season tells answers apart (no spaces, no leading "ال")
+};
+
+struct Bank {
+    std::vector<std::string> headings;
+    std::vector<BankClue> clues;
+};
+
+// Reads a bank file. Entries that cannot be used (not Arabic letters, too long or short, no
+// question) are left out with a line in `problems`.
+Bank loadBank(const std::string& path, std::vector<std::string>& problems);
+
+// What one board of the season should be.
+struct BoardPlan {
+    std::string puzzleId;
+    int rows = 11, cols = 10;
+    int minClues = 12, maxClues = 16;
+    double level = 1;  // the mean clue level wanted, 1 easy .. 3 hard
+    bool tutorial = false;  // carries the first how-to-play words
+};
+
+// The thirty days: board 1 is the tutorial board, the level rises over the month.
+std::vector<BoardPlan> defaultPlan(int boards = 30);
+
+struct BuildOptions {
+    uint64_t seed = 1;
+    int attempts = 150;            // randomised attempts per board, fewer once one is good enough
+    double secondsPerBoard = 10;   // a board that takes longer settles for its best attempt
+};
+
+struct BuildReport {
+    bool ok = false;
+    std::vector<std::string> messages;
+};
+
+// Constructs the boards of the plan from the bank. Every board satisfies the content rules and,
+// beyond them, reads as a crossword: each run of two or more cells in a row or a column is one
+// answer, so a swipe always finds its word's first cell.
+contentTable::Table build(const Bank& bank, const std::vector<BoardPlan>& plan, const BuildOptions& opts,
+                          BuildReport& report);
+
+// The rules a season keeps on top of the content rules (board sizes, answer lengths, decoys,
+// tray size, runs, tutorial words); the messages name board and clue.
+std::vector<std::string> seasonProblems(const contentTable::Table& table);
+
+// The table as the game reads it (res/content/README.md).
+std::string toJson(const contentTable::Table& table);
+
+// Number of offered decoy letters for an answer of `length` letters on board `day` (from 1).
+int decoyCount(int length, int day);
+
+// The answer of the first how-to-play hint, and where it and its across partner start.
+inline constexpr const char* kTutorialAnswer = "جوال";
+inline constexpr int kTutorialRow = 1, kTutorialCol = 10;
+
+inline constexpr int kMaxRows = 11, kMaxCols = 10, kMinLetters = 2, kMaxLetters = 9, kMaxTray = 16;
+inline constexpr int kMinDecoys = 4, kMaxDecoys = 8;
+
+// Draws boards first..last (from 0) of the table into a PNG for review: each board's grid of
+// answer letters, where its clues start, and its answer list. Needs no display.
+bool drawSheet(const contentTable::Table& table, size_t first, size_t last, const std::string& out,
+               std::string& error);
+
+// The picture kind of a question, as the game tells it; "text" or "split" for a text clue.
+std::string kindOf(const clue::Record& r);
+
+}  // namespace season

@@ -1,0 +1,261 @@
+// The clue bank file and the season's own rules on top of the content rules.
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <nlohmann/json.hpp>
+#include "content/contentRules.h"
+#include "content/stringUtils.h"
+#include "engine/core/files.h"
+#include "tool/season.h"
+
+namespace season {
+
+namespace {
+
+using nlohmann::json;
+
+bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+std::string text(const json& j, const char* name) {
+    auto it = j.find(name);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+bool lettersOnly(const std::vector<std::string>& letters) {
+    for (const auto& l : letters) {
+        if (l.size() != 2) return false;
+        char32_t cp = (char32_t(static_cast<unsigned char>(l[0]) & 0x1F) << 6) | (static_cast<unsigned char>(l[1]) & 0x3F);
+        if (!contentRules::isArabicLetter(cp)) return false;
+    }
+    return true;
+}
+
+// "الجمل" and "جمل" are one answer to the player: a season asks for it once.
+std::string keyOf(const std::vector<std::string>& letters) {
+    std::string k;
+    size_t from = letters.size() > 3 && letters[0] == "ا" && letters[1] == "ل" ? 2 : 0;
+    for (size_t i = from; i < letters.size(); ++i) k += letters[i];
+    return k;
+}
+
+}  // namespace
+
+std::string kindOf(const clue::Record& r) {
+    bool picture = contains(r.q, ".png") || contains(r.q, ".jpg");
+    if (!picture) return r.sp ? "split" : "text";
+    if (contains(r.q, "cam/")) return "camera";
+    if (!r.q2.empty()) return contains(r.q, "equ/") ? "equation" : "double";
+    if (contains(r.q, "flg/")) return "flag";
+    if (contains(r.q, "map/")) return "map";
+    if (contains(r.q, "thel/")) return "shadow";
+    if (contains(r.q, "clz/")) return "zoom";
+    return "picture";
+}
+
+Bank loadBank(const std::string& path, std::vector<std::string>& problems) {
+    Bank bank;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        problems.push_back(path + ": cannot be read");
+        return bank;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    json doc = json::parse(ss.str(), nullptr, false);
+    if (!doc.is_object()) {
+        problems.push_back(path + ": not a JSON object");
+        return bank;
+    }
+    if (auto h = doc.find("headings"); h != doc.end() && h->is_array())
+        for (const auto& v : *h)
+            if (v.is_string()) bank.headings.push_back(v.get<std::string>());
+    auto list = doc.find("clues");
+    if (list == doc.end() || !list->is_array()) {
+        problems.push_back(path + ": no clue list");
+        return bank;
+    }
+    std::set<std::string> ids;
+    for (const auto& j : *list) {
+        if (!j.is_object()) continue;
+        BankClue c;
+        c.id = text(j, "id");
+        c.rec.a = text(j, "a");
+        c.rec.q = text(j, "q");
+        c.rec.q2 = text(j, "q2");
+        c.rec.t = text(j, "t");
+        c.rec.e = text(j, "e");
+        if (auto sp = j.find("sp"); sp != j.end() && sp->is_boolean()) c.rec.sp = sp->get<bool>();
+        if (auto p = j.find("p"); p != j.end() && p->is_number()) c.rec.p = p->get<double>();
+        if (auto t = j.find("tSize"); t != j.end() && t->is_number()) c.rec.tSize = t->get<double>();
+        if (auto l = j.find("level"); l != j.end() && l->is_number_integer()) c.level = l->get<int>();
+        c.kind = kindOf(c.rec);
+        c.letters = clue::lettersOf(c.rec.a);
+        c.decoys = stringUtils::strToArr(c.rec.e);
+        c.key = keyOf(c.letters);
+        std::string where = path + " " + (c.id.empty() ? c.rec.a : c.id);
+        std::string bad;
+        if (c.letters.size() < size_t(kMinLetters) || c.letters.size() > size_t(kMaxLetters))
+            bad = std::to_string(c.letters.size()) + " letters";
+        else if (!lettersOnly(c.letters) || !lettersOnly(c.decoys))
+            bad = "a character that is not an Arabic letter";
+        else if (c.decoys.size() < size_t(kMinDecoys))
+            bad = "fewer than " + std::to_string(kMinDecoys) + " decoys";
+        else if (c.rec.q.empty() || c.rec.t.empty())
+            bad = "no question or heading";
+        else if (!c.id.empty() && !ids.insert(c.id).second)
+            bad = "an id used before";
+        if (!bad.empty()) {
+            problems.push_back(where + ": " + bad + ", left out");
+            continue;
+        }
+        bank.clues.push_back(std::move(c));
+    }
+    return bank;
+}
+
+int decoyCount(int length, int day) {
+    // The tray has two rows of at least six keys; fill them evenly when the answer allows.
+    int keys = std::max(12, (length + kMinDecoys + 1) / 2 * 2);
+    int offered = std::clamp(keys - length, kMinDecoys, kMaxDecoys);
+    // The first two boards offer two decoys fewer than the content lists.
+    if (day <= 2) return std::min(kMaxDecoys, kMaxTray - length);
+    return std::min(offered, kMaxTray - length);
+}
+
+std::vector<std::string> seasonProblems(const contentTable::Table& table) {
+    std::vector<std::string> out;
+    std::map<std::string, std::string> seen;  // answer key -> where first asked
+    std::map<std::string, int> kinds;
+    int clues = 0, pictures = 0;
+    for (size_t b = 0; b < table.boards.size(); ++b) {
+        const auto& board = table.boards[b];
+        auto say = [&](const std::string& where, const std::string& msg) {
+            out.push_back(board.puzzleId + (where.empty() ? "" : " " + where) + ": " + msg);
+        };
+        if (board.rows > kMaxRows || board.cols > kMaxCols)
+            say("", std::to_string(board.rows) + " x " + std::to_string(board.cols) + " is larger than 11 x 10");
+        // Which clue covers each cell, by direction.
+        std::vector<int> across(size_t(board.rows * board.cols), -1), down(across.size(), -1);
+        for (size_t i = 0; i < board.clues.size(); ++i) {
+            const auto& r = board.clues[i];
+            auto letters = clue::lettersOf(r.a);
+            std::string id = clue::makeId(board.puzzleId, r.r, r.c, r.d);
+            int n = int(letters.size());
+            if (n < kMinLetters || n > kMaxLetters) say(id, "an answer of " + std::to_string(n) + " letters");
+            int e = int(stringUtils::strLen(r.e));
+            if (e < kMinDecoys || e > kMaxDecoys) say(id, std::to_string(e) + " decoy letters");
+            if (n + e > kMaxTray) say(id, "a tray of " + std::to_string(n + e) + " letters");
+            std::string kind = kindOf(r);
+            kinds[kind]++;
+            ++clues;
+            if (kind != "text" && kind != "split") {
+                ++pictures;
+                for (const auto& pic : {r.q, r.q2})
+                    if (!pic.empty() && !std::filesystem::exists(eng::joinPath(eng::dirs().res, "x/" + pic)))
+                        say(id, "no picture x/" + pic);
+            }
+            std::string key = keyOf(letters);
+            if (auto [it, fresh] = seen.emplace(key, id); !fresh) say(id, "the answer of " + it->second + " again");
+            for (Cell c : clue::positionsOf({r.r, r.c}, r.d, n)) {
+                if (!cellOnBoard(c, board.rows, board.cols)) break;
+                auto& owner = r.d == clue::DIRECTION_DOWN ? down : across;
+                owner[size_t(cellToIndex(c, board.rows, board.cols) - 1)] = int(i);
+            }
+        }
+        // Every run of two or more cells is exactly one answer: the swipe finds a word's first
+        // cell by walking along the run, and a run with no answer would be a dead end.
+        auto covered = [&](int row, int col) {
+            if (!cellOnBoard({row, col}, board.rows, board.cols)) return false;
+            size_t k = size_t(cellToIndex({row, col}, board.rows, board.cols) - 1);
+            return across[k] >= 0 || down[k] >= 0;
+        };
+        for (int pass = 0; pass < 2; ++pass) {
+            bool isDown = pass == 1;
+            auto& owner = isDown ? down : across;
+            int outer = isDown ? board.cols : board.rows, inner = isDown ? board.rows : board.cols;
+            for (int o = 1; o <= outer; ++o) {
+                int i = 1;
+                while (i <= inner) {
+                    auto cell = [&](int k) { return isDown ? Cell{k, o} : Cell{o, k}; };
+                    if (!covered(cell(i).row, cell(i).col)) {
+                        ++i;
+                        continue;
+                    }
+                    int j = i;
+                    std::set<int> owners;
+                    bool gap = false;
+                    while (j <= inner && covered(cell(j).row, cell(j).col)) {
+                        int w = owner[size_t(cellToIndex(cell(j), board.rows, board.cols) - 1)];
+                        if (w < 0) gap = true;
+                        else owners.insert(w);
+                        ++j;
+                    }
+                    if (j - i >= 2 && (gap || owners.size() != 1)) {
+                        Cell c = cell(i);
+                        say("", std::string(isDown ? "column " : "row ") + std::to_string(o) + " from " +
+                                    (isDown ? "row " : "column ") + std::to_string(isDown ? c.row : c.col) +
+                                    ": a run of " + std::to_string(j - i) + " cells that is not one answer");
+                    }
+                    i = j;
+                }
+            }
+        }
+        if (b == 0) {
+            bool downWord = false, acrossWord = false;
+            for (const auto& r : board.clues)
+                if (r.r == kTutorialRow && r.c == kTutorialCol) {
+                    if (r.d == clue::DIRECTION_DOWN) downWord = r.a == kTutorialAnswer;
+                    else acrossWord = true;
+                }
+            if (board.rows != 11 || board.cols != 10 || board.clues.size() != 20)
+                say("", "the first board is 11 x 10 with 20 clues");
+            if (!downWord) say("", std::string("no down clue \"") + kTutorialAnswer + "\" at row 1, column 10");
+            if (!acrossWord) say("", "no across clue at row 1, column 10");
+        }
+        if (b == 6 && board.puzzleId != "c_7") say("", "the seventh board's id is c_7");
+    }
+    if (clues > 0) {
+        for (const char* k : {"text", "split", "camera", "flag", "map", "shadow", "equation", "zoom", "double", "picture"})
+            if (!kinds.count(k)) out.push_back(std::string("no clue of the kind ") + k + " in the season");
+        double share = double(pictures) / clues;
+        if (table.boards.size() >= 10 && (share < 0.2 || share > 0.35))
+            out.push_back("pictures are " + std::to_string(int(share * 100 + 0.5)) + "% of the clues, not about a quarter");
+    }
+    return out;
+}
+
+std::string toJson(const contentTable::Table& table) {
+    using ojson = nlohmann::ordered_json;
+    std::string s = "{\n \"headings\": " + ojson(table.headings).dump() + ",\n \"puzzles\": [\n";
+    for (size_t b = 0; b < table.boards.size(); ++b) {
+        const auto& board = table.boards[b];
+        ojson head;
+        head["puzzleId"] = board.puzzleId;
+        head["rows"] = board.rows;
+        head["cols"] = board.cols;
+        std::string h = head.dump();
+        s += "  " + h.substr(0, h.size() - 1) + ", \"clues\": [\n";
+        for (size_t i = 0; i < board.clues.size(); ++i) {
+            const auto& r = board.clues[i];
+            ojson c;
+            c["r"] = r.r;
+            c["c"] = r.c;
+            if (r.d == clue::DIRECTION_DOWN) c["d"] = 2;
+            c["a"] = r.a;
+            c["q"] = r.q;
+            if (!r.q2.empty()) c["q2"] = r.q2;
+            c["t"] = r.t;
+            c["e"] = r.e;
+            if (r.sp) c["sp"] = true;
+            if (r.tSize != 50) c["tSize"] = r.tSize;
+            if (r.p) c["p"] = *r.p;
+            s += "   " + c.dump() + (i + 1 < board.clues.size() ? ",\n" : "\n");
+        }
+        s += std::string("  ]}") + (b + 1 < table.boards.size() ? ",\n" : "\n");
+    }
+    return s + " ]\n}\n";
+}
+
+}  // namespace season

@@ -1,0 +1,142 @@
+// nasma-tool season: builds a season of boards from the clue bank, checks a season file against
+// the content rules and the season's own, and draws boards for review.
+#include <chrono>
+#include <fstream>
+#include <iomanip>
+#include <map>
+#include "content/contentRules.h"
+#include "tool/season.h"
+#include "tool/tool.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: nasma-tool season build BANK OUT [--seed N] [--boards N] [--force]\n"
+    "       nasma-tool season check FILE\n"
+    "       nasma-tool season sheet FILE OUT.png [--boards FIRST-LAST]\n";
+
+// Kinds of question and how many of each, the way the note of a season reports them.
+void printShares(const contentTable::Table& table, std::ostream& out) {
+    std::map<std::string, int> kinds;
+    int total = 0, pictures = 0;
+    for (const auto& b : table.boards)
+        for (const auto& r : b.clues) {
+            std::string k = season::kindOf(r);
+            kinds[k]++;
+            total++;
+            pictures += k != "text" && k != "split";
+        }
+    out << table.boards.size() << " boards, " << total << " clues, pictures " << std::fixed << std::setprecision(1)
+        << (total ? 100.0 * pictures / total : 0) << "%:";
+    for (const auto& [k, n] : kinds) out << " " << k << " " << n << " (" << (100.0 * n / std::max(1, total)) << "%)";
+    out << "\n";
+}
+
+int check(const std::string& path, tool::Io& io) {
+    std::vector<contentTable::Problem> problems;
+    contentTable::Table table = contentTable::load(path, &problems);
+    for (auto& p : contentRules::check(table)) problems.push_back(std::move(p));
+    std::vector<std::string> lines;
+    for (const auto& p : problems) lines.push_back(contentTable::describe(p));
+    for (auto& s : season::seasonProblems(table)) lines.push_back(std::move(s));
+    if (table.boards.empty()) lines.push_back(path + ": no boards");
+    for (const auto& l : lines) io.out << l << "\n";
+    printShares(table, io.err);
+    return lines.empty() ? tool::kOk : tool::kFailed;
+}
+
+int build(std::vector<std::string>& args, tool::Io& io) {
+    auto seed = tool::takeOption(args, "--seed");
+    auto boards = tool::takeOption(args, "--boards");
+    bool force = tool::takeFlag(args, "--force");
+    if (args.size() != 2) {
+        io.err << kUsage;
+        return tool::kUsage;
+    }
+    season::BuildOptions opts;
+    int count = 30;
+    try {
+        if (seed) opts.seed = std::stoull(*seed);
+        if (boards) count = std::stoi(*boards);
+    } catch (const std::exception&) {
+        io.err << kUsage;
+        return tool::kUsage;
+    }
+    if (count < 1 || count > contentRules::kMaxBoards) {
+        io.err << "nasma-tool season: between 1 and " << contentRules::kMaxBoards << " boards\n";
+        return tool::kUsage;
+    }
+    auto start = std::chrono::steady_clock::now();
+    std::vector<std::string> bankProblems;
+    season::Bank bank = season::loadBank(args[0], bankProblems);
+    for (const auto& p : bankProblems) io.err << p << "\n";
+    if (bank.clues.empty()) {
+        io.err << args[0] << ": no usable clues\n";
+        return tool::kFailed;
+    }
+    season::BuildReport report;
+    contentTable::Table table = season::build(bank, season::defaultPlan(count), opts, report);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (const auto& m : report.messages) io.out << m << "\n";
+    printShares(table, io.err);
+    io.err << "built from " << bank.clues.size() << " bank clues in " << std::fixed << std::setprecision(2) << seconds
+           << " s\n";
+    if (!report.ok && !force) {
+        io.err << "nasma-tool season: the boards break the rules above; nothing written\n";
+        return tool::kFailed;
+    }
+    std::ofstream out(args[1], std::ios::binary | std::ios::trunc);
+    out << season::toJson(table);
+    if (!out.flush()) {
+        io.err << "nasma-tool season: cannot write " << args[1] << "\n";
+        return tool::kFailed;
+    }
+    return report.ok ? tool::kOk : tool::kFailed;
+}
+
+int sheet(std::vector<std::string>& args, tool::Io& io) {
+    auto range = tool::takeOption(args, "--boards");
+    if (args.size() != 2) {
+        io.err << kUsage;
+        return tool::kUsage;
+    }
+    size_t first = 0, last = SIZE_MAX;
+    if (range) {
+        auto dash = range->find('-');
+        try {
+            first = std::stoul(range->substr(0, dash)) - 1;
+            last = dash == std::string::npos ? first : std::stoul(range->substr(dash + 1)) - 1;
+        } catch (const std::exception&) {
+            io.err << kUsage;
+            return tool::kUsage;
+        }
+    }
+    std::vector<contentTable::Problem> problems;
+    contentTable::Table table = contentTable::load(args[0], &problems);
+    std::string error;
+    if (!season::drawSheet(table, first, last, args[1], error)) {
+        io.err << "nasma-tool season: " << error << "\n";
+        return tool::kFailed;
+    }
+    return tool::kOk;
+}
+
+int run(std::vector<std::string>& args, tool::Io& io) {
+    if (args.empty()) {
+        io.err << kUsage;
+        return tool::kUsage;
+    }
+    std::string sub = args[0];
+    args.erase(args.begin());
+    if (sub == "build") return build(args, io);
+    if (sub == "sheet") return sheet(args, io);
+    if (sub == "check" && args.size() == 1) return check(args[0], io);
+    io.err << kUsage;
+    return tool::kUsage;
+}
+
+const bool registered = tool::add({"season", "build BANK OUT | check FILE | sheet FILE OUT.png",
+                                   "builds thirty boards from a clue bank, checks a season file, draws boards for review",
+                                   run});
+
+}  // namespace
