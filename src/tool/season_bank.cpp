@@ -1,4 +1,5 @@
 // The clue bank file and the season's own rules on top of the content rules.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -216,11 +217,12 @@ std::vector<std::string> seasonProblems(const contentTable::Table& table) {
         }
         if (b == 6 && board.puzzleId != "c_7") say("", "the seventh board's id is c_7");
     }
-    if (clues > 0) {
+    // A whole month asks every kind of question, about a quarter of them pictures.
+    if (table.boards.size() >= size_t(contentRules::kMaxBoards)) {
         for (const char* k : {"text", "split", "camera", "flag", "map", "shadow", "equation", "zoom", "double", "picture"})
             if (!kinds.count(k)) out.push_back(std::string("no clue of the kind ") + k + " in the season");
-        double share = double(pictures) / clues;
-        if (table.boards.size() >= 10 && (share < 0.2 || share > 0.35))
+        double share = double(pictures) / std::max(1, clues);
+        if (share < 0.2 || share > 0.35)
             out.push_back("pictures are " + std::to_string(int(share * 100 + 0.5)) + "% of the clues, not about a quarter");
     }
     return out;

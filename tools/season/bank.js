@@ -96,6 +96,8 @@ for (const file of fs.readdirSync(path.join(DIR, 'bank')).filter((f) => f.endsWi
     const c = { id: `${file.replace(/\.txt$/, '')}:${i + 1}`, a: answer, q: question, t: headings[key],
                 e: decoys || decoysFor(answer), kind: question.includes('$') ? 'split' : 'text', level: Number(level) };
     if (c.kind === 'split') c.sp = true;
+    // A long question at the usual size would run past the panel: set it smaller.
+    else if ([...question].length > 70) c.tSize = 42;
     if (![1, 2, 3].includes(c.level)) problems.push(`${where}: level ${level}`);
     check(c, where);
     clues.push(c);

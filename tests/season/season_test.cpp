@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+namespace {
+
+const std::string kSource = NASMA_SOURCE_DIR;
+const std::string kShipped = kSource + "/res/content/puzzles.json";
+const std::string kBank = kSource + "/tools/season/bank.json";
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class SeasonTool : public ::testing::Test {
+protected:
+    struct Result {
+        int code;
+        std::string out, err;
+    };
+
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "nasma-season-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+
+    Result tool(const std::string& args) {
+        std::string cmd = std::string(NASMA_BIN_DIR) + "/nasma-tool --docs '" + dir + "' --res '" + kSource +
+                          "/res' " + args + " > '" + path("out.txt") + "' 2> '" + path("err.txt") + "'";
+        int status = std::system(cmd.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(path("out.txt")), slurp(path("err.txt"))};
+    }
+
+    std::string write(const std::string& name, const json& j) {
+        std::ofstream(path(name), std::ios::binary) << j.dump();
+        return path(name);
+    }
+
+    // Both checks a season must pass before it ships.
+    void expectValid(const std::string& file) {
+        Result content = tool("content check '" + file + "'");
+        EXPECT_EQ(content.code, 0) << content.out << content.err;
+        EXPECT_NE(content.err.find("30 boards"), std::string::npos) << content.err;
+        Result season = tool("season check '" + file + "'");
+        EXPECT_EQ(season.code, 0) << season.out << season.err;
+        EXPECT_EQ(season.out, "");
+    }
+
+    std::string dir;
+};
+
+TEST_F(SeasonTool, ShippedSeasonPassesTheContentAndSeasonChecks) { expectValid(kShipped); }
+
+TEST_F(SeasonTool, SeasonBuiltFromTheShippedBankPassesBothChecks) {
+    for (const char* seed : {"1", "29"}) {
+        std::string out = path(std::string("season_") + seed + ".json");
+        Result r = tool("season build '" + kBank + "' '" + out + "' --seed " + seed);
+        ASSERT_EQ(r.code, 0) << "seed " << seed << "\n" << r.out << r.err;
+        expectValid(out);
+    }
+}
+
+TEST_F(SeasonTool, SameSeedGivesTheSameSeason) {
+    ASSERT_EQ(tool("season build '" + kBank + "' '" + path("a.json") + "' --seed 5 --boards 6").code, 0);
+    ASSERT_EQ(tool("season build '" + kBank + "' '" + path("b.json") + "' --seed 5 --boards 6").code, 0);
+    ASSERT_EQ(tool("season build '" + kBank + "' '" + path("c.json") + "' --seed 6 --boards 6").code, 0);
+    EXPECT_EQ(slurp(path("a.json")), slurp(path("b.json")));
+    EXPECT_NE(slurp(path("a.json")), slurp(path("c.json")));
+}
+
+TEST_F(SeasonTool, BankWithoutTheTutorialWordBuildsNothing) {
+    json bank = json::parse(slurp(kBank));
+    auto& clues = bank["clues"];
+    clues.erase(std::remove_if(clues.begin(), clues.end(), [](const json& c) { return c["a"] == "جوال"; }),
+                clues.end());
+    std::string out = path("season.json");
+    Result r = tool("season build '" + write("bank.json", bank) + "' '" + out + "'");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("no down clue \"جوال\" at row 1, column 10"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// One board of the given clues, as the season check reads it.
+json board(const std::string& id, int rows, int cols, const json& clues) {
+    return {{"puzzleId", id}, {"rows", rows}, {"cols", cols}, {"clues", clues}};
+}
+json across(int r, int c, const std::string& a, const std::string& e = "بتثن") {
+    return {{"r", r}, {"c", c}, {"a", a}, {"q", "?"}, {"t", "?"}, {"e", e}};
+}
+
+TEST_F(SeasonTool, SeasonCheckFindsEachBrokenRule) {
+    json shipped = json::parse(slurp(kShipped));
+    auto mutate = [&](auto change) {
+        json s = shipped;
+        change(s["puzzles"]);
+        return s;
+    };
+    auto firstBoardAcross = [](json& b) {
+        auto& cl = b[0]["clues"];
+        for (size_t i = 0; i < cl.size(); ++i)
+            if (cl[i]["r"] == 1 && cl[i]["c"] == 10 && !cl[i].contains("d")) return i;
+        return cl.size();
+    };
+    auto pictureClue = [](json& b) -> json& {
+        for (auto& board : b)
+            for (auto& c : board["clues"])
+                if (c["q"].get<std::string>().find("flg/") != std::string::npos) return c;
+        return b[0]["clues"][0];
+    };
+    struct Case {
+        const char* name;
+        json season;
+        std::string message;
+    } cases[] = {
+        {"tutorial across word gone",
+         mutate([&](json& b) { b[0]["clues"].erase(firstBoardAcross(b)); }),
+         "c_1: no across clue at row 1, column 10"},
+        {"seventh board renamed", mutate([](json& b) { b[6]["puzzleId"] = "d_7"; }),
+         "d_7: the seventh board's id is c_7"},
+        {"too many decoys", mutate([](json& b) { b[2]["clues"][0]["e"] = "بتثنيبتثن"; }), "9 decoy letters"},
+        {"missing picture", mutate([&](json& b) { pictureClue(b)["q"] = "flg/zz.png"; }), "no picture x/flg/zz.png"},
+        {"board too wide",
+         json{{"puzzles", json::array({board("w1", 4, 12, json::array({across(1, 12, "مصر")}))})}},
+         "w1: 4 x 12 is larger than 11 x 10"},
+        // Two across words stacked: their columns make runs of two cells that no answer covers.
+        {"stacked words",
+         json{{"puzzles", json::array({board("s1", 3, 3, json::array({across(1, 3, "مصر"), across(2, 3, "علم")}))})}},
+         "s1: column 3 from row 1: a run of 2 cells that is not one answer"},
+        {"answer asked twice",
+         json{{"puzzles", json::array({board("a1", 1, 5, json::array({across(1, 5, "الجمل")})), board("a2", 1, 3, json::array({across(1, 3, "جمل")}))})}},
+         "a2 a2:1-3: the answer of a1:1-5 again"},
+        {"answer too long for the tray",
+         json{{"puzzles", json::array({board("t1", 1, 10, json::array({across(1, 10, "المحظوراتي", "بتثنيبتث")}))})}},
+         "t1 t1:1-10: an answer of 10 letters"},
+    };
+    for (auto& c : cases) {
+        Result r = tool("season check '" + write("case.json", c.season) + "'");
+        EXPECT_EQ(r.code, 1) << c.name;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.name << "\n" << r.out;
+    }
+}
+
+TEST_F(SeasonTool, SheetDrawsTheChosenBoards) {
+    Result r = tool("season sheet '" + kShipped + "' '" + path("sheet.png") + "' --boards 1-2");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string png = slurp(path("sheet.png"));
+    ASSERT_GT(png.size(), 1000u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    Result none = tool("season sheet '" + kShipped + "' '" + path("none.png") + "' --boards 31-32");
+    EXPECT_EQ(none.code, 1);
+    EXPECT_FALSE(std::filesystem::exists(path("none.png")));
+}
+
+}  // namespace
