@@ -1,6 +1,7 @@
 // The review sheet: every board drawn as its grid of answer letters, with its clue list, on the
 // game's own engine, so the letters are shaped and ordered exactly as the game shapes them.
 #include <algorithm>
+#include <map>
 #include "engine/core/engine.h"
 #include "engine/display/renderer.h"
 #include "engine/display/stage.h"
@@ -33,6 +34,15 @@ std::shared_ptr<eng::Text> label(eng::Group& g, const std::string& s, float x, f
     t->setPosition(x, y);
     t->setColor(rgb(colour));
     return t;
+}
+
+// A short mark of the question kind, so a clue line stays within its column.
+std::string tag(const std::string& kind) {
+    static const std::map<std::string, std::string> tags = {
+        {"split", "sp"}, {"camera", "cam"}, {"flag", "flg"}, {"map", "map"}, {"shadow", "thel"},
+        {"equation", "equ"}, {"zoom", "clz"}, {"double", "dbl"}, {"picture", "pic"}};
+    auto it = tags.find(kind);
+    return it == tags.end() ? kind : it->second;
 }
 
 float listHeight(const contentTable::Board& b) { return float((b.clues.size() + 1) / 2) * kLineH + 10; }
@@ -84,7 +94,7 @@ void drawBoard(eng::Group& sheet, const contentTable::Board& b, float x, float y
         const auto& r = b.clues[i];
         std::string kindName = kindOf(r);
         std::string line = r.a + "  " + std::to_string(r.r) + ":" + std::to_string(r.c) +
-                           (r.d == clue::DIRECTION_DOWN ? " ↓" : " ←") + (kindName == "text" ? "" : "  " + kindName);
+                           (r.d == clue::DIRECTION_DOWN ? " ↓" : " ←") + (kindName == "text" ? "" : " " + tag(kindName));
         float colX = i < half ? x + kSlotW - 8 : x + kSlotW / 2 - 4;
         label(sheet, line, colX, ly + float(i % half) * kLineH + kLineH / 2, 15, eng::text::Align::Right,
               kindName == "text" ? 0x1c2b3a : 0x9a4a00);
