@@ -350,7 +350,9 @@ contentTable::Table build(const Bank& bank, const std::vector<BoardPlan>& plan, 
         std::vector<int> pool;
         for (size_t i = 0; i < bank.clues.size(); ++i) {
             const BankClue& b = bank.clues[i];
-            if (seasonKeys.count(b.key) || std::abs(b.level - p.level) > 1.01) continue;
+            // The tutorial board is the player's first: easy clues only.
+            double window = p.tutorial ? 0.5 : 1.01;
+            if (seasonKeys.count(b.key) || std::abs(b.level - p.level) > window) continue;
             if (int(b.letters.size()) > std::max(p.rows, p.cols)) continue;
             pool.push_back(int(i));
         }

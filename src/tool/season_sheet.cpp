@@ -1,6 +1,8 @@
 // The review sheet: every board drawn as its grid of answer letters, with its clue list, on the
 // game's own engine, so the letters are shaped and ordered exactly as the game shapes them.
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include "engine/core/engine.h"
 #include "engine/display/renderer.h"
@@ -115,7 +117,22 @@ bool drawSheet(const contentTable::Table& table, size_t first, size_t last, cons
     opts.virtualTime = true;
     opts.audio = false;
     opts.resDir = eng::dirs().res;
-    opts.docsDir = eng::dirs().docs;
+    // The engine keeps its own files in a documents folder: a scratch one, so drawing a sheet
+    // never touches a player's.
+    std::string scratch = (std::filesystem::temp_directory_path() / "nasma-sheet-XXXXXX").string();
+    if (!::mkdtemp(scratch.data())) {
+        error = "no scratch folder";
+        return false;
+    }
+    struct Cleanup {
+        std::string dir;
+        ~Cleanup() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    } cleanup{scratch};
+    opts.docsDir = scratch;
+    std::string keepDocs = eng::dirs().docs;
     eng::Engine engine(opts);
 
     size_t count = last - first + 1, columns = std::min<size_t>(5, count);
@@ -137,11 +154,10 @@ bool drawSheet(const contentTable::Table& table, size_t first, size_t last, cons
         if (i && i % columns == 0) y += rowH[i / columns - 1];
         drawBoard(*sheet, table.boards[first + i], kPad + float(i % columns) * kSlotW, y);
     }
-    if (!engine.renderer().captureObject(*sheet, out)) {
-        error = "cannot write " + out;
-        return false;
-    }
-    return true;
+    bool written = engine.renderer().captureObject(*sheet, out);
+    eng::dirs().docs = keepDocs;
+    if (!written) error = "cannot write " + out;
+    return written;
 }
 
 }  // namespace season
