@@ -173,6 +173,10 @@ void Engine::pump() {
 }
 
 int Engine::run() {
+    if (!renderer_->ok()) {
+        logLine("engine: no screen to draw on (is there a display? --headless runs without one)");
+        return 1;
+    }
     int64_t frameMs = 1000 / std::max(1, opts_.fps);
     while (!quitting_) {
         pump();

@@ -101,6 +101,7 @@ public:
     bool captureObject(DisplayObject& o, const std::string& path);
     RenderContext& context() { return rc_; }
     SDL_Window* window() const { return window_; }
+    bool ok() const { return rc_.sdl != nullptr; }
 private:
     void relayout();
     SDL_Window* window_ = nullptr;
