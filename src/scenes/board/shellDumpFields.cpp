@@ -1,0 +1,29 @@
+#include "scenes/board/shellDumpFields.h"
+#include "app/backNavigation.h"
+#include "engine/automation/automation.h"
+#include "store/coinsManager.h"
+
+namespace shellDumpFields {
+
+nlohmann::json coins() { return {{"balance", coinsManager::coins()}}; }
+
+nlohmann::json backNavigation() {
+    const app::BackNavigation& b = app::backNavigation();
+    return {{"backDisabled", b.backDisabled},
+            {"overlayOnBack", bool(b.overlayOnBack)},
+            {"onBack", bool(b.onBack)},
+            {"returnTo", b.returnTo.empty() ? nlohmann::json(nullptr) : nlohmann::json(b.returnTo)},
+            {"returnParams", b.returnParams}};
+}
+
+void registerFields() {
+    auto& a = eng::Automation::instance();
+    a.addDumpField("coins", coins);
+    a.addDumpField("backNavigation", backNavigation);
+}
+
+namespace {
+const bool registered = (registerFields(), true);
+}
+
+}  // namespace shellDumpFields
