@@ -1,0 +1,51 @@
+// nasma-tool coins show | set N: the coin balance of a documents directory, read and written
+// the way the game does (both masked copies, the welcome grant of a fresh install).
+#include <algorithm>
+#include <climits>
+#include <iostream>
+#include <string>
+#include "store/coinsManager.h"
+#include "tool/tool.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: nasma-tool coins show | set N\n";
+
+bool parseBalance(const std::string& s, int& out) {
+    try {
+        size_t n = 0;
+        long long v = std::stoll(s, &n);
+        if (n != s.size() || v < INT_MIN || v > INT_MAX) return false;
+        out = int(v);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+int run(std::vector<std::string>& args, tool::Io& io) {
+    if (args.size() == 1 && args[0] == "show") {
+        io.out << coinsManager::coins() << "\n";
+        return tool::kOk;
+    }
+    int target = 0;
+    if (args.size() == 2 && args[0] == "set" && parseBalance(args[1], target)) {
+        // Updates by the difference, so both copies agree on the new total; a difference past
+        // the range of one change goes in steps, each total between the old and the new.
+        long long change = (long long)target - coinsManager::coins();
+        do {
+            long long step = std::clamp(change, (long long)-INT_MAX, (long long)INT_MAX);
+            coinsManager::update(int(step));
+            change -= step;
+        } while (change != 0);
+        io.out << coinsManager::coins() << "\n";
+        return tool::kOk;
+    }
+    io.err << kUsage;
+    return tool::kUsage;
+}
+
+const bool registered = tool::add({"coins", "show | set N",
+                                   "prints or sets the coin balance of the documents directory", run});
+
+}  // namespace
