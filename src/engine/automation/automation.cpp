@@ -157,8 +157,9 @@ Automation::Automation() {
         RealClock real;
         int64_t limit = 30000;
         if (a.size() == 1 && !toInt(a[0], limit)) return "settle takes an optional limit in ms";
+        // On virtual time the clock stands still meanwhile: answers are handled as they come.
         while (e.outstandingWork() > 0 && real.uptimeMs() < limit) {
-            e.advance(e.virtualClock() ? 10 : 10);
+            e.advance(e.virtualClock() ? 0 : 10);
             if (e.virtualClock()) SDL_Delay(2);
         }
         if (e.outstandingWork() > 0) return "settle: still waiting after " + std::to_string(limit) + " ms";
