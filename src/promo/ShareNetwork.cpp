@@ -1,0 +1,16 @@
+#include "promo/ShareNetwork.h"
+#include "engine/core/engine.h"
+#include "engine/services/services.h"
+
+ShareNetwork::ShareNetwork(std::string name)
+    : name_(std::move(name)), _isInstalled(name_ == "facebook" || appInstalled(name_)) {}
+
+std::string ShareNetwork::getIcon() const { return kIconFolder + name_ + "-icon-1.png"; }
+
+std::string ShareNetwork::getClickedIcon() const {
+    return kIconFolder + name_ + (_isInstalled ? "-icon-2.png" : "-icon-1.png");
+}
+
+bool ShareNetwork::appInstalled(const std::string& service) {
+    return eng::hasEngine() && eng::engine().services().share().isInstalled(service);
+}
