@@ -1,0 +1,89 @@
+#include "scenes/menus/menuWidgets.h"
+#include "app/backNavigation.h"
+#include "engine/core/engine.h"
+#include "engine/display/renderer.h"
+#include "engine/input/input.h"
+#include "platform/Sounds.h"
+#include "scenes/menus/menuFonts.h"
+
+namespace menuWidgets {
+
+float screenWidth() { return eng::hasEngine() ? eng::engine().renderer().contentWidth() : 800.f; }
+float screenHeight() { return eng::hasEngine() ? eng::engine().renderer().contentHeight() : 1422.f; }
+
+void makePressable(eng::DisplayObject& target, std::function<void(bool)> pressedLook, std::function<void()> act,
+                   bool playTap) {
+    eng::DisplayObject* self = &target;
+    target.onTouch = [self, pressedLook = std::move(pressedLook), act = std::move(act),
+                      playTap](const eng::TouchEvent& e) {
+        auto& input = eng::engine().input();
+        switch (e.phase) {
+        case eng::TouchPhase::Began:
+            if (playTap) Sounds::play(Sounds::tap);
+            if (pressedLook) pressedLook(true);
+            input.setFocus(self);
+            break;
+        case eng::TouchPhase::Moved:
+            if (pressedLook) pressedLook(self->contentBounds().contains(e.x, e.y));
+            break;
+        case eng::TouchPhase::Ended:
+        case eng::TouchPhase::Cancelled: {
+            input.setFocus(nullptr);
+            if (pressedLook) pressedLook(false);
+            bool inside = self->contentBounds().contains(e.x, e.y);
+            if (e.phase == eng::TouchPhase::Ended && inside && act) act();
+            break;
+        }
+        }
+        return true;
+    };
+}
+
+ImageButtonPtr addButton(eng::Group& parent, const std::string& normal, const std::string& pressed, float w, float h,
+                         float x, float y, std::function<void()> onRelease) {
+    auto b = imageButton::create(normal, pressed, w, h);
+    parent.insert(b);
+    b->setPosition(x, y);
+    b->onPress = [] { Sounds::play(Sounds::tap); };
+    if (onRelease) b->onRelease = [act = std::move(onRelease)](const eng::TouchEvent&) { act(); };
+    return b;
+}
+
+eng::TweenOptions timed(int64_t time, int64_t delay, eng::Easing easing, std::function<void()> done) {
+    eng::TweenOptions o;
+    o.time = time;
+    o.delay = delay;
+    o.easing = std::move(easing);
+    o.onComplete = std::move(done);
+    return o;
+}
+
+void setReturnTo(const std::string& scene) {
+    if (!eng::hasEngine()) {
+        app::backNavigation().returnTo = scene;
+        return;
+    }
+    eng::engine().timers().after(0, [scene] { app::backNavigation().returnTo = scene; });
+}
+
+std::shared_ptr<eng::Rect> addShade(eng::Group& parent, float alpha) {
+    eng::RectF scr = eng::hasEngine() ? eng::engine().renderer().screenInContent()
+                                      : eng::RectF{0, 0, screenWidth(), screenHeight()};
+    auto r = parent.add<eng::Rect>(scr.w, scr.h);
+    r->setAnchor(0, 0);
+    r->setPosition(scr.x, scr.y);
+    r->fill = {0, 0, 0, 1};
+    r->alpha = alpha;
+    r->onTouch = [](const eng::TouchEvent&) { return true; };
+    r->onTap = [](const eng::TapEvent&) { return true; };
+    return r;
+}
+
+std::shared_ptr<eng::Text> addText(eng::Group& parent, const std::string& text, float size, float x, float y,
+                                   float wrap) {
+    auto t = parent.add<eng::Text>(text, menuFonts::font(), size, wrap);
+    t->setPosition(x, y);
+    return t;
+}
+
+}  // namespace menuWidgets

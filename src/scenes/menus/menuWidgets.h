@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include "engine/anim/transitions.h"
+#include "engine/display/object.h"
+#include "engine/display/text_object.h"
+#include "scenes/menus/imageButton.h"
+
+// Small pieces the menu screens share: the two-picture button, the dark layer of a modal panel
+// and the screen's size in content units.
+namespace menuWidgets {
+
+// The content width and height of the screen.
+float screenWidth();
+float screenHeight();
+// A two-picture button added to parent at (x, y) that plays `tap` when pressed and calls
+// onRelease when the finger is lifted over it; a size of 0 takes the picture's own.
+ImageButtonPtr addButton(eng::Group& parent, const std::string& normal, const std::string& pressed, float w, float h,
+                         float x, float y, std::function<void()> onRelease);
+
+// The touch handling of a button on any group: pressed look while touched, action on lifting
+// inside. `pressedLook(true/false)` changes the look; `act` runs on a release over the group.
+void makePressable(eng::DisplayObject& target, std::function<void(bool)> pressedLook, std::function<void()> act,
+                   bool playTap = true);
+
+// Transition options: time, delay, easing (linear when empty) and completion.
+eng::TweenOptions timed(int64_t time, int64_t delay = 0, eng::Easing easing = {}, std::function<void()> done = {});
+
+// Sets the scene Back leads to (empty: Back leaves the app) once the scene change under way is
+// done: the Back key hands the record's own text to the scene change, which must not move under it.
+void setReturnTo(const std::string& scene);
+
+// A black layer over the whole screen at the given alpha that takes every touch and tap.
+std::shared_ptr<eng::Rect> addShade(eng::Group& parent, float alpha);
+
+// A text in the user's font, centred at (x, y).
+std::shared_ptr<eng::Text> addText(eng::Group& parent, const std::string& text, float size, float x, float y,
+                                   float wrap = 0);
+
+}  // namespace menuWidgets
