@@ -42,7 +42,9 @@ bool onKey(const std::string& keyName, const std::string& phase) {
     o.time = 150;
     o.params = b.returnParams.is_null() ? nlohmann::json::object() : b.returnParams;
     b.returnParams = nullptr;
-    eng::engine().scenes().gotoScene(b.returnTo, o);
+    // A copy: the scene shown sets returnTo anew while the change is still under way.
+    const std::string to = b.returnTo;
+    eng::engine().scenes().gotoScene(to, o);
     return true;
 }
 

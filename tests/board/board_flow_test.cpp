@@ -170,6 +170,28 @@ TEST_F(BoardFlowTest, BackLeadsToTheDaysAfter800MsWithTheLevel) {
     EXPECT_EQ(engine->scenes().current(), "scene_levels");
 }
 
+TEST_F(BoardFlowTest, BackFromThePuzzleSceneReturnsToTheBoardThatThenLeadsToTheDays) {
+    enterLevel(1);
+    swipe({{1, 10}, {2, 10}, {3, 10}, {4, 10}});
+    wait(80 + 300);
+    ASSERT_EQ(engine->scenes().current(), "scene_puzzle");
+    // What the puzzle scene leaves for Back.
+    auto cl = clueAt(1, down, {1, 10});
+    app::backNavigation().returnTo = "scene_board";
+    app::backNavigation().returnParams = {{"levelNum", 1}, {"clueId", cl->clueId}};
+    ASSERT_EQ(run("key back"), "");
+    wait(150);
+    // The board it built sets Back towards the days while the change is under way.
+    EXPECT_EQ(engine->scenes().current(), "scene_board");
+    ASSERT_NE(board(), nullptr);
+    EXPECT_EQ(app::backNavigation().returnTo, "scene_levels");
+    EXPECT_EQ(selectedCells().size(), 4u);  // unmarking from the end begins
+    ASSERT_EQ(run("key back"), "");
+    wait(800 + 300);
+    EXPECT_EQ(engine->scenes().current(), "scene_levels");
+    ASSERT_EQ(levelsEntries.size(), 1u);
+}
+
 TEST_F(BoardFlowTest, TheHeaderBackAreaDoesTheSame) {
     enterLevel(2);
     ASSERT_EQ(run("tapText رجوع"), "");
