@@ -64,7 +64,7 @@ void addBox(eng::Group& g, int i, int n, float x, float b, float hb) {
                                     hb);
     if (i != n) img->tint = {0.98f, 0.98f, 0.98f, 1};
     float band = kBandOverWidth * b;
-    addText(*box, std::to_string(i) + " x \n مساعدة", 38, 0, -hb / 2 + (hb - band) / 2, hb);
+    addLines(*box, std::to_string(i) + " x \n مساعدة", 38, 0, -hb / 2 + (hb - band) / 2);
     auto day = addText(*box, "يــوم " + std::to_string(i), 34, 0, (hb - band - 30) / 2);
     day->setColor(colors::toRGB(colors::lightBlue));
     if (i == n) {

@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/display/stage.h"
 #include "engine/input/input.h"
+#include "scenes/menus/dailyGift.h"
 
 namespace {
 
@@ -42,6 +43,15 @@ void addSteps() {
             return "";
         },
         "tapName NAME");
+    eng::Automation::instance().addStep(
+        "showGift",
+        [](const std::vector<std::string>& a) -> std::string {
+            if (a.size() != 1 || (a[0] != "1" && a[0] != "2" && a[0] != "3")) return "showGift takes 1, 2 or 3";
+            dailyGift::showGift(std::stoi(a[0]));
+            eng::engine().advance(0);
+            return "";
+        },
+        "showGift 1|2|3");
 }
 
 }  // namespace menuSteps

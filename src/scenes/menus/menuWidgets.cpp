@@ -1,4 +1,5 @@
 #include "scenes/menus/menuWidgets.h"
+#include <vector>
 #include "app/backNavigation.h"
 #include "engine/core/engine.h"
 #include "engine/display/renderer.h"
@@ -84,6 +85,20 @@ std::shared_ptr<eng::Text> addText(eng::Group& parent, const std::string& text, 
     auto t = parent.add<eng::Text>(text, menuFonts::font(), size, wrap);
     t->setPosition(x, y);
     return t;
+}
+
+eng::GroupPtr addLines(eng::Group& parent, const std::string& text, float size, float x, float y) {
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1)
+        lines.push_back(text.substr(from, nl - from));
+    lines.push_back(text.substr(from));
+    auto g = parent.add<eng::Group>();
+    g->setPosition(x, y);
+    const float step = 1.2f * size;
+    const float first = -step * float(lines.size() - 1) / 2;
+    for (size_t i = 0; i < lines.size(); ++i) addText(*g, lines[i], size, 0, first + step * float(i));
+    return g;
 }
 
 }  // namespace menuWidgets

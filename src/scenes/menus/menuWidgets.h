@@ -38,4 +38,9 @@ std::shared_ptr<eng::Rect> addShade(eng::Group& parent, float alpha);
 std::shared_ptr<eng::Text> addText(eng::Group& parent, const std::string& text, float size, float x, float y,
                                    float wrap = 0);
 
+// A text of several lines ("\n") as one text per line, centred at (x, y) as a block, the lines
+// 1.2 × size apart: the interface font's own line height is about twice its size, too loose
+// for the small two-line labels. Returns the block's group.
+eng::GroupPtr addLines(eng::Group& parent, const std::string& text, float size, float x, float y);
+
 }  // namespace menuWidgets

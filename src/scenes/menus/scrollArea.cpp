@@ -33,8 +33,9 @@ float scrollArea::minScroll() const { return std::min(0.f, h_ - contentHeight_);
 void scrollArea::scrollTo(float py) { content_->y = std::clamp(py, minScroll(), 0.f); }
 
 void scrollArea::takeOver(const eng::TouchEvent& ev) {
+    // From where the finger came down, so that the days stay under it.
     startScroll_ = content_->y;
-    startY_ = ev.y;
+    startY_ = ev.yStart;
     eng::engine().input().setFocus(catcher_.get());
 }
 

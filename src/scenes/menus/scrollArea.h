@@ -17,7 +17,8 @@ public:
     void scrollTo(float y);
     float minScroll() const;
 
-    // A drag that began on something inside: from now on the area follows the touch.
+    // A drag that began on something inside: from now on the area follows the touch, as from
+    // where it began.
     void takeOver(const eng::TouchEvent& ev);
 
     float viewWidth() const { return w_; }
