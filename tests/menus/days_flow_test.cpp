@@ -1,0 +1,275 @@
+// From the main menu to the days and back, in both calendar modes, with and without network time.
+#include "menu_env.h"
+#include "engine/display/text_object.h"
+#include "scenes/menus/levelsRules.h"
+#include "scenes/menus/scene_levels.h"
+
+using menutest::MenuTest;
+
+namespace {
+
+// Day 5 of a Ramadan that began on the evening of 28 February 2025.
+menutest::Launch ramadanDay5() {
+    menutest::Launch r;
+    r.sets = {"ramadanStart=1 March 2025 00:00:01"};
+    r.deviceTime = "2025-03-05 12:00:00";
+    return r;
+}
+
+std::string popupButtonPicture(eng::Engine& e, const std::string& id) {
+    auto* ov = e.scenes().overlayScene();
+    if (!ov) return "";
+    auto b = std::dynamic_pointer_cast<eng::Group>(ov->view().find(id));
+    if (!b || b->numChildren() == 0) return "";
+    auto img = std::dynamic_pointer_cast<eng::Image>(b->child(0));
+    return img ? img->path() : "";
+}
+
+}  // namespace
+
+TEST_F(MenuTest, NormalModeOpensTheNextDayAfterAStar) {
+    start();
+    toDays();
+    wait(300);
+    auto days = dump()["days"];
+
+    EXPECT_FALSE(days["ramadanMode"].get<bool>());
+    EXPECT_EQ(days["tiles"].size(), 30u);
+    EXPECT_TRUE(tile(1)["open"].get<bool>());
+    EXPECT_FALSE(tile(2)["open"].get<bool>());
+
+    tapDay(2);
+    wait(400);
+    EXPECT_EQ(overlay(), "popup_scene");
+    EXPECT_EQ(dump()["popup"]["text"], "عليك حل المراحل السابقة !");
+    EXPECT_EQ(dump()["popup"]["title"], scene_levels::kLockedTitle);
+    EXPECT_TRUE(boardEntries.empty());
+
+    // Day 1 earns its first star: the board stores the progress.
+    app_settings::set(app_settings::maxSolvedLevelKey, 1);
+    back();  // the popup
+    wait(300);
+    back();  // to the menu
+    wait(500);
+    ASSERT_EQ(scene(), "scene_main_menu");
+    toDays();
+    EXPECT_TRUE(tile(2)["open"].get<bool>());
+    EXPECT_FALSE(tile(3)["open"].get<bool>());
+    tapDay(2);
+    wait(400);
+    ASSERT_EQ(boardEntries.size(), 1u);
+    EXPECT_EQ(boardEntries[0], (nlohmann::json{{"levelNum", 2}}));
+    EXPECT_EQ(app::backNavigation().returnTo, "scene_main_menu");
+}
+
+TEST_F(MenuTest, RamadanDayFiveOpensTheFirstFiveDays) {
+    start(ramadanDay5());
+    wait(3000);
+    EXPECT_TRUE(hasText("5 رمضان ")) << "the moon's caption";
+    ASSERT_EQ(run("tapName mainMenu.play"), "");
+    wait(400);
+    auto days = dump()["days"];
+    EXPECT_TRUE(days["ramadanMode"].get<bool>());
+    EXPECT_EQ(days["ramadanDay"], 5);
+    for (int d = 1; d <= 30; ++d) {
+        auto t = tile(d);
+        EXPECT_EQ(t["open"].get<bool>(), d <= 5) << d;
+        EXPECT_EQ(t["current"].get<bool>(), d == 5) << d;
+    }
+    EXPECT_TRUE(hasText("5 رمضان"));
+    EXPECT_FALSE(days["countdown"].get<bool>());
+    tapDay(6);
+    wait(400);
+    EXPECT_EQ(dump()["popup"]["text"], levelsRules::lockedText(true));
+}
+
+TEST_F(MenuTest, BeforeRamadanTheCountdownTicksEverySecond) {
+    menutest::Launch r;
+    r.sets = {"ramadanStart=1 March 2025 00:00:01"};
+    r.deviceTime = "2025-02-26 17:00:00";  // day 1 begins on 28 February at 18:00:01
+    start(r);
+    toDays();
+    EXPECT_TRUE(dump()["days"]["countdown"].get<bool>());
+    for (int d = 1; d <= 30; ++d) EXPECT_FALSE(tile(d)["open"].get<bool>()) << d;
+    auto timeText = [&] {
+        auto* card = engine->scenes().currentScene()->view().find("countdown.time").get();
+        return static_cast<eng::Text*>(card)->text();
+    };
+    auto daysText = [&] {
+        return static_cast<eng::Text*>(engine->scenes().currentScene()->view().find("countdown.days").get())->text();
+    };
+    // Both texts stay empty until the first tick.
+    EXPECT_EQ(timeText(), "");
+    EXPECT_EQ(daysText(), "");
+    // The grid was built about 3.4 s after 17:00:00, when 2 days, 59 minutes and some 57 seconds
+    // were left; each tick takes one second off.
+    wait(1000);
+    std::string first = timeText();
+    EXPECT_EQ(daysText(), "2  أيام");
+    EXPECT_EQ(first.substr(0, 6), "00:59:");
+    wait(1000);
+    std::string second = timeText();
+    EXPECT_EQ(std::stoi(first.substr(6)) - 1, std::stoi(second.substr(6)));
+}
+
+TEST_F(MenuTest, WithoutNetworkTimeOnlyRetryIsOffered) {
+    menutest::Launch r;
+    r.timeUrl = menutest::kNoTimeServer;
+    start(r);
+    toDays();
+    EXPECT_TRUE(dump()["days"]["waiting"].get<bool>());
+    wait(4500);
+    EXPECT_EQ(overlay(), "");
+    wait(600);
+    ASSERT_EQ(overlay(), "popup_scene");
+    auto p = dump()["popup"];
+    EXPECT_EQ(p["title"], scene_levels::kFailTitle);
+    ASSERT_EQ(p["buttons"].size(), 1u);
+    EXPECT_EQ(p["buttons"][0]["label"], scene_levels::kRetry);
+    EXPECT_EQ(popupButtonPicture(*engine, "positive"), "res/ui/ok-Rectangle-1.png");
+    EXPECT_FALSE(dump()["days"]["built"].get<bool>());
+    // Retrying waits again, and fails again five seconds later.
+    ASSERT_EQ(run("tapText " + std::string(scene_levels::kRetry)), "");
+    wait(400);
+    EXPECT_EQ(overlay(), "");
+    EXPECT_TRUE(dump()["days"]["waiting"].get<bool>());
+    wait(5000);
+    EXPECT_EQ(overlay(), "popup_scene");
+}
+
+TEST_F(MenuTest, WithAStoredDayTheGameGoesOnWithIt) {
+    setSettings({{"radmadanLastSync", 5}});
+    menutest::Launch r;
+    r.timeUrl = menutest::kNoTimeServer;
+    start(r);
+    toDays();
+    wait(5000);
+    ASSERT_EQ(overlay(), "popup_scene");
+    auto p = dump()["popup"];
+    ASSERT_EQ(p["buttons"].size(), 2u);
+    EXPECT_EQ(popupButtonPicture(*engine, "positive"), "res/ui/dialog_answer_right.png");
+    ASSERT_EQ(run("tapText " + std::string(scene_levels::kContinue)), "");
+    wait(400);
+    auto days = dump()["days"];
+    ASSERT_TRUE(days["built"].get<bool>());
+    EXPECT_EQ(days["ramadanDay"], 5);
+    EXPECT_TRUE(tile(5)["open"].get<bool>());
+    EXPECT_TRUE(tile(5)["current"].get<bool>());
+    EXPECT_FALSE(tile(6)["open"].get<bool>());
+}
+
+TEST_F(MenuTest, TheHeaderLeadsBackToTheMenu) {
+    start();
+    toDays();
+    ASSERT_EQ(run("tapText رجوع"), "");
+    wait(400);
+    EXPECT_EQ(scene(), "scene_main_menu");
+    EXPECT_TRUE(app::backNavigation().returnTo.empty());
+}
+
+TEST_F(MenuTest, NewStarsGrowInOneAfterAnother) {
+    setStars({3, 3, 3, 3, 3, 3, 3});
+    setSettings({{"maxSolvedLevelKey", 7}, {"newGratedStars", 2}, {"starsShared", 2}, {"appRatingAskedOn", 9},
+                 {"regNasmaAsked", 30}});
+    start(menutest::Launch(), "scene_main_menu");
+    ASSERT_EQ(run("goto scene_levels level=7"), "");
+    // Stars 2 and 3 of day 7 are new: they grow in from 300 and from 600 ms.
+    auto grown = [&] {
+        auto day = std::dynamic_pointer_cast<eng::Group>(engine->scenes().currentScene()->view().find("days.day7"));
+        std::vector<float> a;
+        for (auto& c : day->children())
+            if (c->name == "days.newStar") a.push_back(c->alpha);
+        return a;
+    };
+    ASSERT_EQ(grown().size(), 2u);
+    wait(250);
+    EXPECT_EQ(grown()[0], 0.f);
+    wait(200);
+    EXPECT_GT(grown()[0], 0.f);
+    EXPECT_EQ(grown()[1], 0.f);
+    wait(1200);
+    EXPECT_EQ(grown(), (std::vector<float>{1, 1}));
+    EXPECT_EQ(app_settings::getInt(app_settings::newGratedStars), 0);
+}
+
+TEST_F(MenuTest, TheRatingPromptComesAtANewMultipleOfThree) {
+    setSettings({{"maxSolvedLevelKey", 9}, {"appRatingAskedOn", 6}});
+    start();
+    toDays();
+    ASSERT_EQ(overlay(), "popup_scene");
+    EXPECT_EQ(dump()["popup"]["title"], "هل أعجبتك اللعبة ؟");
+    EXPECT_EQ(app_settings::getInt(app_settings::appRatingAskedOn), 9);
+    back();  // not closeable
+    EXPECT_EQ(overlay(), "popup_scene");
+    stop();
+    start();
+    toDays();
+    EXPECT_EQ(overlay(), "");
+}
+
+TEST_F(MenuTest, TheRegularEditionIsOfferedAtTenAndOnceMoreAtThirty) {
+    setSettings({{"maxSolvedLevelKey", 10}});
+    start();
+    toDays();
+    ASSERT_EQ(overlay(), "popup_scene");
+    EXPECT_EQ(dump()["popup"]["title"], "هل تريد المزيد؟");
+    EXPECT_FALSE(dump()["popup"]["closeable"].get<bool>());
+    ASSERT_EQ(run("tapText أكيد"), "");
+    wait(300);
+    EXPECT_EQ(app_settings::getInt(app_settings::regNasmaAsked), 29);
+    auto opened = engine->services().record()["opened"];
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]["url"], scene_levels::firstPartPage());
+    EXPECT_EQ(opened[0]["url"], build_settings::text("/links/ios/firstPart"));
+
+    app_settings::set(app_settings::maxSolvedLevelKey, 20);
+    ASSERT_EQ(run("goto scene_levels"), "");
+    wait(300);
+    EXPECT_EQ(overlay(), "");
+    app_settings::set(app_settings::maxSolvedLevelKey, 30);
+    ASSERT_EQ(run("goto scene_levels"), "");
+    wait(300);
+    EXPECT_EQ(overlay(), "popup_scene");
+    EXPECT_EQ(app_settings::getInt(app_settings::regNasmaAsked), 30);
+    ASSERT_EQ(run("tapText لا أريد"), "");
+    wait(300);
+    EXPECT_EQ(app_settings::getInt(app_settings::regNasmaAsked), 30);
+    EXPECT_EQ(engine->services().record()["opened"].size(), 1u);
+}
+
+TEST_F(MenuTest, TheFirstPartTileOpensItsStorePage) {
+    menutest::Launch l;
+    l.device = "android";
+    start(l);
+    toDays();
+    ASSERT_EQ(run("tapName days.firstPart"), "");
+    auto opened = engine->services().record()["opened"];
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]["url"], build_settings::text("/links/android/firstPart"));
+}
+
+TEST_F(MenuTest, ADragScrollsTheDaysWithoutOpeningOne) {
+    setSettings({{"maxSolvedLevelKey", 29}});
+    start();
+    toDays();
+    auto t = tile(13);
+    const float x = t["x"], y = t["y"];
+    ASSERT_EQ(run("swipe " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x) + " " +
+                  std::to_string(y - 400)),
+              "");
+    wait(300);
+    EXPECT_TRUE(boardEntries.empty());
+    EXPECT_NEAR(tile(13)["y"].get<float>(), y - 400, 1);
+    // Far past the end: the last row stops short of the header, 250 of room below it.
+    ASSERT_EQ(run("swipe 400 1300 400 -3000 20"), "");
+    wait(300);
+    const float H = dump()["content"]["height"];
+    auto last = dump()["days"]["tiles"].back();
+    EXPECT_LT(last["y"].get<float>(), H - 250);
+    EXPECT_GT(last["y"].get<float>(), scene_levels::kHeaderHeight);
+    // A tap still opens a day.
+    tapDay(28);
+    wait(400);
+    ASSERT_EQ(boardEntries.size(), 1u);
+    EXPECT_EQ(boardEntries[0]["levelNum"], 28);
+}

@@ -1,0 +1,205 @@
+#pragma once
+// The real game headless on virtual time, in process: start-up's shell, a network clock on the
+// device clock (or on an address that never answers), and the menus' scenes, from a fresh
+// install in a temporary documents directory.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+#include <nlohmann/json.hpp>
+#include "app/backNavigation.h"
+#include "app/sceneRegistry.h"
+#include "calendar/clock_setup.h"
+#include "config/app_configuration.h"
+#include "config/build_settings.h"
+#include "config/config.h"
+#include "content/crosswordDB.h"
+#include "engine/automation/automation.h"
+#include "engine/core/engine.h"
+#include "engine/core/files.h"
+#include "engine/display/renderer.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/services/services.h"
+#include "platform/app_context.h"
+#include "platform/comm_analytics.h"
+#include "promo/comm_follow.h"
+#include "scenes/menus/menuServices.h"
+#include "scenes/menus/menuSteps.h"
+#include "scenes/menus/popup_settings.h"
+#include "scenes/menus/popup_starsCong.h"
+#include "scenes/menus/scene_levels.h"
+#include "scenes/menus/scene_main_menu.h"
+#include "settings/app_settings.h"
+#include "storage/comm_datasaver.h"
+
+namespace menutest {
+
+// The share service with the apps a test chooses; shares are recorded as the simulator's are.
+class FakeShare : public eng::ShareService {
+public:
+    std::set<std::string> apps;
+    struct Shared {
+        std::string service, text, image;
+    };
+    std::vector<Shared> shared;
+    bool isInstalled(const std::string& s) const override { return apps.count(s) != 0; }
+    bool share(const std::string& s, const std::string& t, const std::string& i) override {
+        shared.push_back({s, t, i});
+        return true;
+    }
+    bool sharePanel(const std::string& t, const std::string& i) override { return share("system", t, i); }
+};
+
+// A scene standing in for another Part's, recording how it was entered.
+class RecordingScene : public eng::Scene {
+public:
+    explicit RecordingScene(std::vector<nlohmann::json>* log) : log_(log) {}
+    void create(const nlohmann::json& p) override { log_->push_back(p); }
+private:
+    std::vector<nlohmann::json>* log_;
+};
+
+// An address where nothing answers: the clock's request fails at once.
+inline constexpr const char* kNoTimeServer = "http://127.0.0.1:9/";
+
+// How the game is started.
+struct Launch {
+    std::string device = "iphone8";
+    std::string deviceTime = "2026-01-10 12:00:00";  // local
+    std::string timeUrl = NetworkClock::kDeviceSource;
+    std::vector<std::string> sets;  // configuration values, REMOTE_NAME=JSON
+    bool syncAtStart = true;        // start-up's first sync of the clock
+};
+
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "nasma-menus-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        docs = tmpl;
+        eng::dirs().res = std::string(NASMA_SOURCE_DIR) + "/res";
+    }
+
+    void TearDown() override {
+        stop();
+        std::error_code ec;
+        std::filesystem::remove_all(docs, ec);
+    }
+
+    // Starts the game as start-up does, on the main menu (unless `first` names another scene).
+    void start(const Launch& r = Launch(), const std::string& first = "scene_main_menu") {
+        stop();
+        eng::EngineOptions o;
+        o.headless = o.virtualTime = true;
+        o.audio = false;
+        o.device = r.device;
+        o.docsDir = docs;
+        o.startWallMs = *calendar::deviceTimeToEpochMs(r.deviceTime);
+        engine = std::make_unique<eng::Engine>(o);
+        app_context::useEngine();
+        comm_datasaver::reloadAll();
+        app_configuration::resetRun();
+        build_settings::load(eng::joinPath(eng::dirs().res, "settings.json"));
+        ASSERT_TRUE(app_configuration::setCommandLineValues(r.sets).empty());
+        comm_analytics::setService(nullptr);
+        crosswordDB::reset();
+        comm_follow::reset();
+        menuServices::hooks() = {};
+        app::resetBackNavigation();
+        eng::ImageCache::instance().setPixelsPerUnit("ui/", 2);
+        auto cs = config::contentSize(engine->device());
+        engine->setContentSize(float(cs.width), float(cs.height));
+        auto s = std::make_unique<FakeShare>();
+        share = s.get();
+        share->apps = engine->device().installedApps;
+        engine->services().setShareService(std::move(s));
+        clock = calendar::makeNetworkClock(*engine, engine->http(), r.timeUrl);
+        if (r.syncAtStart) clock->sync();
+        engine->input().setKeyHandler(app::onKey);
+        app::registerAllScenes(engine->scenes());
+        // A test binary keeps only what it refers to: the menus are registered by hand.
+        auto& sc = engine->scenes();
+        sc.registerScene(scene_main_menu::kName, scene_main_menu::make);
+        sc.registerScene(scene_levels::kName, scene_levels::make);
+        sc.registerScene(popup_settings::kName, popup_settings::make);
+        sc.registerScene(popup_starsCong::kName, popup_starsCong::make);
+        menuSteps::addSteps();
+        engine->scenes().registerScene("scene_board", [this] { return std::make_unique<RecordingScene>(&boardEntries); });
+        engine->scenes().gotoScene(first);
+        engine->advance(0);
+    }
+
+    void stop() {
+        if (!engine) return;
+        clock.reset();
+        engine.reset();
+        app_context::set({});
+        app_configuration::resetRun();
+        app::resetBackNavigation();
+        comm_datasaver::reloadAll();
+        crosswordDB::reset();
+        menuServices::hooks() = {};
+    }
+
+    // Progress or settings from an earlier run, written before start().
+    void writeDoc(const std::string& name, const std::string& text) {
+        ASSERT_TRUE(eng::writeFileAtomic(eng::joinPath(docs, name), text));
+    }
+    void setSettings(const nlohmann::json& values) { writeDoc("settings", values.dump()); }
+    // Stars by level, from level 1.
+    void setStars(const std::vector<int>& stars) {
+        app_context::set({nullptr, nullptr, nullptr, docs});
+        comm_datasaver::Store s("level_stars", true);
+        for (size_t i = 0; i < stars.size(); ++i) s.set(int(i + 1), stars[i], true);
+        ASSERT_TRUE(s.save());
+        app_context::set({});
+        comm_datasaver::reloadAll();
+    }
+
+    std::string run(const std::string& line) { return eng::Automation::instance().runLine(*engine, line); }
+    void wait(int64_t ms) { engine->advance(ms); }
+    void back() {
+        engine->input().key("back", "down");
+        engine->advance(0);
+    }
+    nlohmann::json dump() { return eng::Automation::instance().dump(*engine); }
+    std::string scene() { return engine->scenes().current(); }
+    std::string overlay() { return engine->scenes().overlay(); }
+    bool hasText(const std::string& t) {
+        nlohmann::json d = dump();
+        for (auto& x : d["texts"])
+            if (x["text"] == t) return true;
+        return false;
+    }
+    nlohmann::json tile(int day) {
+        nlohmann::json d = dump();
+        for (auto& t : d["days"]["tiles"])
+            if (t["day"] == day) return t;
+        return nullptr;
+    }
+    // Taps the centre of a day's tile.
+    void tapDay(int day) {
+        auto t = tile(day);
+        ASSERT_FALSE(t.is_null()) << "no tile of day " << day;
+        ASSERT_EQ(run("tap " + std::to_string(t["x"].get<float>()) + " " + std::to_string(t["y"].get<float>())), "");
+    }
+    // From the main menu to the days, after the menu's buttons have come in.
+    void toDays() {
+        wait(3000);
+        ASSERT_EQ(run("tapName mainMenu.play"), "");
+        wait(400);
+        ASSERT_EQ(scene(), "scene_levels");
+    }
+    std::vector<std::string> played() { return engine->audio().played(); }
+
+    std::string docs;
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<NetworkClock> clock;
+    FakeShare* share = nullptr;
+    std::vector<nlohmann::json> boardEntries;
+};
+
+}  // namespace menutest
