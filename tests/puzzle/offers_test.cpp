@@ -1,0 +1,214 @@
+#include "puzzle_env.h"
+#include "engine/services/services.h"
+#include "scenes/puzzle/hintOffers.h"
+
+using namespace puzzletest;
+
+namespace {
+
+constexpr int kReveal = 0, kRight = 1;
+namespace st = app_settings;
+
+// An overlay that keeps what it was opened with.
+class StoreStub : public eng::Scene {
+public:
+    static inline std::vector<nlohmann::json> opened;
+    void create(const nlohmann::json& p) override { opened.push_back(p); }
+};
+
+class OfferTest : public PuzzleFlow {
+protected:
+    void SetUp() override {
+        PuzzleFlow::SetUp();
+        StoreStub::opened.clear();
+    }
+    void withStore() {
+        engine_->scenes().registerScene(puzzleServices::kStoreOverlay, [] { return std::make_unique<StoreStub>(); });
+    }
+    // Taps the reveal button with no coins left and waits for whatever comes.
+    void askForHint(int button = kReveal) {
+        tapHint(button);
+        wait(300);
+    }
+    nlohmann::json popup() { return dump()["popup"]; }
+    void answer(const std::string& id) {
+        const nlohmann::json p = popup();
+        for (auto& b : p["buttons"])
+            if (b["id"] == id) {
+                tapAt(b["centre"]);
+                wait(300);
+                return;
+            }
+        ADD_FAILURE() << "no button " << id;
+    }
+    std::vector<std::string> openedLinks() {
+        std::vector<std::string> out;
+        for (auto& o : engine_->services().record()["opened"])
+            out.push_back(o.is_string() ? o.get<std::string>() : o.value("url", ""));
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(OfferTest, AHintChargesAndSoundsOnlyWhenItHadAnEffect) {
+    open(2, "p2:7-10");  // a plain picture: one decoy in play
+    clearPlayed();
+    askForHint(kRight);
+    EXPECT_EQ(puzzle()["coins"], "9");
+    EXPECT_EQ(timesPlayed("hintRemove2.mp3"), 1);
+    askForHint(kRight);  // nothing left to remove
+    EXPECT_EQ(puzzle()["coins"], "9");
+    EXPECT_EQ(timesPlayed("hintRemove2.mp3"), 1);
+    // The use is reported either way.
+    int reports = 0;
+    for (auto& e : analytics_->events)
+        if (e.value("category", "") == "Hints") {
+            ++reports;
+            EXPECT_EQ(e["action"], "level2");
+            EXPECT_EQ(e["label"], "فأر");
+        }
+    EXPECT_EQ(reports, 2);
+    EXPECT_EQ(analytics_->count("hintAvailClicked"), 1);
+}
+
+TEST_F(OfferTest, TheExactBalanceReachingZeroReportsHintNotAvailOnce) {
+    open(1, "p1:1|10");
+    setCoins(1);
+    askForHint();
+    EXPECT_EQ(coinsManager::coins(), 0);
+    EXPECT_EQ(analytics_->count("hintNotAvail"), 1);
+    EXPECT_EQ(analytics_->count("hintNotAvailClicked"), 0);
+    askForHint();  // too poor now: no hint, no offer without a synced clock
+    EXPECT_EQ(coinsManager::coins(), 0);
+    EXPECT_EQ(overlay(), "");
+    EXPECT_EQ(analytics_->count("hintNotAvailClicked"), 1);
+    setCoins(1);
+    askForHint();
+    EXPECT_EQ(coinsManager::coins(), 0);
+    EXPECT_EQ(analytics_->count("hintNotAvail"), 1);  // once for the install
+    int fixed = 0;
+    const nlohmann::json p = puzzle();
+    for (auto& sl : p["slots"]) fixed += sl["fixed"] == true;
+    EXPECT_EQ(fixed, 2);
+}
+
+TEST_F(OfferTest, OffersComeInTheirOrderWithTheirCountersAndAnswers) {
+    syncClock();
+    open(1, "p1:1|10");
+    setCoins(0);
+    // Rate, declined twice, is not offered a third time.
+    for (int i = 1; i <= 2; ++i) {
+        askForHint();
+        ASSERT_EQ(overlay(), "popup_scene") << i;
+        EXPECT_EQ(popup()["title"], "مساعدة مجانية");
+        EXPECT_EQ(popup()["text"], "هل تريد الحصول على 3 مساعدات مقابل تقييم اللعبة ب 5 نجوم أو إضافة تعليق");
+        answer("negative");
+        EXPECT_EQ(st::getInt(st::rateSuggested), i);
+    }
+    askForHint();
+    EXPECT_EQ(overlay(), "");  // no store, no follow link, no video, not Android
+    // Share, once the store exists: yes opens its share panel.
+    withStore();
+    askForHint();
+    ASSERT_EQ(overlay(), "popup_scene");
+    EXPECT_EQ(popup()["text"], "هل تريد الحصول على 3 مساعدات مقابل نشر اللعبة");
+    answer("positive");
+    EXPECT_EQ(st::getInt(st::shareSuggested), 1);
+    ASSERT_EQ(StoreStub::opened.size(), 1u);
+    EXPECT_EQ(StoreStub::opened[0], (nlohmann::json{{"method", "share"}}));
+    EXPECT_EQ(overlay(), puzzleServices::kStoreOverlay);
+    engine_->scenes().hideOverlay();
+    wait(10);
+    // Follow, once a link exists and sharing was paid for: yes opens it and pays 3 coins 8 s later.
+    st::set(st::shareTimes, 1);
+    puzzleServices::hooks().followLink = [] { return std::string("https://instagram.com/wardana"); };
+    puzzleServices::hooks().followNetworkName = [] { return std::string("إنستغرام"); };
+    askForHint();
+    EXPECT_EQ(popup()["text"], "هل تريد متابعة صفحتنا على إنستغرام والحصول على ٣ مساعدات ؟");
+    answer("positive");
+    EXPECT_EQ(st::getInt(st::followSuggested), 1);
+    EXPECT_EQ(st::getInt(st::followUsCount), 1);
+    EXPECT_EQ(openedLinks().back(), "https://instagram.com/wardana");
+    wait(200 + 8000 - 300 - 1);  // counted from the answer, 200 ms after the release
+    EXPECT_EQ(coinsManager::coins(), 0);
+    wait(1);
+    EXPECT_EQ(coinsManager::coins(), 3);
+    setCoins(0);
+    // A video carries the name of the hint that was tapped; yes shows it and applies nothing.
+    int videos = 0;
+    puzzleServices::hooks().videoAvailable = [] { return true; };
+    puzzleServices::hooks().showVideo = [&videos] { ++videos; };
+    const std::string row = rowValue();
+    askForHint();
+    EXPECT_EQ(popup()["title"], "كشف حرف");
+    EXPECT_EQ(popup()["text"], "هل تريد كشف حرف مقابل مشاهدة فيديو قصير؟");
+    answer("positive");
+    EXPECT_EQ(videos, 1);
+    EXPECT_EQ(rowValue(), row);
+    askForHint(kRight);
+    EXPECT_EQ(popup()["title"], "حذف أحرف");
+    answer("negative");
+    EXPECT_EQ(videos, 1);
+}
+
+TEST_F(OfferTest, YesToRatingOpensTheRatingPageAndPaysThreeCoinsFiveSecondsLaterOnce) {
+    syncClock();
+    open(1, "p1:1|10");
+    setCoins(0);
+    askForHint();
+    answer("positive");
+    EXPECT_EQ(openedLinks().back(), app_configuration::getString(app_configuration::appRatingPageKey));
+    EXPECT_EQ(st::getInt(st::rateSuggested), 1);
+    EXPECT_EQ(st::getInt(st::rateTimes), 1);
+    // Paid even when the player has left the screen by then.
+    ASSERT_EQ(run("key back"), "");
+    wait(200 + 5000 - 300 - 1);
+    EXPECT_EQ(coinsManager::coins(), 0);
+    wait(1);
+    EXPECT_EQ(coinsManager::coins(), 3);
+    // Having rated, the player is not asked again.
+    open(1, "p1:1|10");
+    setCoins(0);
+    askForHint();
+    EXPECT_EQ(overlay(), "");
+}
+
+TEST_F(OfferTest, DuringTheStoreReviewTheShareOfferComesFirstAndBackCountsNothing) {
+    config("ReviewDate4=\"10 July 2030 16:00:00\"");
+    syncClock();
+    withStore();
+    open(1, "p1:1|10");
+    setCoins(0);
+    askForHint();
+    ASSERT_EQ(overlay(), "popup_scene");
+    EXPECT_EQ(popup()["text"], "هل تريد الحصول على 3 مساعدات مقابل نشر اللعبة");
+    ASSERT_EQ(run("key back"), "");
+    wait(300);
+    EXPECT_EQ(overlay(), "");
+    EXPECT_EQ(scene(), "scene_puzzle");  // the popup took Back
+    EXPECT_EQ(st::getInt(st::shareSuggested), 0);
+    EXPECT_TRUE(StoreStub::opened.empty());
+}
+
+TEST_F(OfferTest, OnAndroidTheOfferWallIsAskedForCoinsAndOfferedLast) {
+    start("android");
+    int refreshes = 0;
+    bool wallShown = false;
+    puzzleServices::hooks().offerwallPresent = [] { return true; };
+    puzzleServices::hooks().showOfferwall = [&wallShown] { wallShown = true; };
+    puzzleServices::hooks().refreshOfferwallCoins = [&refreshes](std::function<void(int)> credit) {
+        ++refreshes;
+        credit(0);
+    };
+    open(1, "p1:1|10");
+    EXPECT_EQ(refreshes, 1);  // as the screen shows
+    setCoins(0);
+    askForHint();
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_EQ(popup()["title"], "كشف حرف");
+    EXPECT_EQ(popup()["text"], "هل تريد الحصول على عدة مساعدات مقابل تحميل تطبيق وتشغيله؟");
+    answer("positive");
+    EXPECT_TRUE(wallShown);
+    EXPECT_EQ(hintOffers::choose(), hintOffers::Offer::offerwall);
+}
