@@ -1,6 +1,5 @@
 #include "scenes/menus/menuWidgets.h"
 #include <vector>
-#include "app/backNavigation.h"
 #include "engine/core/engine.h"
 #include "engine/display/renderer.h"
 #include "engine/input/input.h"
@@ -57,14 +56,6 @@ eng::TweenOptions timed(int64_t time, int64_t delay, eng::Easing easing, std::fu
     o.easing = std::move(easing);
     o.onComplete = std::move(done);
     return o;
-}
-
-void setReturnTo(const std::string& scene) {
-    if (!eng::hasEngine()) {
-        app::backNavigation().returnTo = scene;
-        return;
-    }
-    eng::engine().timers().after(0, [scene] { app::backNavigation().returnTo = scene; });
 }
 
 std::shared_ptr<eng::Rect> addShade(eng::Group& parent, float alpha) {

@@ -27,10 +27,6 @@ void makePressable(eng::DisplayObject& target, std::function<void(bool)> pressed
 // Transition options: time, delay, easing (linear when empty) and completion.
 eng::TweenOptions timed(int64_t time, int64_t delay = 0, eng::Easing easing = {}, std::function<void()> done = {});
 
-// Sets the scene Back leads to (empty: Back leaves the app) once the scene change under way is
-// done: the Back key hands the record's own text to the scene change, which must not move under it.
-void setReturnTo(const std::string& scene);
-
 // A black layer over the whole screen at the given alpha that takes every touch and tap.
 std::shared_ptr<eng::Rect> addShade(eng::Group& parent, float alpha);
 

@@ -458,7 +458,7 @@ void LevelsScene::countdown() {
 }
 
 void LevelsScene::willShow(const nlohmann::json&) {
-    setReturnTo(kMainMenu);
+    app::backNavigation().returnTo = kMainMenu;
     if (comm_datetime_utils::withReviewGuy(1) && !comm_eventRecorder::hasOccurredRecently("fullscreenAdShown", 120))
         menuServices::showFullscreen(menuServices::kPlacementP1);
 }

@@ -325,7 +325,7 @@ void MainMenuScene::addButtons() {
 
 void MainMenuScene::willShow(const nlohmann::json&) {
     menuServices::hideBanner();
-    setReturnTo("");
+    app::backNavigation().returnTo.clear();
     active_ = true;
 }
 
