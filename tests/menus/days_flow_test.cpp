@@ -253,20 +253,20 @@ TEST_F(MenuTest, ADragScrollsTheDaysWithoutOpeningOne) {
     start();
     toDays();
     auto t = tile(13);
-    const float x = t["x"], y = t["y"];
+    const float x = t["centre"][0], y = t["centre"][1];
     ASSERT_EQ(run("swipe " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x) + " " +
                   std::to_string(y - 400)),
               "");
     wait(300);
     EXPECT_TRUE(boardEntries.empty());
-    EXPECT_NEAR(tile(13)["y"].get<float>(), y - 400, 1);
+    EXPECT_NEAR(tile(13)["centre"][1].get<float>(), y - 400, 1);
     // Far past the end: the last row stops short of the header, 250 of room below it.
     ASSERT_EQ(run("swipe 400 1300 400 -3000 20"), "");
     wait(300);
     const float H = dump()["content"]["height"];
     auto last = dump()["days"]["tiles"].back();
-    EXPECT_LT(last["y"].get<float>(), H - 250);
-    EXPECT_GT(last["y"].get<float>(), scene_levels::kHeaderHeight);
+    EXPECT_LT(last["centre"][1].get<float>(), H - 250);
+    EXPECT_GT(last["centre"][1].get<float>(), scene_levels::kHeaderHeight);
     // A tap still opens a day.
     tapDay(28);
     wait(400);

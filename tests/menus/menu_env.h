@@ -184,7 +184,8 @@ protected:
     void tapDay(int day) {
         auto t = tile(day);
         ASSERT_FALSE(t.is_null()) << "no tile of day " << day;
-        ASSERT_EQ(run("tap " + std::to_string(t["x"].get<float>()) + " " + std::to_string(t["y"].get<float>())), "");
+        const float x = t["centre"][0], y = t["centre"][1];
+        ASSERT_EQ(run("tap " + std::to_string(x) + " " + std::to_string(y)), "");
     }
     // From the main menu to the days, after the menu's buttons have come in.
     void toDays() {

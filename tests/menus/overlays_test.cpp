@@ -51,8 +51,8 @@ TEST_F(MenuTest, MenuButtonsComeToTheirCells) {
         for (const Want& w : wants) {
             auto b = button(d, w.name);
             ASSERT_FALSE(b.is_null()) << w.name;
-            EXPECT_NEAR(b["x"].get<float>(), w.x, 0.1f) << c.device << " " << w.name;
-            EXPECT_NEAR(b["y"].get<float>(), w.y, 0.1f) << c.device << " " << w.name;
+            EXPECT_NEAR(b["centre"][0].get<float>(), w.x, 0.1f) << c.device << " " << w.name;
+            EXPECT_NEAR(b["centre"][1].get<float>(), w.y, 0.1f) << c.device << " " << w.name;
             EXPECT_EQ(b["visible"].get<bool>(), w.visible) << c.device << " " << w.name;
         }
     }
@@ -260,9 +260,9 @@ TEST_F(MenuTest, ThePromotedGameTileTakesItsCellAndItsLink) {
         auto tile = button(d, "crossPromo");
         ASSERT_FALSE(tile.is_null()) << c.label;
         scene_main_menu::LayoutGrid g(d["content"]["width"], d["content"]["height"]);
-        EXPECT_NEAR(tile["x"].get<float>(), g.x(6), 0.1f);
+        EXPECT_NEAR(tile["centre"][0].get<float>(), g.x(6), 0.1f);
         float y = g.y(3, scene_main_menu::LayoutGrid::Anchor::Bottom) + (c.shifted ? (g.tile + 6) / 2 : 0);
-        EXPECT_NEAR(tile["y"].get<float>(), y, 0.1f) << c.label;
+        EXPECT_NEAR(tile["centre"][1].get<float>(), y, 0.1f) << c.label;
         EXPECT_EQ(hasText("<إعلان>"), c.shifted);
         EXPECT_TRUE(hasText("وردانة"));
         ASSERT_EQ(run("tapName mainMenu.crossPromo"), "");

@@ -1,4 +1,5 @@
 #include "scenes/menus/menuWidgets.h"
+#include <cmath>
 #include <vector>
 #include "engine/core/engine.h"
 #include "engine/display/renderer.h"
@@ -47,6 +48,11 @@ ImageButtonPtr addButton(eng::Group& parent, const std::string& normal, const st
     b->onPress = [] { Sounds::play(Sounds::tap); };
     if (onRelease) b->onRelease = [act = std::move(onRelease)](const eng::TouchEvent&) { act(); };
     return b;
+}
+
+nlohmann::json centreOf(const eng::DisplayObject& o) {
+    eng::Vec2 c = o.localToContent(0, 0);
+    return {std::round(c.x * 10) / 10, std::round(c.y * 10) / 10};
 }
 
 eng::TweenOptions timed(int64_t time, int64_t delay, eng::Easing easing, std::function<void()> done) {

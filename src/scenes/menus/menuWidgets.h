@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <nlohmann/json.hpp>
 #include "engine/anim/transitions.h"
 #include "engine/display/object.h"
 #include "engine/display/text_object.h"
@@ -23,6 +24,9 @@ ImageButtonPtr addButton(eng::Group& parent, const std::string& normal, const st
 // inside. `pressedLook(true/false)` changes the look; `act` runs on a release over the group.
 void makePressable(eng::DisplayObject& target, std::function<void(bool)> pressedLook, std::function<void()> act,
                    bool playTap = true);
+
+// An object's position on the screen, [x, y] to a tenth, for the automation dump.
+nlohmann::json centreOf(const eng::DisplayObject& o);
 
 // Transition options: time, delay, easing (linear when empty) and completion.
 eng::TweenOptions timed(int64_t time, int64_t delay = 0, eng::Easing easing = {}, std::function<void()> done = {});

@@ -557,13 +557,11 @@ void LevelsScene::destroy() {
 nlohmann::json LevelsScene::dump() const {
     nlohmann::json tiles = nlohmann::json::array();
     for (auto& t : tiles_) {
-        eng::Vec2 c = t.group->localToContent(0, 0);
         tiles.push_back({{"day", t.day},
                          {"open", t.open},
                          {"current", t.current},
                          {"stars", t.stars},
-                         {"x", std::round(c.x * 10) / 10},
-                         {"y", std::round(c.y * 10) / 10}});
+                         {"centre", centreOf(*t.group)}});
     }
     return {{"waiting", waiting()},
             {"built", built_},

@@ -383,11 +383,7 @@ void MainMenuScene::destroy() {
 nlohmann::json MainMenuScene::dumpButtons() const {
     nlohmann::json out = nlohmann::json::array();
     for (auto& b : buttons_) {
-        eng::Vec2 c = b.group->localToContent(0, 0);
-        out.push_back({{"name", b.name},
-                       {"visible", b.group->visible},
-                       {"x", std::round(c.x * 10) / 10},
-                       {"y", std::round(c.y * 10) / 10}});
+        out.push_back({{"name", b.name}, {"visible", b.group->visible}, {"centre", centreOf(*b.group)}});
     }
     return out;
 }
