@@ -2,6 +2,8 @@
 #include "content/crosswordDB.h"
 #include "model/levelMapper.h"
 #include "platform/colors.h"
+#include "engine/display/text_object.h"
+#include "scenes/puzzle/keys.h"
 #include "scenes/puzzle/letterTile.h"
 
 using namespace puzzletest;
@@ -192,4 +194,44 @@ TEST_F(PuzzleFlow, TheTitleFollowsTheRamadanModeAndTheCoinCountFollowsTheBalance
     EXPECT_EQ(puzzle()["coins"], "10");
     coinsManager::update(5);
     EXPECT_EQ(puzzle()["coins"], "15");
+}
+
+TEST_F(PuzzleFlow, TheTrayLeavesTheBannersRoomWhereTheDeviceShowsOne) {
+    struct Case {
+        const char* device;
+        const char* setting;  // a configuration value, or ""
+        bool ad;
+        float room;           // -1: the banner's 150 pixels over the screen's height
+    };
+    for (const Case& c : {Case{"iphone8", "", true, 115}, Case{"iphone4", "", true, 111},
+                          Case{"iphone4", "noBannerInShort=true", false, 0}, Case{"ipad", "", true, 122},
+                          Case{"android-small", "", false, 0}, Case{"android-small", "bannerLimitH=3", true, -1},
+                          Case{"android", "", true, -1}}) {
+        start(c.device);
+        if (*c.setting) config(c.setting);
+        puzzleServices::hooks().bannerHeightPixels = [] { return 150; };
+        const float ch = engine_->renderer().contentHeight();
+        const float room = c.room >= 0 ? c.room : 150.f / float(engine_->device().pixelHeight) * ch;
+        EXPECT_EQ(scene_puzzle::showsAd(), c.ad) << c.device << " " << c.setting;
+        EXPECT_NEAR(scene_puzzle::bannerRoom(scene_puzzle::showsAd(), ch), room, 0.01) << c.device;
+        open(1, "p1:1-10");
+        const nlohmann::json p = puzzle();
+        EXPECT_EQ(p["toShowAd"], c.ad) << c.device;
+        // The tray is centred, 2 up, in what is left between the answer row and the room.
+        float lowest = 0;
+        for (auto& k : p["keys"]) lowest = std::max(lowest, k["centre"][1].get<float>());
+        const float cell = puzzleScene()->getKeyboard()->getKeys()->getKey({1, 1})->height();
+        const float holderBottom = p["marks"]["holderBottom"];
+        const float height = ch - room - 16 - holderBottom;
+        EXPECT_NEAR(lowest, holderBottom + height / 2 - 2 + (cell + keys::kGap) / 2, 0.5) << c.device;
+        EXPECT_LE(lowest + cell / 2, ch - room - 16) << c.device;
+    }
+}
+
+TEST_F(PuzzleFlow, AQuestionTooLongForItsAreaIsMadeSmallerToFit) {
+    open(3, "p3:1-14");
+    auto text = puzzleScene()->clueText();
+    EXPECT_LT(text->style().size, 50);
+    EXPECT_LE(text->height(), scene_puzzle::kContentHeight);
+    EXPECT_EQ(text->style().wrapWidth, scene_puzzle::kTextWrap);
 }

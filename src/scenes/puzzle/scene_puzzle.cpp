@@ -230,8 +230,13 @@ void PuzzleScene::showTextClue(float contentY) {
     }
     clueText_ = addText(text, size, cw / 2, contentY, kTextWrap);
     // A question taller than its area is made smaller rather than spill over the title or the buttons.
-    if (clueText_->height() > kContentHeight - 10)
-        stringUtils::fixTextSize(*clueText_, size, kTextWrap, kContentHeight - 10);
+    const float room = kContentHeight - 10;
+    if (clueText_->height() > room) {
+        stringUtils::fixTextSize(*clueText_, size, kTextWrap, room);
+        // The search may stop on the size just too large.
+        while (clueText_->height() > room && clueText_->style().size > 10)
+            clueText_->setFontSize(clueText_->style().size - 1);
+    }
 }
 
 void PuzzleScene::showImageClue(float contentY) {
