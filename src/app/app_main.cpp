@@ -1,7 +1,9 @@
 #include "app/app_main.h"
 #include <fstream>
 #include <iostream>
+#include "app/appBackground.h"
 #include "app/backNavigation.h"
+#include "app/dailyOpening.h"
 #include "app/demo_scene.h"
 #include "app/sceneRegistry.h"
 #include "calendar/clock_setup.h"
@@ -146,11 +148,13 @@ int runApp(int argc, char** argv) {
     }
     auto cs = config::contentSize(engine.device());
     engine.setContentSize(float(cs.width), float(cs.height));
+    appBackground::show();
     comm_crash_report::configure();
     comm_analytics::init(build_settings::text("/analytics/googleAnalyticsId", ""));
     comm_eventRecorder::recorder();
     auto clock = calendar::makeNetworkClock(engine, engine.http(), o.timeUrl);
     clock->sync();
+    dailyOpening::check();  // on start only; it waits for the clock by itself
     eng::Automation::instance().addDumpField("clock", [] { return calendar::clockDump(); });
 
     engine.input().setKeyHandler(app::onKey);

@@ -47,6 +47,12 @@ void Text::setAlign(text::Align a) {
     invalidate();
 }
 
+void Text::setLineSpacing(float k) {
+    if (k == style_.lineSpacing || !(k > 0)) return;
+    style_.lineSpacing = k;
+    invalidate();
+}
+
 const text::Layout& Text::layout() const {
     if (!layout_) layout_ = text::layout(text_, style_);
     return *layout_;

@@ -23,6 +23,8 @@ public:
     void setFontSize(float size);
     void setWrapWidth(float w);
     void setAlign(text::Align a);
+    // Line height as a multiple of the font's own (Arabic fonts leave room for stacked marks).
+    void setLineSpacing(float k);
     void setColor(Color c) { tint = c; }
 
     float width() const override;
