@@ -10,6 +10,8 @@
 
 // The game's message box: a dark-blue box with a title, a text and up to two buttons, shown as
 // the modal overlay "popup_scene". Confirmations, offers and notices all over the game use it.
+// While it is up, the automation dump's "popup" field holds its title, text, height, closeable
+// and buttons [{id, label, centre}].
 namespace popup {
 
 inline constexpr const char* kSceneName = "popup_scene";

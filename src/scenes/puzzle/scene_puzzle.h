@@ -7,6 +7,13 @@
 // the run's catalogue, whose boards keep their fill state in their store.
 // To the board it returns {"levelNum": n, "clueId": "<id>", "solved": true|false}; Back goes there
 // with {"levelNum": n, "clueId": "<id>"}.
+//
+// The automation dump's "puzzle" field: levelNum, clueId, kind, title, coins, question (the text
+// shown, or the picture's path), alreadySolved, justSolved, toShowAd; keys [{row, column, letter,
+// visible, centre}], slots [{index, letter, fixed, centre}] from slot 1 (the rightmost), hints
+// [{label, centre}] left then right, cleaner {alpha, centre}, marks, and the picture's state
+// (camera: opened, flash; others: scale, orgScale, stepScale, desaturate, grey, doubleExposed,
+// firstAlpha, secondAlpha). Centres are content points.
 #include <functional>
 #include <memory>
 #include <optional>
