@@ -335,3 +335,22 @@ TEST_F(PopupTest, TheRatingPromptStopsAfterOneYesOrThreeLaters) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0]["url"], app_configuration::getString(app_configuration::appRatingPageKey));
 }
+
+TEST_F(PopupTest, APopupShownWhileAnotherFadesOutKeepsTheBackKeyAndTheDump) {
+    popup::Params a;
+    a.title = "أول";
+    a.positiveText = "نعم";
+    show(a);
+    tapButton("positive");  // fading out for 100 ms
+    popup::Params b;
+    b.title = "ثان";
+    b.negativeText = "لا";
+    popup::show(b);
+    wait(300);
+    EXPECT_EQ(popupDump()["title"], "ثان");
+    EXPECT_TRUE(app::backNavigation().overlayOnBack);
+    ASSERT_EQ(run("key back"), "");
+    wait(300);
+    EXPECT_TRUE(popupDump().is_null());
+    EXPECT_EQ(engine_->scenes().overlay(), "");
+}

@@ -38,9 +38,13 @@ nlohmann::json summary(const Params& p) {
     return j;
 }
 
+class PopupScene;
+// The popup on screen; one that is still fading out has given way to the next.
+PopupScene* shownPopup = nullptr;
+
 class PopupScene : public eng::Scene {
 public:
-    ~PopupScene() override { eng::Automation::instance().removeDumpField(kDumpField); }
+    ~PopupScene() override { forget(); }
 
     void create(const nlohmann::json& json) override {
         if (pending()) {
@@ -50,7 +54,10 @@ public:
             params_ = fromJson(json);
         }
         build();
-        eng::Automation::instance().addDumpField(kDumpField, [this] { return dump(); });
+        shownPopup = this;
+        eng::Automation::instance().addDumpField(kDumpField, [] {
+            return shownPopup ? shownPopup->dump() : nlohmann::json(nullptr);
+        });
         if (params_.sound) Sounds::play(*params_.sound);
     }
 
@@ -60,9 +67,15 @@ public:
 
     void willHide() override { app::backNavigation().overlayOnBack = nullptr; }
 
-    void destroy() override { eng::Automation::instance().removeDumpField(kDumpField); }
+    void destroy() override { forget(); }
 
 private:
+    void forget() {
+        if (shownPopup != this) return;
+        shownPopup = nullptr;
+        eng::Automation::instance().removeDumpField(kDumpField);
+    }
+
     void build() {
         auto& e = eng::engine();
         const float cw = e.renderer().contentWidth(), ch = e.renderer().contentHeight();
@@ -141,6 +154,7 @@ private:
         return true;
     }
 
+public:
     nlohmann::json dump() const {
         nlohmann::json j = {{"title", params_.title.value_or("")},
                             {"text", params_.text.value_or("")},
@@ -157,6 +171,7 @@ private:
         return j;
     }
 
+private:
     Params params_;
     float height_ = kMinHeight;
     eng::GroupPtr box_;
