@@ -31,6 +31,9 @@ TEST_F(PuzzleFlow, ARightAnswerFlashesGoldFillsTheBoardAndReturnsSolved) {
     EXPECT_EQ(run("key back"), "");
     EXPECT_EQ(scene(), "scene_puzzle");
 
+    tapHint(0);  // too late for a hint: nothing taken out, nothing charged
+    EXPECT_EQ(rowValue(), "قمر");
+    EXPECT_EQ(puzzle()["coins"], "10");
     wait(499);
     EXPECT_EQ(timesPlayed("correctAnswer2.mp3"), 0);
     wait(1);

@@ -435,6 +435,7 @@ void PuzzleScene::onfullAnswer(const std::string& word) {
     t.cancel(correctTimer_);
     t.cancel(wrongTimer_);
     if (word == clue_->getAnswer(true)) {
+        answerAccepted_ = true;
         app::backNavigation().backDisabled = true;
         correctTimer_ = after(kCheckMs, [this] { onCorrect(); });
     } else {
@@ -495,7 +496,11 @@ void PuzzleScene::returnToBoard(bool solved) {
 
 // ---- hints
 
-void PuzzleScene::offerHint(Hint& hint) { hintOffers::offerHint(hint, levelNum_, clue_->answer); }
+void PuzzleScene::offerHint(Hint& hint) {
+    // Once the right answer is in, a hint would only take letters out of it, and charge for that.
+    if (answerAccepted_) return;
+    hintOffers::offerHint(hint, levelNum_, clue_->answer);
+}
 
 void PuzzleScene::revealLetterClicked() {
     revealHint h(*clue_, *keyboard_, *board_, hintOffers::charge);

@@ -160,6 +160,7 @@ private:
     bool justSolved_ = false;
     bool toShowAd_ = false;
     bool leaving_ = false;
+    bool answerAccepted_ = false;
     Marks marks_;
 
     WordHolderPtr holder_;
