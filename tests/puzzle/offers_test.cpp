@@ -1,5 +1,6 @@
 #include "puzzle_env.h"
 #include "engine/services/services.h"
+#include "promo/comm_follow.h"
 #include "scenes/puzzle/hintOffers.h"
 
 using namespace puzzletest;
@@ -97,18 +98,27 @@ TEST_F(OfferTest, OffersComeInTheirOrderWithTheirCountersAndAnswers) {
     syncClock();
     open(1, "p1:1|10");
     setCoins(0);
-    // Rate, declined twice, is not offered a third time.
-    for (int i = 1; i <= 2; ++i) {
-        askForHint();
-        ASSERT_EQ(overlay(), "popup_scene") << i;
-        EXPECT_EQ(popup()["title"], "مساعدة مجانية");
-        EXPECT_EQ(popup()["text"], "هل تريد الحصول على 3 مساعدات مقابل تقييم اللعبة ب 5 نجوم أو إضافة تعليق");
-        answer("negative");
-        EXPECT_EQ(st::getInt(st::rateSuggested), i);
+    // Each free offer, declined twice, is not made a third time; the next one in the list comes.
+    // The phone has Instagram, the first network of the follow links.
+    struct Step {
+        const char* text;
+        st::Key counter;
+    };
+    const std::string follow = "هل تريد متابعة صفحتنا على إنستغرام والحصول على ٣ مساعدات ؟";
+    for (const Step& s : {Step{"هل تريد الحصول على 3 مساعدات مقابل تقييم اللعبة ب 5 نجوم أو إضافة تعليق", st::rateSuggested},
+                          Step{follow.c_str(), st::followSuggested}}) {
+        for (int i = 1; i <= 2; ++i) {
+            askForHint();
+            ASSERT_EQ(overlay(), "popup_scene") << s.text << i;
+            EXPECT_EQ(popup()["title"], "مساعدة مجانية");
+            EXPECT_EQ(popup()["text"], s.text);
+            answer("negative");
+            EXPECT_EQ(st::getInt(s.counter), i);
+        }
     }
     askForHint();
-    EXPECT_EQ(overlay(), "");  // no store, no follow link, no video, not Android
-    // Share, once the store exists: yes opens its share panel.
+    EXPECT_EQ(overlay(), "");  // no store, no video, not Android
+    // Share, once the store exists: yes opens its share panel, where the reward is paid.
     withStore();
     askForHint();
     ASSERT_EQ(overlay(), "popup_scene");
@@ -118,24 +128,11 @@ TEST_F(OfferTest, OffersComeInTheirOrderWithTheirCountersAndAnswers) {
     ASSERT_EQ(StoreStub::opened.size(), 1u);
     EXPECT_EQ(StoreStub::opened[0], (nlohmann::json{{"method", "share"}}));
     EXPECT_EQ(overlay(), puzzleServices::kStoreOverlay);
+    EXPECT_EQ(coinsManager::coins(), 0);
     engine_->scenes().hideOverlay();
     wait(10);
-    // Follow, once a link exists and sharing was paid for: yes opens it and pays 3 coins 8 s later.
-    st::set(st::shareTimes, 1);
-    puzzleServices::hooks().followLink = [] { return std::string("https://instagram.com/wardana"); };
-    puzzleServices::hooks().followNetworkName = [] { return std::string("إنستغرام"); };
-    askForHint();
-    EXPECT_EQ(popup()["text"], "هل تريد متابعة صفحتنا على إنستغرام والحصول على ٣ مساعدات ؟");
-    answer("positive");
-    EXPECT_EQ(st::getInt(st::followSuggested), 1);
-    EXPECT_EQ(st::getInt(st::followUsCount), 1);
-    EXPECT_EQ(openedLinks().back(), "https://instagram.com/wardana");
-    wait(200 + 8000 - 300 - 1);  // counted from the answer, 200 ms after the release
-    EXPECT_EQ(coinsManager::coins(), 0);
-    wait(1);
-    EXPECT_EQ(coinsManager::coins(), 3);
-    setCoins(0);
     // A video carries the name of the hint that was tapped; yes shows it and applies nothing.
+    st::set(st::shareTimes, 1);
     int videos = 0;
     puzzleServices::hooks().videoAvailable = [] { return true; };
     puzzleServices::hooks().showVideo = [&videos] { ++videos; };
@@ -150,6 +147,28 @@ TEST_F(OfferTest, OffersComeInTheirOrderWithTheirCountersAndAnswers) {
     EXPECT_EQ(popup()["title"], "حذف أحرف");
     answer("negative");
     EXPECT_EQ(videos, 1);
+}
+
+TEST_F(OfferTest, YesToFollowingOpensThePageAndPaysThreeCoinsEightSecondsLater) {
+    syncClock();
+    st::set(st::rateTimes, 1);  // rated already: following comes first
+    open(1, "p1:1|10");
+    setCoins(0);
+    askForHint();
+    const std::string link = comm_follow::getMyNetworkLink().value_or("");
+    ASSERT_FALSE(link.empty());
+    answer("positive");
+    EXPECT_EQ(st::getInt(st::followSuggested), 1);
+    EXPECT_EQ(st::getInt(st::followUsCount), 1);
+    EXPECT_EQ(openedLinks().back(), link);
+    wait(200 + 8000 - 300 - 1);  // counted from the answer, 200 ms after the release
+    EXPECT_EQ(coinsManager::coins(), 0);
+    wait(1);
+    EXPECT_EQ(coinsManager::coins(), 3);
+    // Having followed, the player is not asked to again.
+    setCoins(0);
+    askForHint();
+    EXPECT_EQ(overlay(), "");
 }
 
 TEST_F(OfferTest, YesToRatingOpensTheRatingPageAndPaysThreeCoinsFiveSecondsLaterOnce) {
@@ -167,11 +186,11 @@ TEST_F(OfferTest, YesToRatingOpensTheRatingPageAndPaysThreeCoinsFiveSecondsLater
     EXPECT_EQ(coinsManager::coins(), 0);
     wait(1);
     EXPECT_EQ(coinsManager::coins(), 3);
-    // Having rated, the player is not asked again.
+    // Having rated, the player is not asked again: the next offer comes instead.
     open(1, "p1:1|10");
     setCoins(0);
     askForHint();
-    EXPECT_EQ(overlay(), "");
+    EXPECT_EQ(popup()["text"], "هل تريد متابعة صفحتنا على إنستغرام والحصول على ٣ مساعدات ؟");
 }
 
 TEST_F(OfferTest, DuringTheStoreReviewTheShareOfferComesFirstAndBackCountsNothing) {

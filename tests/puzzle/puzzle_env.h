@@ -24,6 +24,7 @@
 #include "engine/scene/scene_manager.h"
 #include "platform/app_context.h"
 #include "platform/comm_analytics.h"
+#include "promo/comm_follow.h"
 #include "scenes/puzzle/puzzleServices.h"
 #include "scenes/puzzle/scene_puzzle.h"
 #include "settings/app_settings.h"
@@ -96,6 +97,7 @@ protected:
         crosswordDB::reset();
         app::resetBackNavigation();
         puzzleServices::hooks() = {};
+        comm_follow::reset();
         analytics_ = std::make_shared<AnalyticsLog>();
         comm_analytics::setService(analytics_);
         engine_->input().setKeyHandler(app::onKey);
@@ -111,6 +113,7 @@ protected:
         app_context::set({});
         comm_analytics::setService(nullptr);
         puzzleServices::hooks() = {};
+        comm_follow::reset();
         crosswordDB::setContentPath("");
         restartStores();
         std::error_code ec;

@@ -7,6 +7,7 @@
 #include "platform/Sounds.h"
 #include "platform/comm_analytics.h"
 #include "platform/comm_device.h"
+#include "promo/Browser.h"
 #include "scenes/menus/popup.h"
 #include "scenes/puzzle/puzzleServices.h"
 #include "settings/app_settings.h"
@@ -51,7 +52,7 @@ void answer(Offer offer, const std::string& id) {
         case Offer::follow:
             bump(st::followSuggested);
             if (!yes) return;
-            eng::engine().services().urls().open(puzzleServices::followLink());
+            Browser::openURL(puzzleServices::followLink());
             if (count(st::followUsCount) == 0) creditLater(kFollowRewardDelayMs);
             bump(st::followUsCount);
             return;

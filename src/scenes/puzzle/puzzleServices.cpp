@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
 #include "platform/app_context.h"
+#include "promo/comm_follow.h"
 #include "engine/device/device_profile.h"
 #include "store/coinsManager.h"
 
@@ -51,9 +52,15 @@ void refreshOfferwallCoins() {
     });
 }
 
-std::string followLink() { return hooks().followLink ? hooks().followLink() : ""; }
+std::string followLink() {
+    if (hooks().followLink) return hooks().followLink();
+    return comm_follow::getMyNetworkLink().value_or("");
+}
 
-std::string followNetworkName() { return hooks().followNetworkName ? hooks().followNetworkName() : ""; }
+std::string followNetworkName() {
+    if (hooks().followNetworkName) return hooks().followNetworkName();
+    return comm_follow::getMyNetworkName().value_or("");
+}
 
 bool showExtraInfo(eng::Group& view, const std::string& answer, bool returnsToBoard, std::function<void()> onClosed) {
     return hooks().showExtraInfo && hooks().showExtraInfo(view, answer, returnsToBoard, std::move(onClosed));

@@ -5,9 +5,10 @@
 namespace eng { class Group; }
 
 // What the puzzle screen asks of the modules that later parts of the game add: banners,
-// rewarded videos, the offer wall, the follow link, the answers' extra information and the
-// question's sharing. Each module installs its calls here; until then the conditions are false
-// and the calls do nothing. The store overlay is found by its scene name instead.
+// rewarded videos, the offer wall, the answers' extra information and the question's sharing.
+// Each module installs its calls here; until then the conditions are false and the calls do
+// nothing. The store overlay is found by its scene name instead, and the follow link comes from
+// comm_follow unless a hook replaces it.
 namespace puzzleServices {
 
 inline constexpr const char* kStoreOverlay = "popup_GetHints";
@@ -24,7 +25,8 @@ struct Hooks {
     std::function<bool()> offerwallPresent;
     std::function<void()> showOfferwall;
     std::function<void(std::function<void(int coins)> credit)> refreshOfferwallCoins;
-    // The maker's page on the first social network whose app is installed, and its Arabic name.
+    // The maker's page on the first social network whose app is installed, and its Arabic name
+    // (comm_follow's when not set).
     std::function<std::string()> followLink;
     std::function<std::string()> followNetworkName;
     // The extra information of an answer: true when a dialog was opened; `onClosed` runs when it closes.
