@@ -138,6 +138,33 @@ TEST_F(RenderTest, MaskHidesWhereItIsDarkAndMissingFilesDrawAnEmptyBox) {
     EXPECT_EQ(inside.r, 0);
 }
 
+TEST_F(RenderTest, AFilteredPictureInsideAMaskedGroupOfTheSameSize) {
+    // Nested effects must not draw into the texture the outer one is still using.
+    std::string red = redPicture(docs_);
+    std::string maskPath = (docs_ / "square.png").string();
+    SDL_Surface* m = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ABGR8888);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            static_cast<uint32_t*>(m->pixels)[y * (m->pitch / 4) + x] =
+                (x >= 16 && x < 48 && y >= 16 && y < 48) ? 0xffffffffu : 0xff000000u;
+    IMG_SavePNG(m, maskPath.c_str());
+    SDL_FreeSurface(m);
+    auto g = e().stage().scenes().add<Group>();
+    g->setPosition(400, 600);
+    auto under = g->add<Rect>(300, 300);
+    under->fill = {0, 1, 0, 1};
+    auto img = g->add<Image>(red, 300, 300);
+    img->desaturate = 1;
+    img->alpha = 0.5f;  // the green below must still show through
+    g->setMask(maskPath, 300, 300);
+    Pixels p = frame();
+    SDL_Color centre = p.at(320, 480), corner = p.at(320 - 100, 480 - 100);
+    EXPECT_NEAR(centre.r, 38, 4);  // half grey over green, inside the mask
+    EXPECT_NEAR(centre.g, (255 + 76) / 2, 4);
+    EXPECT_EQ(corner.b, 255);  // the background outside it
+    EXPECT_EQ(corner.r, 0);
+}
+
 TEST_F(RenderTest, TextWithAMissingFontStillDrawsWithTheFallback) {
     auto t = e().stage().scenes().add<Text>("لغز رقم 12", "NoSuchFont-Bold", 60);
     t->setPosition(400, 300);

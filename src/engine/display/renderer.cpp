@@ -269,8 +269,12 @@ void RenderContext::drawEmptyBox(const RectF& r, const Affine& m, float alpha) {
 }
 
 // A small pool of offscreen textures by size, so effects do not make textures every frame.
+// A texture still in use by an outer effect (nested masks and filters) is never handed out again.
+static std::vector<SDL_Texture*> g_busyScratch;
+
 static SDL_Texture* pooled(SDL_Renderer* r, std::vector<SDL_Texture*>& pool, int access, int w, int h) {
     for (auto* t : pool) {
+        if (std::find(g_busyScratch.begin(), g_busyScratch.end(), t) != g_busyScratch.end()) continue;
         int tw, th;
         SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
         if (tw == w && th == h) return t;
@@ -278,9 +282,12 @@ static SDL_Texture* pooled(SDL_Renderer* r, std::vector<SDL_Texture*>& pool, int
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, access, w, h);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    if (pool.size() > 8) {
-        SDL_DestroyTexture(pool.front());
-        pool.erase(pool.begin());
+    auto idle = std::find_if(pool.begin(), pool.end(), [](SDL_Texture* p) {
+        return std::find(g_busyScratch.begin(), g_busyScratch.end(), p) == g_busyScratch.end();
+    });
+    if (pool.size() > 8 && idle != pool.end()) {
+        SDL_DestroyTexture(*idle);
+        pool.erase(idle);
     }
     pool.push_back(t);
     return t;
@@ -310,6 +317,8 @@ void RenderContext::drawWithEffects(DisplayObject& o, const Affine& m, float alp
         return;
     }
     ++offscreenPasses;
+    g_busyScratch.push_back(target);
+    g_busyScratch.push_back(out);
     SDL_Texture* prev = SDL_GetRenderTarget(sdl);
     SDL_SetRenderTarget(sdl, target);
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
@@ -358,6 +367,7 @@ void RenderContext::drawWithEffects(DisplayObject& o, const Affine& m, float alp
     }
     SDL_UpdateTexture(out, nullptr, px.data(), w * 4);
     drawTexture(out, b, m, {1, 1, 1, alpha});
+    g_busyScratch.resize(g_busyScratch.size() - 2);
 }
 
 // ---- Renderer
