@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fstream>
+#include <functional>
 #include "engine/display/object.h"
 #include "engine/display/renderer.h"
 #include "engine/display/stage.h"
@@ -35,6 +36,17 @@ std::string redPicture(const std::filesystem::path& dir) {
     IMG_SavePNG(s, path.c_str());
     SDL_FreeSurface(s);
     return path;
+}
+
+// A 64 x 64 mask: white where `inside` holds, black elsewhere.
+std::string writeMask(const std::filesystem::path& path, const std::function<bool(int, int)>& inside) {
+    SDL_Surface* m = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ABGR8888);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            static_cast<uint32_t*>(m->pixels)[y * (m->pitch / 4) + x] = inside(x, y) ? 0xffffffffu : 0xff000000u;
+    IMG_SavePNG(m, path.string().c_str());
+    SDL_FreeSurface(m);
+    return path.string();
 }
 
 class RenderTest : public EngineTest {
@@ -108,16 +120,9 @@ TEST_F(RenderTest, DesaturationGreysAndTintMultiplies) {
 
 TEST_F(RenderTest, MaskHidesWhereItIsDarkAndMissingFilesDrawAnEmptyBox) {
     std::string red = redPicture(docs_);
-    // A mask: white disc on black.
-    std::string maskPath = (docs_ / "disc.png").string();
-    SDL_Surface* m = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ABGR8888);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            bool in = (x - 31.5) * (x - 31.5) + (y - 31.5) * (y - 31.5) < 30 * 30;
-            static_cast<uint32_t*>(m->pixels)[y * (m->pitch / 4) + x] = in ? 0xffffffffu : 0xff000000u;
-        }
-    IMG_SavePNG(m, maskPath.c_str());
-    SDL_FreeSurface(m);
+    std::string maskPath = writeMask(docs_ / "disc.png", [](int x, int y) {
+        return (x - 31.5) * (x - 31.5) + (y - 31.5) * (y - 31.5) < 30 * 30;
+    });
     auto g = e().stage().scenes().add<Group>();
     g->setPosition(400, 600);
     g->add<Image>(red, 300, 300);
@@ -141,14 +146,8 @@ TEST_F(RenderTest, MaskHidesWhereItIsDarkAndMissingFilesDrawAnEmptyBox) {
 TEST_F(RenderTest, AFilteredPictureInsideAMaskedGroupOfTheSameSize) {
     // Nested effects must not draw into the texture the outer one is still using.
     std::string red = redPicture(docs_);
-    std::string maskPath = (docs_ / "square.png").string();
-    SDL_Surface* m = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ABGR8888);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            static_cast<uint32_t*>(m->pixels)[y * (m->pitch / 4) + x] =
-                (x >= 16 && x < 48 && y >= 16 && y < 48) ? 0xffffffffu : 0xff000000u;
-    IMG_SavePNG(m, maskPath.c_str());
-    SDL_FreeSurface(m);
+    std::string maskPath =
+        writeMask(docs_ / "square.png", [](int x, int y) { return x >= 16 && x < 48 && y >= 16 && y < 48; });
     auto g = e().stage().scenes().add<Group>();
     g->setPosition(400, 600);
     auto under = g->add<Rect>(300, 300);

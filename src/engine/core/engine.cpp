@@ -160,9 +160,7 @@ void Engine::step() {
 
 void Engine::drawFrame() {
     renderer_->draw(stage_->root());
-    ++frames_;
     lastDrawMs_ = clock_->uptimeMs();
-    if (firstFrameMs_ < 0) firstFrameMs_ = lastDrawMs_;
 }
 
 void Engine::pump() {

@@ -85,8 +85,6 @@ public:
     void resume();
     bool suspended() const { return suspended_; }
 
-    uint64_t framesDrawn() const { return frames_; }
-    int64_t firstFrameMs() const { return firstFrameMs_; }
 
 private:
     void step();  // pollers, timers, transitions at the current time
@@ -113,8 +111,6 @@ private:
     int exitCode_ = 0;
     bool suspended_ = false;
     int64_t lastDrawMs_ = -1000000;
-    uint64_t frames_ = 0;
-    int64_t firstFrameMs_ = -1;
 };
 
 // The engine of the process; valid between the Engine's construction and destruction.

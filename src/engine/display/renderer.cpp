@@ -316,7 +316,6 @@ void RenderContext::drawWithEffects(DisplayObject& o, const Affine& m, float alp
         o.drawContent(*this, m, alpha, tint);
         return;
     }
-    ++offscreenPasses;
     g_busyScratch.push_back(target);
     g_busyScratch.push_back(out);
     SDL_Texture* prev = SDL_GetRenderTarget(sdl);
@@ -388,7 +387,6 @@ Renderer::Renderer(int pixelW, int pixelH, bool headless, float windowScale) : p
             SDL_GetDisplayUsableBounds(0, &usable);
             sc = std::min(1.f, std::min(float(usable.w) * 0.95f / float(pw_), float(usable.h) * 0.9f / float(ph_)));
         }
-        windowScale_ = sc;
         window_ = SDL_CreateWindow("nasma", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    std::max(1, int(float(pw_) * sc)), std::max(1, int(float(ph_) * sc)),
                                    SDL_WINDOW_SHOWN);
@@ -442,7 +440,6 @@ Vec2 Renderer::windowToScreen(float wx, float wy) const {
 
 void Renderer::draw(Group& root) {
     if (!rc_.sdl) return;
-    rc_.offscreenPasses = 0;
     rc_.rescaleBudget = RenderContext::kRescalesPerFrame;
     if (screenTex_) SDL_SetRenderTarget(rc_.sdl, screenTex_);
     SDL_SetRenderDrawBlendMode(rc_.sdl, SDL_BLENDMODE_NONE);

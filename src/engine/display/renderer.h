@@ -67,7 +67,6 @@ public:
     void fillQuadStrip(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, const Affine& m,
                        const Color& c);  // closed ring between two outlines
     void drawEmptyBox(const RectF& r, const Affine& m, float alpha);
-    int offscreenPasses = 0;
     int rescaleBudget = 0;  // prescaled pictures and re-rasterised texts still allowed this frame
     static constexpr int kRescalesPerFrame = 24;
 private:
@@ -110,7 +109,6 @@ private:
     RenderContext rc_;
     int pw_, ph_;
     float cw_ = 0, ch_ = 0, scale_ = 1, offX_ = 0, offY_ = 0;
-    float windowScale_ = 1;
 };
 
 }  // namespace eng

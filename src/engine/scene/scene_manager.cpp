@@ -104,7 +104,6 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& opts) 
     nlohmann::json params = opts.params.is_null() ? nlohmann::json::object() : opts.params;
     if (fresh) {
         to->create(params);
-        to->created_ = true;
     }
     Scene* fromScene = from.empty() ? nullptr : scene(from);
     if (fromScene) fromScene->willHide();
@@ -169,7 +168,6 @@ bool SceneManager::showOverlay(const std::string& name, const SceneOptions& opts
     stage_.overlays().insert(v);
     nlohmann::json params = opts.params.is_null() ? nlohmann::json::object() : opts.params;
     overlay_->create(params);
-    overlay_->created_ = true;
     overlay_->willShow(params);
     Scene* ov = overlay_.get();
     ++busy_;

@@ -35,7 +35,6 @@ private:
     friend class SceneManager;
     GroupPtr view_ = std::make_shared<Group>();
     std::string name_;
-    bool created_ = false;
 };
 
 using SceneFactory = std::function<std::unique_ptr<Scene>()>;
