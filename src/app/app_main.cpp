@@ -19,6 +19,7 @@
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/device/device_profile.h"
 #include "engine/display/renderer.h"
 #include "engine/input/input.h"
@@ -39,6 +40,7 @@ std::string usageText() {
         "  --time-url URL       the network time source; 'device' takes the device clock\n"
         "  --device-time \"YYYY-MM-DD HH:MM:SS\"  start the device clock at that local time\n"
         "  --window-scale F     desktop window size over device pixels\n"
+        "  --seed N             repeatable randomness (trays, fly-ins, picks)\n"
         "  --demo               the engine demo scene\n"
         "  --list-devices       the device profiles\n"
         "script steps:\n";
@@ -77,6 +79,17 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
         } else if (a == "--window-scale") {
             if (!value(v)) return false;
             try { o.windowScale = std::stof(v); } catch (...) { error = "--window-scale takes a number"; return false; }
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            try {
+                size_t used = 0;
+                unsigned long long n = std::stoull(v, &used);
+                if (used != v.size() || v.front() == '-' || n > 0xffffffffull) throw std::out_of_range(v);
+                o.seed = static_cast<std::uint32_t>(n);
+            } catch (...) {
+                error = "--seed takes a whole number from 0 to 4294967295";
+                return false;
+            }
         } else if (a == "--list-devices") {
             for (auto& p : eng::deviceProfiles())
                 std::cout << p.name << "  " << p.platform << " " << p.model << " " << p.pixelWidth << "x"
@@ -128,6 +141,7 @@ int runApp(int argc, char** argv) {
         eo.startWallMs = *ms;
     }
     eng::Engine engine(eo);
+    if (o.seed) eng::seedRandom(*o.seed);
 
     // The shell, in its start-up order.
     app_context::useEngine();

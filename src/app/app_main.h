@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ struct AppOptions {
     std::string timeUrl;
     std::string deviceTime;  // "YYYY-MM-DD HH:MM:SS", local
     float windowScale = 0;
+    std::optional<std::uint32_t> seed;
 };
 
 // Parses the command line; on a bad option returns false with the reason in `error`.

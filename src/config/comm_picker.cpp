@@ -1,4 +1,5 @@
 #include "config/comm_picker.h"
+#include "engine/core/random.h"
 #include <random>
 
 using nlohmann::json;
@@ -16,8 +17,7 @@ json pick(const json& value, int draw) {
 }
 
 json pick(const json& value) {
-    static std::mt19937 rng{std::random_device{}()};
-    return pick(value, std::uniform_int_distribution<int>(1, 100)(rng));
+    return pick(value, std::uniform_int_distribution<int>(1, 100)(eng::random()));
 }
 
 }  // namespace comm_picker

@@ -1,4 +1,5 @@
 #include "content/RandomString.h"
+#include "engine/core/random.h"
 #include <bitset>
 #include <cctype>
 #include <map>
@@ -78,10 +79,7 @@ const std::vector<unsigned char>& bytesOf(std::optional<std::string_view> charCl
     return cache.emplace(std::string(*charClass), std::move(bytes)).first->second;
 }
 
-std::mt19937& engine() {
-    static std::mt19937 gen{std::random_device{}()};
-    return gen;
-}
+std::mt19937& engine() { return eng::random(); }
 
 }  // namespace
 

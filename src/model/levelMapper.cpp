@@ -1,4 +1,5 @@
 #include "model/levelMapper.h"
+#include "engine/core/random.h"
 #include <random>
 #include <set>
 #include "config/app_configuration.h"
@@ -43,8 +44,7 @@ void save(const std::vector<int>& map) {
 
 size_t pickBelow(size_t n) {
     if (randomSource) return randomSource(n) % n;
-    static std::mt19937 gen{std::random_device{}()};
-    return std::uniform_int_distribution<size_t>(0, n - 1)(gen);
+    return std::uniform_int_distribution<size_t>(0, n - 1)(eng::random());
 }
 
 // A board that no level uses yet: boards whose id begins with "w_" only when no other is left.

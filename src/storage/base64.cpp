@@ -1,4 +1,5 @@
 #include "storage/base64.h"
+#include "engine/core/random.h"
 #include "config/build_settings.h"
 #include "engine/core/log.h"
 #include <array>
@@ -18,8 +19,7 @@ constexpr std::array<int8_t, 256> makeReverse() {
 constexpr auto kReverse = makeReverse();
 
 char randomCapital() {
-    static std::mt19937 rng{std::random_device{}()};
-    return static_cast<char>('A' + std::uniform_int_distribution<int>(0, 25)(rng));
+    return static_cast<char>('A' + std::uniform_int_distribution<int>(0, 25)(eng::random()));
 }
 }  // namespace
 

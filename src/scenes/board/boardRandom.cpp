@@ -1,6 +1,6 @@
 #include "scenes/board/boardRandom.h"
+#include "engine/core/random.h"
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <random>
 
@@ -9,11 +9,6 @@ namespace {
 
 std::function<double()> g_source;
 
-std::mt19937& generator() {
-    static std::mt19937 g(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
-    return g;
-}
-
 }  // namespace
 
 double unit() {
@@ -21,7 +16,7 @@ double unit() {
         double v = g_source();
         return std::isfinite(v) ? std::clamp(v, 0.0, std::nextafter(1.0, 0.0)) : 0.0;
     }
-    return std::uniform_real_distribution<double>(0.0, 1.0)(generator());
+    return std::uniform_real_distribution<double>(0.0, 1.0)(eng::random());
 }
 
 int intIn(int lo, int hi) {

@@ -1,4 +1,5 @@
 #include "scenes/puzzle/letterHints.h"
+#include "engine/core/random.h"
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include "config/app_configuration.h"
@@ -39,8 +40,7 @@ std::string shownText(const std::vector<std::string>& ps, int revealed) {
 }  // namespace splitClue
 
 std::mt19937& hintRandom() {
-    static std::mt19937 rng{std::random_device{}()};
-    return rng;
+    return eng::random();
 }
 
 revealHint::revealHint(clue& c, keyboard& kb, crossword& board, Callback cb)
