@@ -1,32 +1,98 @@
-// The game binary itself, as a player starts it: from the main menu to the days.
+// The game binary itself, as a player starts it: from the main menu to the days, and a day's
+// board visited and left.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
+#include "engine/core/files.h"
+#include "platform/app_context.h"
+#include "storage/comm_datasaver.h"
 
 namespace {
 
-// Runs the game headless with a script; returns the dump the script wrote.
-nlohmann::json runGame(const std::string& args, const std::string& script) {
-    namespace fs = std::filesystem;
-    std::string tmpl = (fs::temp_directory_path() / "nasma-menus-bin-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) return nullptr;
-    fs::path dir = tmpl;
-    {
-        std::ofstream s(dir / "script");
-        s << script << "dump " << (dir / "dump.json").string() << "\nquit\n";
+namespace fs = std::filesystem;
+
+// A player's documents directory, kept over the launches of one test.
+class Player {
+public:
+    Player() {
+        std::string tmpl = (fs::temp_directory_path() / "nasma-menus-bin-XXXXXX").string();
+        if (::mkdtemp(tmpl.data())) dir_ = tmpl;
+        fs::create_directories(docs());
     }
-    std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(NASMA_BIN_DIR) +
-                      "/nasma --headless --virtual-time --time-url device --docs " + (dir / "docs").string() + " " +
-                      args + " --script " + (dir / "script").string() + " >/dev/null 2>&1";
-    int rc = std::system(cmd.c_str());
-    std::ifstream in(dir / "dump.json");
-    nlohmann::json d = rc == 0 && in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-    fs::remove_all(dir);
-    return d;
+    ~Player() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path docs() const { return dir_ / "docs"; }
+
+    // Runs the game headless with a script. A step "dump @NAME" is kept under NAME; the state
+    // the script ends in is kept under "end". Nothing is kept when the run fails.
+    std::map<std::string, nlohmann::json> play(const std::string& args, std::string script) {
+        for (size_t at; (at = script.find("dump @")) != std::string::npos;) {
+            size_t end = script.find('\n', at);
+            std::string name = script.substr(at + 6, end - at - 6);
+            script.replace(at, end - at, "dump " + (dir_ / (name + ".json")).string());
+            names_.push_back(name);
+        }
+        {
+            std::ofstream s(dir_ / "script");
+            s << script << "dump " << (dir_ / "end.json").string() << "\nquit\n";
+        }
+        std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(NASMA_BIN_DIR) +
+                          "/nasma --headless --virtual-time --time-url device --docs " + docs().string() + " " +
+                          args + " --script " + (dir_ / "script").string() + " >/dev/null 2>&1";
+        std::map<std::string, nlohmann::json> out;
+        if (std::system(cmd.c_str()) != 0) return out;
+        names_.push_back("end");
+        for (auto& n : names_) {
+            std::ifstream in(dir_ / (n + ".json"));
+            out[n] = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+            fs::remove(dir_ / (n + ".json"));
+        }
+        names_.clear();
+        return out;
+    }
+
+    // A store of the documents directory as the game would read it at its next launch.
+    nlohmann::json store(const std::string& name, bool encrypted) {
+        app_context::set({nullptr, nullptr, nullptr, docs().string()});
+        comm_datasaver::Store s(name, encrypted);
+        nlohmann::json data = s.data();
+        app_context::set({});
+        return data;
+    }
+    // Progress from earlier runs: settings, and stars by level from level 1.
+    void setProgress(const nlohmann::json& settings, const std::vector<int>& stars) {
+        ASSERT_TRUE(eng::writeFileAtomic((docs() / "settings").string(), settings.dump()));
+        app_context::set({nullptr, nullptr, nullptr, docs().string()});
+        comm_datasaver::Store s("level_stars", true);
+        for (size_t i = 0; i < stars.size(); ++i) s.set(int(i + 1), stars[i], true);
+        ASSERT_TRUE(s.save());
+        app_context::set({});
+    }
+
+private:
+    fs::path dir_;
+    std::vector<std::string> names_;
+};
+
+// Runs the game once on a fresh install; returns the dump the script ends in.
+nlohmann::json runGame(const std::string& args, const std::string& script) {
+    Player p;
+    auto dumps = p.play(args, script);
+    return dumps.count("end") ? dumps["end"] : nlohmann::json();
+}
+
+nlohmann::json dayTile(const nlohmann::json& dump, int day) {
+    for (auto& t : dump["days"]["tiles"])
+        if (t["day"] == day) return t;
+    return nullptr;
 }
 
 }  // namespace
@@ -40,4 +106,41 @@ TEST(GameBinary, PlayLeadsFromTheMenuToTheDays) {
     EXPECT_EQ(d["days"]["ramadanDay"], 5);
     EXPECT_TRUE(d["days"]["tiles"][4]["current"].get<bool>());
     EXPECT_FALSE(d["days"]["tiles"][5]["open"].get<bool>());
+}
+
+// A visit that wins no star is no progress: the next day stays closed, and the prompts that
+// come with progress (rating at 3, the regular edition at 10) stay away.
+TEST(GameBinary, LeavingABoardWithoutAStarLeavesProgressAlone) {
+    struct Case {
+        int day;               // the open day visited, its board untouched
+        nlohmann::json settings;
+        std::vector<int> stars;
+    };
+    const std::vector<Case> cases = {
+        {1, nlohmann::json::object(), {}},
+        {3, {{"maxSolvedLevelKey", 2}}, {1, 2}},
+        {10, {{"maxSolvedLevelKey", 9}, {"appRatingAskedOn", 9}, {"starsShared", 2}}, {3, 3, 3, 3, 3, 3, 3, 3, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("day " + std::to_string(c.day));
+        Player p;
+        p.setProgress(c.settings, c.stars);
+        const std::string day = std::to_string(c.day);
+        auto d = p.play("--set playMode=normal --device-time \"2026-01-10 12:00:00\"",
+                        "wait 3000\ntapName mainMenu.play\nwait 500\ndump @days\ntapName days.day" + day +
+                            "\nwait 1500\ndump @board\nkey back\nwait 1500\n");
+        ASSERT_TRUE(d["end"].is_object());
+        ASSERT_TRUE(dayTile(d["days"], c.day)["open"].get<bool>());
+        EXPECT_FALSE(dayTile(d["days"], c.day + 1)["open"].get<bool>());
+        ASSERT_EQ(d["board"]["scene"], "scene_board");
+        EXPECT_EQ(d["end"]["scene"], "scene_levels");
+        EXPECT_EQ(dayTile(d["end"], c.day)["stars"], 0);
+        EXPECT_FALSE(dayTile(d["end"], c.day + 1)["open"].get<bool>());
+        EXPECT_TRUE(d["end"]["overlay"].is_null()) << d["end"]["popup"];
+
+        auto settings = p.store("settings", false);
+        for (const char* key : {"maxSolvedLevelKey", "appRatingAskedOn", "regNasmaAsked", "newGratedStars"})
+            EXPECT_EQ(settings.value(key, 0), c.settings.value(key, 0)) << key;
+        EXPECT_FALSE(p.store("level_stars", true).contains(day));
+    }
 }
