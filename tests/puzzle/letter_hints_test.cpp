@@ -1,3 +1,4 @@
+#include <map>
 #include "puzzle_env.h"
 #include "content/crosswordDB.h"
 #include "content/stringUtils.h"
@@ -49,6 +50,34 @@ TEST_F(PuzzleFlow, RevealReturnsTheFreeLettersAndFixesOneRightLetterInAnEmptySlo
     EXPECT_EQ(puzzle()["coins"], "5");
     wait(500);
     EXPECT_EQ(timesPlayed("correctAnswer2.mp3"), 1);
+}
+
+TEST_F(PuzzleFlow, PaidRevealsAreStillShownAfterARestart) {
+    open(1, "p1:3-10");  // "رمضان"
+    const auto answer = stringUtils::strToArr("رمضان");
+    tapHint(kReveal);
+    wait(300);
+    tapHint(kReveal);
+    wait(300);
+    auto fixedSlots = [&] {
+        std::map<int, std::string> out;
+        const auto p = puzzle();
+        for (auto& s : p["slots"])
+            if (s["fixed"] == true) out[s["index"].get<int>()] = s["letter"];
+        return out;
+    };
+    const auto revealed = fixedSlots();
+    ASSERT_EQ(revealed.size(), 2u);
+    for (auto& [at, letter] : revealed) EXPECT_EQ(letter, answer[size_t(at - 1)]) << at;
+    EXPECT_EQ(puzzle()["coins"], "8");
+
+    restartStores();
+    open(1, "p1:3-10");
+    EXPECT_EQ(fixedSlots(), revealed);
+    EXPECT_EQ(puzzle()["coins"], "8");
+    const clue& c = *crosswordDB::puzzleAt(1)->acrossClues[1];
+    for (auto& [at, letter] : revealed)
+        EXPECT_EQ(crosswordDB::puzzleAt(1)->getCellValue(c.getPositions()[size_t(at - 1)]), letter) << at;
 }
 
 TEST_F(PuzzleFlow, RemoveOnSevenDecoysTakesThreeThenThreeThenOneThenNothing) {
