@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 #include "shell_fixture.h"
+#include "model/levelStars.h"
 #include "storage/base64.h"
+#include "storage/comm_datasaver.h"
+#include "storage/ioUtils.h"
 
 namespace {
 
@@ -113,6 +116,58 @@ TEST(Scrambled, AMissingLetterDoesNotDecode) {
         broken.erase(size_t(positions[k]) + k, 1);
         EXPECT_FALSE(base64::decodeEncrypt(broken, positions).has_value()) << "letter " << k;
     }
+}
+
+// The level-stars store holding 1 -> 3, 2 -> 1 and 15 -> 2 as the servers and every earlier version
+// write it: the JSON text's Base64 with the capitals Q, W, E, R, T, Y put in after its
+// characters 4, 9, 17, 26, 38 and 53. Worked out apart from the game's own code.
+constexpr const char* kStarsJson = "[3,1,null,null,null,null,null,null,null,null,null,null,null,null,2]";
+constexpr const char* kStarsBase64 =
+    "WzMsMSxudWxsLG51bGwsbnVsbCxudWxsLG51bGwsbnVsbCxudWxsLG51bGwsbnVsbCxudWxsLG51bGwsbnVsbCwyXQ==";
+constexpr const char* kStarsScrambled =
+    "WzMsQMSxudWWxsLG51bEGwsbnVsbCRxudWxsLG51bGTwsbnVsbCxudWxsLYG51bGwsbnVsbCxudWxsLG51bGwsbnVsbCwyXQ==";
+// Where the six letters stand in the scrambled text, counted from 0.
+constexpr size_t kLetterAt[] = {4, 10, 19, 29, 42, 58};
+
+// A scrambled text of the same length with the known letters in place of its own, after
+// checking that its own are capitals.
+std::string withKnownLetters(std::string s) {
+    if (s.size() != std::string(kStarsScrambled).size()) return "<length " + std::to_string(s.size()) + ">";
+    for (size_t k = 0; k < std::size(kLetterAt); ++k) {
+        if (!std::isupper(static_cast<unsigned char>(s[kLetterAt[k]]))) return "<no capital at " + std::to_string(kLetterAt[k]) + ">";
+        s[kLetterAt[k]] = "QWERTY"[k];
+    }
+    return s;
+}
+
+TEST(Scrambled, KnownTextDecodesToKnownValue) {
+    EXPECT_EQ(base64::encode(kStarsJson), kStarsBase64);
+    EXPECT_EQ(base64::decodeEncrypt(kStarsScrambled), kStarsJson);
+    EXPECT_EQ(ioUtils::decodeObj(kStarsScrambled, true), nlohmann::json::parse(kStarsJson));
+}
+
+TEST(Scrambled, KnownValueEncodesWithTheLettersInTheirPlaces) {
+    for (int run = 0; run < 5; ++run) {  // other random letters each time, the same places
+        std::string s = base64::encodeEncrypt(kStarsJson);
+        EXPECT_EQ(withKnownLetters(s), kStarsScrambled) << s;
+    }
+}
+
+TEST_F(ShellTest, AKnownScrambledStarsFileReadsAndWritesBack) {
+    writeDoc("level_stars", kStarsScrambled);
+    restart();
+    const std::map<int, int> expected = {{1, 3}, {2, 1}, {3, 0}, {14, 0}, {15, 2}, {16, 0}};
+    for (auto [level, stars] : expected) EXPECT_EQ(levelStars::get(level), stars) << level;
+
+    removeFileIfAny("level_stars");
+    restart();
+    {
+        comm_datasaver::Store s("level_stars", true);
+        s.set(15, 2, true);
+        s.set(2, 1, true);
+        s.set(1, 3);
+    }
+    EXPECT_EQ(withKnownLetters(readDoc("level_stars")), kStarsScrambled);
 }
 
 }  // namespace
