@@ -68,15 +68,18 @@ TEST(Audio, PlayingNeverFailsAndLoadsOnce) {
     }
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     Audio audio;
-    audio.open();  // may or may not find a device: either way nothing below may fail
+    ASSERT_TRUE(audio.open());  // the dummy driver always opens
     audio.play(path);
     audio.play(path);
     audio.play("/no/such/sound.mp3");
-    EXPECT_EQ(audio.played().size(), 3u);
+    audio.play("/no/such/sound.mp3");
+    EXPECT_EQ(audio.played().size(), 4u);
+    EXPECT_EQ(audio.loads(), 2);  // once each, the missing file too: no retry at every tap
     audio.close();
     Audio silent;  // never opened
     silent.play(path);
     EXPECT_EQ(silent.played().size(), 1u);
+    EXPECT_EQ(silent.loads(), 0);
     std::filesystem::remove(path);
 }
 

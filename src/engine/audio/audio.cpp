@@ -42,6 +42,7 @@ void Audio::play(const std::string& path) {
     if (it == chunks_.end()) {
         std::string full = (!path.empty() && path[0] == '/') ? path : joinPath(dirs().res, path);
         Mix_Chunk* c = Mix_LoadWAV(full.c_str());
+        ++loads_;
         if (!c) logLine("audio: cannot load " + full + ": " + Mix_GetError());
         it = chunks_.emplace(path, c).first;  // a failed load is remembered: no retry every tap
     }

@@ -18,10 +18,13 @@ public:
     void play(const std::string& path);
     const std::vector<std::string>& played() const { return played_; }
     void clearPlayed() { played_.clear(); }
+    // How many files have been read from disk: each at most once, a failed one included.
+    int loads() const { return loads_; }
 private:
     bool open_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::vector<std::string> played_;
+    int loads_ = 0;
 };
 
 }  // namespace eng
