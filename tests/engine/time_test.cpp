@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <array>
 #include <cmath>
 #include "engine/anim/easing.h"
 #include "engine/anim/transitions.h"
@@ -90,6 +91,37 @@ TEST(Easing, ShapesOfTheCurves) {
     EXPECT_GT(easing::outCubic(250, 1000, 0, 1), 0.25f);
     EXPECT_NEAR(easing::inOutSine(500, 1000, 0, 1), 0.5f, 1e-5);
     EXPECT_NEAR(easing::linear(250, 1000, 0, 8), 2, 1e-5);
+}
+
+TEST(Easing, InteriorPointsFollowTheStandardCurves) {
+    // Robert Penner's curves (back overshoot 1.70158) at a quarter, half and three quarters of
+    // the time, worked out apart from the engine's code.
+    const std::vector<std::pair<std::string, std::array<float, 3>>> curves = {
+        {"linear", {0.250000f, 0.500000f, 0.750000f}},
+        {"inSine", {0.076120f, 0.292893f, 0.617317f}},
+        {"outSine", {0.382683f, 0.707107f, 0.923880f}},
+        {"inOutSine", {0.146447f, 0.500000f, 0.853553f}},
+        {"inQuad", {0.062500f, 0.250000f, 0.562500f}},
+        {"outQuad", {0.437500f, 0.750000f, 0.937500f}},
+        {"inOutQuad", {0.125000f, 0.500000f, 0.875000f}},
+        {"inCubic", {0.015625f, 0.125000f, 0.421875f}},
+        {"outCubic", {0.578125f, 0.875000f, 0.984375f}},
+        {"inOutCubic", {0.062500f, 0.500000f, 0.937500f}},
+        {"inExpo", {0.005524f, 0.031250f, 0.176777f}},
+        {"outExpo", {0.823223f, 0.968750f, 0.994476f}},
+        {"inOutExpo", {0.015625f, 0.500000f, 0.984375f}},
+        {"inBack", {-0.064137f, -0.087698f, 0.182590f}},
+        {"outBack", {0.817410f, 1.087697f, 1.064137f}},
+        {"inOutBack", {-0.099682f, 0.500000f, 1.099682f}},
+    };
+    for (const auto& [name, values] : curves) {
+        Easing f = easing::byName(name);
+        ASSERT_TRUE(f) << name;
+        for (int i = 0; i < 3; ++i) {
+            const float t = 100.f * float(i + 1);  // of 400 ms, from 10 by 50
+            EXPECT_NEAR(f(t, 400, 10, 50), 10 + 50 * values[size_t(i)], 50 * 2e-5) << name << " at " << t;
+        }
+    }
 }
 
 TEST(Timers, CancelledTimerNeverFiresAndOthersFireInDueOrder) {
