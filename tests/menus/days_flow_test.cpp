@@ -167,12 +167,20 @@ TEST_F(MenuTest, TheHeaderLeadsBackToTheMenu) {
     EXPECT_TRUE(app::backNavigation().returnTo.empty());
 }
 
-TEST_F(MenuTest, NewStarsGrowInOneAfterAnother) {
-    setStars({3, 3, 3, 3, 3, 3, 3});
-    setSettings({{"maxSolvedLevelKey", 7}, {"newGratedStars", 2}, {"starsShared", 2}, {"appRatingAskedOn", 9},
-                 {"regNasmaAsked", 30}});
-    start(menutest::Launch(), "scene_main_menu");
-    ASSERT_EQ(run("goto scene_levels level=7"), "");
+// Day 7 has just earned its second and third stars, and nothing else asks for attention.
+class NewStarsTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        setStars({3, 3, 3, 3, 3, 3, 3});
+        setSettings({{"maxSolvedLevelKey", 7}, {"newGratedStars", 2}, {"starsShared", 2}, {"appRatingAskedOn", 9},
+                     {"regNasmaAsked", 30}});
+        start(menutest::Launch(), "scene_main_menu");
+        ASSERT_EQ(run("goto scene_levels level=7"), "");
+    }
+};
+
+TEST_F(NewStarsTest, NewStarsGrowInOneAfterAnother) {
     // Stars 2 and 3 of day 7 are new: they grow in from 300 and from 600 ms.
     auto grown = [&] {
         auto day = std::dynamic_pointer_cast<eng::Group>(engine->scenes().currentScene()->view().find("days.day7"));
@@ -190,6 +198,61 @@ TEST_F(MenuTest, NewStarsGrowInOneAfterAnother) {
     wait(1200);
     EXPECT_EQ(grown(), (std::vector<float>{1, 1}));
     EXPECT_EQ(app_settings::getInt(app_settings::newGratedStars), 0);
+}
+
+// What shows lit at each star place of a day's tile, left to right: the most opaque lit star
+// there and its size. A star place is wherever a star picture stands.
+struct LitStar {
+    float alpha = 0, scale = 0;
+};
+std::vector<LitStar> litStars(eng::Engine& e, int day) {
+    auto tile = std::dynamic_pointer_cast<eng::Group>(e.scenes().currentScene()->view().find("days.day" + std::to_string(day)));
+    std::map<float, LitStar> at;  // by x
+    if (!tile) return {};
+    for (auto& c : tile->children()) {
+        auto img = std::dynamic_pointer_cast<eng::Image>(c);
+        if (!img || img->path().find("/star_") == std::string::npos) continue;
+        LitStar& place = at[std::round(img->x)];
+        if (img->path().find("star_lighted") == std::string::npos) continue;
+        float a = std::clamp(img->alpha, 0.f, 1.f);
+        for (const eng::DisplayObject* p = tile.get(); p; p = p->parent()) a *= p->alpha;
+        if (a >= place.alpha) place = {a, img->xScale};
+    }
+    std::vector<LitStar> out;
+    for (auto& [x, s] : at) out.push_back(s);
+    return out;
+}
+
+TEST_F(NewStarsTest, NewStarsShowNothingLitUntilTheyGrowIn) {
+    // Star 1 was won before; stars 2 and 3 grow in from a fifth of their size and from
+    // transparent, over a second each, from 300 and from 600 ms.
+    struct Sample {
+        int64_t at;
+        float alpha[3];
+        float scaleLow[3], scaleHigh[3];
+    };
+    const Sample samples[] = {
+        {0, {1, 0, 0}, {1, 0, 0}, {1, 1, 1}},
+        {250, {1, 0, 0}, {1, 0, 0}, {1, 1, 1}},
+        {800, {1, 0.62f, 0.05f}, {1, 0.6f, 0.2f}, {1, 0.8f, 0.35f}},
+        {1200, {1, 1, 0.86f}, {1, 1.0f, 0.8f}, {1, 1.1f, 0.95f}},
+        {1600, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}},
+    };
+    int64_t now = 0;
+    for (const Sample& s : samples) {
+        wait(s.at - now);
+        now = s.at;
+        auto lit = litStars(*engine, 7);
+        ASSERT_EQ(lit.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE("star " + std::to_string(i + 1) + " at " + std::to_string(now) + " ms");
+            EXPECT_NEAR(lit[i].alpha, s.alpha[i], 0.05);
+            if (lit[i].alpha > 0) {
+                EXPECT_GE(lit[i].scale, s.scaleLow[i]);
+                EXPECT_LE(lit[i].scale, s.scaleHigh[i]);
+            }
+        }
+    }
 }
 
 TEST_F(MenuTest, TheRatingPromptComesAtANewMultipleOfThree) {
