@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <cmath>
 #include "board_env.h"
+#include "../support/slide_check.h"
 #include "scenes/board/boardCelebrations.h"
 #include "store/coinsManager.h"
 
@@ -168,6 +169,20 @@ TEST_F(BoardFlowTest, BackLeadsToTheDaysAfter800MsWithTheLevel) {
     EXPECT_EQ(levelsEntries[0], (json{{"level", 1}}));
     wait(300);
     EXPECT_EQ(engine->scenes().current(), "scene_levels");
+}
+
+TEST_F(BoardFlowTest, BackSlidesTheBoardOffToTheRightOnceTheTilesHaveFlown) {
+    for (const char* how : {"key back", "tapText رجوع"}) {
+        SCOPED_TRACE(how);
+        enterLevel(1);
+        ASSERT_EQ(run(how), "");
+        wait(800);
+        const json before = dump();
+        wait(150);  // half the 300 ms slide
+        EXPECT_EQ(engine->scenes().current(), "scene_levels");
+        EXPECT_TRUE(textsMovedBy(before, dump(), before["content"]["width"].get<float>() / 2));
+        wait(1000);
+    }
 }
 
 TEST_F(BoardFlowTest, BackFromThePuzzleSceneReturnsToTheBoardThatThenLeadsToTheDays) {

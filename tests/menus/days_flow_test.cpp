@@ -1,5 +1,6 @@
 // From the main menu to the days and back, in both calendar modes, with and without network time.
 #include "menu_env.h"
+#include "../support/slide_check.h"
 #include "engine/display/text_object.h"
 #include "scenes/menus/levelsRules.h"
 #include "scenes/menus/scene_levels.h"
@@ -165,6 +166,25 @@ TEST_F(MenuTest, TheHeaderLeadsBackToTheMenu) {
     wait(400);
     EXPECT_EQ(scene(), "scene_main_menu");
     EXPECT_TRUE(app::backNavigation().returnTo.empty());
+}
+
+TEST_F(MenuTest, BackSlidesTheDaysOffToTheRight) {
+    struct Case {
+        const char* how;
+        int64_t time;  // of the slide, linear
+    };
+    for (const Case& c : {Case{"header", 300}, Case{"key", 150}}) {
+        SCOPED_TRACE(c.how);
+        start();
+        toDays();
+        wait(1000);
+        const nlohmann::json before = dump();
+        if (std::string(c.how) == "header") ASSERT_EQ(run("tapText رجوع"), "");
+        else back();
+        wait(c.time / 2);
+        EXPECT_EQ(scene(), "scene_main_menu");
+        EXPECT_TRUE(textsMovedBy(before, dump(), before["content"]["width"].get<float>() / 2));
+    }
 }
 
 // Day 7 has just earned its second and third stars, and nothing else asks for attention.

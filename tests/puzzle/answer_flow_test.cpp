@@ -1,4 +1,5 @@
 #include "puzzle_env.h"
+#include "../support/slide_check.h"
 #include "content/crosswordDB.h"
 #include "model/levelMapper.h"
 #include "platform/colors.h"
@@ -134,6 +135,20 @@ TEST_F(PuzzleFlow, BackGoesToTheBoardWithTheClueOnlyAfterASlideOf150ms) {
     EXPECT_EQ(engine_->scenes().scene(scene_puzzle::kName) != nullptr, true);
     wait(1);
     EXPECT_EQ(engine_->scenes().scene(scene_puzzle::kName), nullptr);
+}
+
+TEST_F(PuzzleFlow, BackSlidesThePuzzleOffToTheRight) {
+    for (bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "key" : "header");
+        open(1, "p1:1-10");
+        const nlohmann::json before = dump();
+        if (byKey) ASSERT_EQ(run("key back"), "");
+        else tapBack();
+        wait(75);  // half the 150 ms slide
+        EXPECT_EQ(scene(), "scene_board");
+        EXPECT_TRUE(textsMovedBy(before, dump(), before["content"]["width"].get<float>() / 2));
+        wait(500);
+    }
 }
 
 TEST_F(PuzzleFlow, AClueWhoseLettersAreAllOnTheBoardOpensReadOnly) {
