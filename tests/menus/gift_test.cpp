@@ -43,6 +43,52 @@ TEST_F(MenuTest, TodaysBoxIsHighlighted) {
     }
 }
 
+TEST_F(MenuTest, ThePanelComesDownIntoPlaceAtTwoFifthsOfTheScreen) {
+    start(menutest::Launch(), "demo");
+    const int n = 2;
+    dailyGift::showGift(n);
+    const auto content = dump()["content"];
+    const float W = content["width"], H = content["height"];
+    const float p = 0.95f * W, b = p / 3.8f, hb = b * 228 / 220, gap = b / 6, band = 0.2543859649122807f * b;
+    // Half-way through its 400 ms entrance the panel is 50 above its place and half faded in;
+    // today's box has grown by then.
+    struct Sample {
+        int64_t at;
+        float offset, alpha, todayScale;
+    };
+    int64_t now = 0;
+    for (const Sample& s : {Sample{200, -50, 0.5f, 1}, Sample{1000, 0, 1, 1.05f}}) {
+        wait(s.at - now);
+        now = s.at;
+        auto boxX = [&](int i) { return (W - 2 * gap - 3 * b) / 2 + b / 2 + float(i - 1) * (hb + gap); };
+        auto dayY = [&](int i) { return (i == n ? s.todayScale : 1.f) * (hb - band - 30) / 2; };
+        // Centres; y from the panel's centre, which comes to lie at 2/5 of the height.
+        struct Place {
+            std::string text;
+            float x, y;
+        };
+        const Place places[] = {
+            {"الجائزة اليومية", W / 2, -230},
+            {"عُد غداً لتحصل على المزيد", W / 2, 170},
+            {"حســـــــــــناً", W / 2, 275},
+            {"يــوم 1", boxX(1), dayY(1)},
+            {"يــوم 2", boxX(2), dayY(2)},
+            {"يــوم 3", boxX(3), dayY(3)},
+        };
+        const auto texts = dump()["texts"];
+        for (const Place& pl : places) {
+            SCOPED_TRACE(pl.text + " at " + std::to_string(now) + " ms");
+            nlohmann::json shown;
+            for (auto& t : texts)
+                if (t["text"] == pl.text) shown = t;
+            ASSERT_FALSE(shown.is_null());
+            EXPECT_NEAR(shown["x"].get<float>(), pl.x, 0.5);
+            EXPECT_NEAR(shown["y"].get<float>(), 0.4f * H + s.offset + pl.y, 0.5);
+            EXPECT_NEAR(shown["alpha"].get<float>(), s.alpha, 0.01);
+        }
+    }
+}
+
 TEST_F(MenuTest, TheGiftGoesWithItsButtonOrBack) {
     start(menutest::Launch(), "demo");
     for (bool byBack : {false, true}) {
