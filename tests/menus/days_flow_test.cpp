@@ -1,4 +1,7 @@
 // From the main menu to the days and back, in both calendar modes, with and without network time.
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include "menu_env.h"
 #include "../support/slide_check.h"
 #include "engine/display/text_object.h"
@@ -220,13 +223,16 @@ TEST_F(NewStarsTest, NewStarsGrowInOneAfterAnother) {
     EXPECT_EQ(app_settings::getInt(app_settings::newGratedStars), 0);
 }
 
+namespace {
+
 // What shows lit at each star place of a day's tile, left to right: the most opaque lit star
 // there and its size. A star place is wherever a star picture stands.
 struct LitStar {
     float alpha = 0, scale = 0;
 };
 std::vector<LitStar> litStars(eng::Engine& e, int day) {
-    auto tile = std::dynamic_pointer_cast<eng::Group>(e.scenes().currentScene()->view().find("days.day" + std::to_string(day)));
+    auto tile = std::dynamic_pointer_cast<eng::Group>(
+        e.scenes().currentScene()->view().find("days.day" + std::to_string(day)));
     std::map<float, LitStar> at;  // by x
     if (!tile) return {};
     for (auto& c : tile->children()) {
@@ -242,6 +248,8 @@ std::vector<LitStar> litStars(eng::Engine& e, int day) {
     for (auto& [x, s] : at) out.push_back(s);
     return out;
 }
+
+}  // namespace
 
 TEST_F(NewStarsTest, NewStarsShowNothingLitUntilTheyGrowIn) {
     // Star 1 was won before; stars 2 and 3 grow in from a fifth of their size and from

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 #include "shell_fixture.h"
@@ -134,7 +136,8 @@ constexpr size_t kLetterAt[] = {4, 10, 19, 29, 42, 58};
 std::string withKnownLetters(std::string s) {
     if (s.size() != std::string(kStarsScrambled).size()) return "<length " + std::to_string(s.size()) + ">";
     for (size_t k = 0; k < std::size(kLetterAt); ++k) {
-        if (!std::isupper(static_cast<unsigned char>(s[kLetterAt[k]]))) return "<no capital at " + std::to_string(kLetterAt[k]) + ">";
+        if (!std::isupper(static_cast<unsigned char>(s[kLetterAt[k]])))
+            return "<no capital at " + std::to_string(kLetterAt[k]) + ">";
         s[kLetterAt[k]] = "QWERTY"[k];
     }
     return s;
