@@ -2,6 +2,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
+#include "services/services.h"
 
 namespace app {
 
@@ -12,15 +13,10 @@ BackNavigation& backNavigation() {
 
 void resetBackNavigation() { backNavigation() = BackNavigation{}; }
 
-std::function<bool()>& fullscreenOnBackPressed() {
-    static std::function<bool()> f;
-    return f;
-}
-
 bool onKey(const std::string& keyName, const std::string& phase) {
     if ((keyName != "back" && keyName != "escape") || phase != "down") return false;
     BackNavigation& b = backNavigation();
-    if (auto& ad = fullscreenOnBackPressed(); ad && ad()) return true;
+    if (services::get().fullscreenAds().onBackPressed()) return true;
     if (b.backDisabled) return true;
     if (b.overlayOnBack) {
         auto h = b.overlayOnBack;  // a handler may replace itself

@@ -19,10 +19,7 @@ BackNavigation& backNavigation();
 // Back to a fresh record (tests, a new run).
 void resetBackNavigation();
 
-// The full-screen ad layer's say on Back: true when an ad on screen took it. Empty until ads exist.
-std::function<bool()>& fullscreenOnBackPressed();
-
-// Back or Escape in its key-down phase. Returns whether the key was consumed (always, for Back).
+// Back or Escape in its key-down phase; the full-screen ads have the first say. Returns whether the key was consumed (always, for Back).
 // Other keys and phases are left to the system.
 bool onKey(const std::string& keyName, const std::string& phase);
 

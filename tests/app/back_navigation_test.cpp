@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
+#include "services/services.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ class BackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         app::resetBackNavigation();
-        app::fullscreenOnBackPressed() = nullptr;
+        services::get().reset();
         eng::EngineOptions o;
         o.headless = o.virtualTime = true;
         o.audio = false;
@@ -67,7 +68,10 @@ TEST_F(BackTest, DisabledBackIsSwallowedEvenWithHandlers) {
     EXPECT_EQ(e_->scenes().current(), "scene_board");
     // A full-screen ad on screen takes Back before anything else.
     b.backDisabled = false;
-    app::fullscreenOnBackPressed() = [] { return true; };
+    struct AdOnScreen : services::FullscreenAds {
+        bool onBackPressed() override { return true; }
+    };
+    services::get().emplace<AdOnScreen>();
     EXPECT_TRUE(back());
     EXPECT_EQ(calls, 0);
 }

@@ -25,7 +25,7 @@
 #include "platform/comm_analytics.h"
 #include "scenes/board/HowToPlay.h"
 #include "scenes/board/boardRandom.h"
-#include "scenes/board/boardServices.h"
+#include "services/services.h"
 #include "scenes/board/scene_board.h"
 #include "scenes/board/shellDumpFields.h"
 #include "settings/app_settings.h"
@@ -93,7 +93,7 @@ protected:
         auto cs = config::contentSize(engine->device());
         engine->setContentSize(float(cs.width), float(cs.height));
         app::resetBackNavigation();
-        boardServices::hooks() = {};
+        services::get().reset();
         boardRandom::setSource(nullptr);
         engine->input().setKeyHandler(app::onKey);
         useContent(content());
@@ -111,7 +111,7 @@ protected:
         app_context::set({});
         crosswordDB::setContentPath("");
         crosswordDB::reset();
-        boardServices::hooks() = {};
+        services::get().reset();
         boardRandom::setSource(nullptr);
         app_configuration::clearCommandLineValues();
         app::resetBackNavigation();

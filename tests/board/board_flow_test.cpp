@@ -100,8 +100,11 @@ TEST_F(BoardFlowTest, ASwipeEitherWayOverAWordOpensItsClue80MsAfterTheWholeWordI
 }
 
 TEST_F(BoardFlowTest, APartOfAWordGrowsOutwardsOneCellOfEachEndEvery80Ms) {
-    std::vector<std::string> loaded;
-    boardServices::hooks().loadFullscreen = [&](const std::string& p) { loaded.push_back(p); };
+    struct Ads : services::FullscreenAds {
+        std::vector<std::string> loaded;
+        void load(const std::string& p) override { loaded.push_back(p); }
+    };
+    std::vector<std::string>& loaded = services::get().emplace<Ads>().loaded;
     enterLevel(1);
     // مستشفيات runs from column 9 to column 2; the finger covers columns 6 and 5 only.
     swipe({{5, 5}, {5, 6}});
@@ -335,8 +338,11 @@ TEST_F(BoardFlowTest, TheP1AdSpanDependsOnTodayAndOnAFinishedBoard) {
         std::string placement;
         int span;
     };
-    std::vector<Call> calls;
-    boardServices::hooks().showFullscreenWithSpan = [&](const std::string& p, int s) { calls.push_back({p, s}); };
+    struct Ads : services::FullscreenAds {
+        std::vector<Call> calls;
+        void showImmediateWithSpan(const std::string& p, int s) override { calls.push_back({p, s}); }
+    };
+    std::vector<Call>& calls = services::get().emplace<Ads>().calls;
     enterLevel(1);
     EXPECT_TRUE(calls.empty());  // not on entry from the days
     auto cl = clueAt(1, across, {5, 9});
@@ -454,15 +460,22 @@ TEST_F(BoardFlowTest, TheMakersGamesShowUnderThePanelByChance) {
                  {0.7, boardCelebrations::kCaptionSeeYouTomorrow, false}};
     enterLevel(2);
     for (auto c : cases) {
-        int shown = 0, hiddenAfter = 0;
-        float y = 0, h = 0;
-        boardServices::hooks().showMakerBanner = [&](eng::Group&, float, float by, float bh, bool overlay) {
-            ++shown;
-            y = by;
-            h = bh;
-            EXPECT_TRUE(overlay);
+        struct Games : services::AdBanner {
+            int shown = 0, hiddenAfter = 0;
+            float y = 0, h = 0;
+            void show(eng::Group&, float, float by, float bh, bool overlay) override {
+                ++shown;
+                y = by;
+                h = bh;
+                EXPECT_TRUE(overlay);
+            }
+            void hide(int ms) override { hiddenAfter = ms; }
         };
-        boardServices::hooks().hideMakerBanner = [&](int ms) { hiddenAfter = ms; };
+        Games& games = services::get().emplace<Games>();
+        const int& shown = games.shown;
+        const int& hiddenAfter = games.hiddenAfter;
+        const float& y = games.y;
+        const float& h = games.h;
         boardCelebrations::PanelOptions o;
         o.caption = c.caption;
         o.chance = c.r;

@@ -26,7 +26,7 @@
 #include "platform/app_context.h"
 #include "platform/comm_analytics.h"
 #include "promo/comm_follow.h"
-#include "scenes/menus/menuServices.h"
+#include "services/services.h"
 #include "scenes/menus/menuSteps.h"
 #include "scenes/menus/popup_settings.h"
 #include "scenes/menus/popup_starsCong.h"
@@ -107,7 +107,7 @@ protected:
         comm_analytics::setService(nullptr);
         crosswordDB::reset();
         comm_follow::reset();
-        menuServices::hooks() = {};
+        services::get().reset();
         app::resetBackNavigation();
         eng::ImageCache::instance().setPixelsPerUnit("ui/", 2);
         auto cs = config::contentSize(engine->device());
@@ -141,7 +141,7 @@ protected:
         app::resetBackNavigation();
         comm_datasaver::reloadAll();
         crosswordDB::reset();
-        menuServices::hooks() = {};
+        services::get().reset();
     }
 
     // Progress or settings from an earlier run, written before start().

@@ -65,8 +65,11 @@ TEST_F(MenuTest, ThePrizeButtonsFollowTheDrawAfterARefresh) {
     wait(3000);
     EXPECT_TRUE(button(dump(), "noPrize")["visible"].get<bool>());
     EXPECT_FALSE(button(dump(), "prize")["visible"].get<bool>());
-    int announced = 0;
-    menuServices::hooks().showPrizeDialog = [&] { ++announced; };
+    struct Prize : services::PrizeDraw {
+        int announced = 0;
+        void showPrizeDialog() override { ++announced; }
+    };
+    const int& announced = services::get().emplace<Prize>().announced;
     // The draw has begun: the configuration now says so.
     app_configuration::setCommandLineValues({"prizeShowDate3=1 January 2026 00:00:00"});
     scene_main_menu::updateScene();
@@ -82,8 +85,11 @@ TEST_F(MenuTest, TheWelcomeAnnouncementComesOnceAfterTheDelay) {
     menutest::Launch l;
     l.sets = {"prizeShowDate3=1 January 2026 00:00:00"};
     start(l);
-    int announced = 0;
-    menuServices::hooks().showPrizeDialog = [&] { ++announced; };
+    struct Prize : services::PrizeDraw {
+        int announced = 0;
+        void showPrizeDialog() override { ++announced; }
+    };
+    const int& announced = services::get().emplace<Prize>().announced;
     wait(2000);
     EXPECT_EQ(announced, 0);
     wait(200);
@@ -251,9 +257,12 @@ TEST_F(MenuTest, ThePromotedGameTileTakesItsCellAndItsLink) {
         l.sets = {std::string("wardanaAdsText=") + c.label};
         // start() clears the hooks: the game is installed before the menu is entered.
         start(l, "demo");
-        menuServices::hooks().pickGame = [] {
-            return std::optional<menuServices::PromotedGame>({"res/ui/ad_wardana.png", "وردانة", "https://example.org/g"});
+        struct Games : services::AdBanner {
+            std::optional<services::PromotedGame> pickGame() override {
+                return services::PromotedGame{"res/ui/ad_wardana.png", "وردانة", "https://example.org/g"};
+            }
         };
+        services::get().emplace<Games>();
         ASSERT_EQ(run("goto scene_main_menu"), "");
         wait(3000);
         auto d = dump();

@@ -227,7 +227,10 @@ TEST_F(PuzzleFlow, TheTrayLeavesTheBannersRoomWhereTheDeviceShowsOne) {
                           Case{"android", "", true, -1}}) {
         start(c.device);
         if (*c.setting) config(c.setting);
-        puzzleServices::hooks().bannerHeightPixels = [] { return 150; };
+        struct Banner : services::Banners {
+            int getHeightInPixels() override { return 150; }
+        };
+        services::get().emplace<Banner>();
         const float ch = engine_->renderer().contentHeight();
         const float room = c.room >= 0 ? c.room : 150.f / float(engine_->device().pixelHeight) * ch;
         EXPECT_EQ(scene_puzzle::showsAd(), c.ad) << c.device << " " << c.setting;

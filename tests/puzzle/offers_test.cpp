@@ -2,6 +2,7 @@
 #include "engine/services/services.h"
 #include "promo/comm_follow.h"
 #include "scenes/puzzle/hintOffers.h"
+#include "store/storeOverlay.h"
 
 using namespace puzzletest;
 
@@ -24,7 +25,7 @@ protected:
         StoreStub::opened.clear();
     }
     void withStore() {
-        engine_->scenes().registerScene(puzzleServices::kStoreOverlay, [] { return std::make_unique<StoreStub>(); });
+        engine_->scenes().registerScene(storeOverlay::kName, [] { return std::make_unique<StoreStub>(); });
     }
     // Taps the reveal button with no coins left and waits for whatever comes.
     void askForHint(int button = kReveal) {
@@ -127,15 +128,18 @@ TEST_F(OfferTest, OffersComeInTheirOrderWithTheirCountersAndAnswers) {
     EXPECT_EQ(st::getInt(st::shareSuggested), 1);
     ASSERT_EQ(StoreStub::opened.size(), 1u);
     EXPECT_EQ(StoreStub::opened[0], (nlohmann::json{{"method", "share"}}));
-    EXPECT_EQ(overlay(), puzzleServices::kStoreOverlay);
+    EXPECT_EQ(overlay(), storeOverlay::kName);
     EXPECT_EQ(coinsManager::coins(), 0);
     engine_->scenes().hideOverlay();
     wait(10);
     // A video carries the name of the hint that was tapped; yes shows it and applies nothing.
     st::set(st::shareTimes, 1);
-    int videos = 0;
-    puzzleServices::hooks().videoAvailable = [] { return true; };
-    puzzleServices::hooks().showVideo = [&videos] { ++videos; };
+    struct Video : services::RewardedVideo {
+        int videos = 0;
+        bool isAvailable() override { return true; }
+        void show() override { ++videos; }
+    };
+    const int& videos = services::get().emplace<Video>().videos;
     const std::string row = rowValue();
     askForHint();
     EXPECT_EQ(popup()["title"], "كشف حرف");
@@ -212,14 +216,19 @@ TEST_F(OfferTest, DuringTheStoreReviewTheShareOfferComesFirstAndBackCountsNothin
 
 TEST_F(OfferTest, OnAndroidTheOfferWallIsAskedForCoinsAndOfferedLast) {
     start("android");
-    int refreshes = 0;
-    bool wallShown = false;
-    puzzleServices::hooks().offerwallPresent = [] { return true; };
-    puzzleServices::hooks().showOfferwall = [&wallShown] { wallShown = true; };
-    puzzleServices::hooks().refreshOfferwallCoins = [&refreshes](std::function<void(int)> credit) {
-        ++refreshes;
-        credit(0);
+    struct Wall : services::Offerwall {
+        int refreshes = 0;
+        bool wallShown = false;
+        bool isPresent() override { return true; }
+        void showOfferwall() override { wallShown = true; }
+        void refreshCoins(std::function<void(int)> credit) override {
+            ++refreshes;
+            credit(0);
+        }
     };
+    Wall& wall = services::get().emplace<Wall>();
+    const int& refreshes = wall.refreshes;
+    const bool& wallShown = wall.wallShown;
     open(1, "p1:1|10");
     EXPECT_EQ(refreshes, 1);  // as the screen shows
     setCoins(0);

@@ -25,7 +25,7 @@
 #include "platform/app_context.h"
 #include "platform/comm_analytics.h"
 #include "promo/comm_follow.h"
-#include "scenes/puzzle/puzzleServices.h"
+#include "services/services.h"
 #include "scenes/puzzle/scene_puzzle.h"
 #include "settings/app_settings.h"
 #include "storage/comm_datasaver.h"
@@ -96,7 +96,7 @@ protected:
         crosswordDB::setContentPath(std::string(NASMA_TEST_DIR) + "/fixtures/content.json");
         crosswordDB::reset();
         app::resetBackNavigation();
-        puzzleServices::hooks() = {};
+        services::get().reset();
         comm_follow::reset();
         analytics_ = std::make_shared<AnalyticsLog>();
         comm_analytics::setService(analytics_);
@@ -112,7 +112,7 @@ protected:
         engine_.reset();
         app_context::set({});
         comm_analytics::setService(nullptr);
-        puzzleServices::hooks() = {};
+        services::get().reset();
         comm_follow::reset();
         crosswordDB::setContentPath("");
         restartStores();

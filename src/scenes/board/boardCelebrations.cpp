@@ -6,7 +6,7 @@
 #include "engine/input/input.h"
 #include "platform/Sounds.h"
 #include "platform/colors.h"
-#include "scenes/board/boardServices.h"
+#include "services/services.h"
 #include "settings/app_settings.h"
 
 namespace boardCelebrations {
@@ -206,8 +206,8 @@ std::shared_ptr<eng::Group> showLevelCompletedPanel(eng::Group& parent, const Pa
 
     const bool tomorrow = opt.caption == kCaptionSeeYouTomorrow;
     if (opt.chance < 0.33 || (tomorrow && opt.chance < 0.6)) {
-        boardServices::showMakerBanner(*root, W / 2, H - 400, 200, true);
-        boardServices::hideMakerBanner(8000);
+        services::get().adBanner().show(*root, W / 2, H - 400, 200, true);
+        services::get().adBanner().hide(8000);
     }
     return root;
 }

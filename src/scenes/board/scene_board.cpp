@@ -22,9 +22,10 @@
 #include "scenes/board/boardCelebrations.h"
 #include "scenes/board/boardParams.h"
 #include "scenes/board/boardRandom.h"
-#include "scenes/board/boardServices.h"
+#include "services/services.h"
 #include "settings/app_settings.h"
 #include "store/coinsManager.h"
+#include "store/offerwallCoins.h"
 
 namespace scene_board {
 namespace {
@@ -255,8 +256,8 @@ void BoardScene::willShow(const nlohmann::json&) {
     int newStars = levelStars::update(level_, *board_);
     updateProgress(oldStars, newStars);
     if (returnedClue_)
-        boardServices::showFullscreenWithSpan(boardServices::kPlacementP1,
-                                              p1SpanSec(inRamadan_, level_, ramadan::ramadanDay(), newStars));
+        services::get().fullscreenAds().showImmediateWithSpan(
+            services::kPlacementP1, p1SpanSec(inRamadan_, level_, ramadan::ramadanDay(), newStars));
     fillBoard();
 }
 
@@ -290,19 +291,15 @@ void BoardScene::didShow(const nlohmann::json& params) {
     comm_crash_report::log("scene_board did show");
     comm_analytics::showScene(kName);
     visible_ = true;
-    boardServices::showBanner();
-    if (comm_device::facts().isAndroid)
-        boardServices::refreshOfferwallCoins([](int amount) {
-            eng::logLine("Fyber update coins by " + std::to_string(amount));
-            coinsManager::update(amount);
-        });
+    services::get().banners().show();
+    if (comm_device::facts().isAndroid) offerwallCoins::refresh();
     const bool cameFromClue = boardParams::clueIdOf(params).has_value();
     if (cameFromClue && app_settings::getInt(app_settings::backFromQuesCountKey) < 3)
         addSetting(app_settings::backFromQuesCountKey, 1);
 
     if (solved_) {
         playSolvedHighlight(returnedClue_);
-        boardServices::notifyNewPuzzleAfterSolve();
+        services::get().notifications().notifyNewPuzzle(true);
     } else {
         if (newStars_) celebrate();
         if (returnedClue_) unmark(returnedClue_);
@@ -412,7 +409,7 @@ void BoardScene::openClue(const CluePtr& cl) {
         listen();
         return;
     }
-    boardServices::loadFullscreen(boardServices::kPlacementP1);
+    services::get().fullscreenAds().load(services::kPlacementP1);
 }
 
 void BoardScene::unmark(const CluePtr& cl) {

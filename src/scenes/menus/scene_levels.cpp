@@ -30,7 +30,7 @@
 #include "platform/comm_device.h"
 #include "scenes/menus/appRater.h"
 #include "scenes/menus/menuFonts.h"
-#include "scenes/menus/menuServices.h"
+#include "services/services.h"
 #include "scenes/menus/menuWidgets.h"
 #include "scenes/menus/moonView.h"
 #include "scenes/menus/popup.h"
@@ -370,8 +370,8 @@ eng::GroupPtr LevelsScene::makePrizeTile(float w, float h) {
     addText(*tile, "إشترك", 38, 0, -0.5f * h + kCaptionAt * 0.5f * h);
     const bool eligible = totalStars_ >= cfg::getInt(cfg::starsForPrize);
     pressable(tile, down, eligible, [eligible] {
-        if (eligible) menuServices::showRegistration(true);
-        else menuServices::showPrizeInfo();
+        if (eligible) services::get().prizeDraw().showRegistration(true);
+        else services::get().prizeDraw().showPrizeInfo();
     });
     return tile;
 }
@@ -387,8 +387,9 @@ eng::GroupPtr LevelsScene::makeFirstPartTile(float w, float h) {
 }
 
 void LevelsScene::openDay(int day) {
-    menuServices::hideLogoPromotion();
-    menuServices::showFullscreenWithSpan(menuServices::kPlacementEntrance, int(cfg::getInt(cfg::adsFsSpanSec)));
+    services::get().logoPromotion().hide();
+    services::get().fullscreenAds().showImmediateWithSpan(services::kPlacementEntrance,
+                                                          int(cfg::getInt(cfg::adsFsSpanSec)));
     eng::SceneOptions o;
     o.effect = "slideLeft";
     o.time = 300;
@@ -460,7 +461,7 @@ void LevelsScene::countdown() {
 void LevelsScene::willShow(const nlohmann::json&) {
     app::backNavigation().returnTo = kMainMenu;
     if (comm_datetime_utils::withReviewGuy(1) && !comm_eventRecorder::hasOccurredRecently("fullscreenAdShown", 120))
-        menuServices::showFullscreen(menuServices::kPlacementP1);
+        services::get().fullscreenAds().show(services::kPlacementP1, false);
 }
 
 void LevelsScene::didShow(const nlohmann::json&) {
@@ -485,7 +486,7 @@ void LevelsScene::followUps() {
     switch (levelsRules::followUp(st)) {
     case levelsRules::FollowUp::Registration:
         Sounds::play(Sounds::starsAchieve);
-        menuServices::showRegistration(true);
+        services::get().prizeDraw().showRegistration(true);
         break;
     case levelsRules::FollowUp::StarsCongratulation: {
         set::set(set::starsShared, levelsRules::starsBand(st.totalStars));

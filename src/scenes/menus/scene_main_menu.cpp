@@ -21,7 +21,7 @@
 #include "platform/comm_crash_report.h"
 #include "platform/comm_device.h"
 #include "scenes/menus/menuFonts.h"
-#include "scenes/menus/menuServices.h"
+#include "services/services.h"
 #include "scenes/menus/moonView.h"
 #include "settings/app_settings.h"
 
@@ -154,7 +154,7 @@ void MainMenuScene::create(const nlohmann::json&) {
     addButtons();
 
     // 11. The maker's logo at the foot.
-    menuServices::showLogoPromotion(v, W / 2, H - 100, 500, [] {
+    services::get().logoPromotion().show(v, W / 2, H - 100, 500, [] {
         comm_analytics::report("Logo", "tapped", cfg::get(cfg::promoUpdates).dump());
     });
 
@@ -203,7 +203,7 @@ void MainMenuScene::stopListening() {
 }
 
 void MainMenuScene::addCrossPromotion() {
-    auto game = menuServices::pickGame();
+    auto game = services::get().adBanner().pickGame();
     if (!game) return;
     const LayoutGrid& g = *grid_;
     const float W = screenWidth();
@@ -274,7 +274,7 @@ void MainMenuScene::addButtons() {
     std::weak_ptr<bool> alive = alive_;
 
     // 7. The prize draw's two buttons share a cell; at most one shows.
-    auto prizeTap = [] { menuServices::showPrizeDialog(); };
+    auto prizeTap = [] { services::get().prizeDraw().showPrizeDialog(); };
     prize_ = addButton(v, "res/ui/button_iphone.png", "res/ui/button_iphone_down.png", side, T * 184 / 120, g.x(5),
                         g.y(2, Anchor::Bottom), prizeTap);
     noPrize_ = addButton(v, "res/ui/button_achievements.png", "res/ui/button_achievements_down.png", side, side,
@@ -306,7 +306,7 @@ void MainMenuScene::addButtons() {
     play_ = addButton(v, "res/ui/button_play.png", "res/ui/button_play_down.png", playSide, playSide, g.x(3.5f),
                        g.y(2.5f, Anchor::Bottom), [alive] {
                            if (!alive.lock()) return;
-                           menuServices::showFullscreenWithSpan(menuServices::kPlacementEntrance,
+                           services::get().fullscreenAds().showImmediateWithSpan(services::kPlacementEntrance,
                                                                 int(cfg::getInt(cfg::adsFsSpanSec)));
                            eng::SceneOptions o;
                            o.effect = "slideLeft";
@@ -324,7 +324,7 @@ void MainMenuScene::addButtons() {
 }
 
 void MainMenuScene::willShow(const nlohmann::json&) {
-    menuServices::hideBanner();
+    services::get().banners().hide();
     app::backNavigation().returnTo.clear();
     active_ = true;
 }
@@ -346,7 +346,7 @@ void MainMenuScene::startWelcome() {
 }
 
 void MainMenuScene::showPrize() {
-    menuServices::showPrizeDialog();
+    services::get().prizeDraw().showPrizeDialog();
     app_settings::set(app_settings::showWelcome, false);
 }
 
@@ -363,7 +363,7 @@ void MainMenuScene::updateScene() {
 void MainMenuScene::willHide() {
     active_ = false;
     stopListening();
-    menuServices::hideLogoPromotionIfNoPromo();
+    services::get().logoPromotion().hideIfNoPromo();
     if (welcomeTimer_) eng::engine().timers().cancel(welcomeTimer_);
     welcomeTimer_ = 0;
 }

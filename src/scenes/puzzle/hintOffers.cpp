@@ -8,10 +8,13 @@
 #include "platform/comm_analytics.h"
 #include "platform/comm_device.h"
 #include "promo/Browser.h"
+#include "promo/comm_follow.h"
 #include "scenes/menus/popup.h"
-#include "scenes/puzzle/puzzleServices.h"
+#include "services/services.h"
 #include "settings/app_settings.h"
 #include "store/coinsManager.h"
+#include "store/offerwallCoins.h"
+#include "store/storeOverlay.h"
 
 namespace hintOffers {
 namespace {
@@ -47,20 +50,20 @@ void answer(Offer offer, const std::string& id) {
             return;
         case Offer::share:
             bump(st::shareSuggested);
-            if (yes) puzzleServices::openStoreOverlay("share");  // the reward is paid there
+            if (yes) storeOverlay::open("share");  // the reward is paid there
             return;
         case Offer::follow:
             bump(st::followSuggested);
             if (!yes) return;
-            Browser::openURL(puzzleServices::followLink());
+            Browser::openURL(comm_follow::getMyNetworkLink().value_or(""));
             if (count(st::followUsCount) == 0) creditLater(kFollowRewardDelayMs);
             bump(st::followUsCount);
             return;
         case Offer::video:
-            if (yes) puzzleServices::showVideo();  // the watched video pays; the hint waits for a new tap
+            if (yes) services::get().rewardedVideo().show();  // the watched video pays; the hint waits for a new tap
             return;
         case Offer::offerwall:
-            if (yes) puzzleServices::showOfferwall();
+            if (yes) services::get().offerwall().showOfferwall();
             return;
         case Offer::none:
             return;
@@ -98,13 +101,13 @@ Offer choose() {
         count(st::rateTimes) == 0)
         return Offer::rate;
     if (synced && count(st::shareSuggested) < kMaxSuggestions && count(st::shareTimes) == 0 &&
-        puzzleServices::storeOverlayExists())
+        storeOverlay::exists())
         return Offer::share;
     if (synced && count(st::followSuggested) < kMaxSuggestions && count(st::followUsCount) == 0 &&
-        !puzzleServices::followLink().empty())
+        !comm_follow::getMyNetworkLink().value_or("").empty())
         return Offer::follow;
-    if (puzzleServices::videoAvailable()) return Offer::video;
-    if (comm_device::facts().isAndroid && puzzleServices::offerwallPresent()) return Offer::offerwall;
+    if (services::get().rewardedVideo().isAvailable()) return Offer::video;
+    if (comm_device::facts().isAndroid && services::get().offerwall().isPresent()) return Offer::offerwall;
     return Offer::none;
 }
 
@@ -125,7 +128,7 @@ std::string textOf(Offer offer, const std::string& hintName) {
         case Offer::rate: return "هل تريد الحصول على 3 مساعدات مقابل تقييم اللعبة ب 5 نجوم أو إضافة تعليق";
         case Offer::share: return "هل تريد الحصول على 3 مساعدات مقابل نشر اللعبة";
         case Offer::follow: {
-            std::string network = puzzleServices::followNetworkName();
+            std::string network = comm_follow::getMyNetworkName().value_or("");
             return "هل تريد متابعة صفحتنا على " + (network.empty() ? std::string(" ") : network) + " والحصول على ٣ مساعدات ؟";
         }
         case Offer::video: return "هل تريد " + hintName + " مقابل مشاهدة فيديو قصير؟";
@@ -147,7 +150,7 @@ void put(Offer offer, const std::string& hintName) {
 }
 
 void offerHint(Hint& hint, int levelNum, const std::string& answer) {
-    if (comm_device::facts().isAndroid) puzzleServices::refreshOfferwallCoins();
+    if (comm_device::facts().isAndroid) offerwallCoins::refresh();
     if (hint.cost <= coinsManager::coins()) {
         hint.apply();
         comm_analytics::reportOnce("hintAvailClicked");

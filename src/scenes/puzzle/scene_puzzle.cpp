@@ -27,9 +27,11 @@
 #include "scenes/puzzle/hintOffers.h"
 #include "scenes/puzzle/imgUtils.h"
 #include "scenes/puzzle/letterHints.h"
-#include "scenes/puzzle/puzzleServices.h"
+#include "services/services.h"
 #include "settings/app_settings.h"
 #include "store/coinsManager.h"
+#include "store/offerwallCoins.h"
+#include "store/storeOverlay.h"
 
 namespace scene_puzzle {
 namespace {
@@ -102,7 +104,7 @@ float bannerRoom(bool toShowAd, float contentHeight) {
     if (f.isiOS || f.isSimulator) return f.is_iPad ? 122.f : f.isIphone4Size ? 111.f : 115.f;
     const int screenPx = app_context::device().pixelHeight;
     if (screenPx <= 0) return 0;
-    return float(puzzleServices::bannerHeightPixels()) / float(screenPx) * contentHeight;
+    return float(services::get().banners().getHeightInPixels()) / float(screenPx) * contentHeight;
 }
 
 PuzzleScene::PuzzleScene() = default;
@@ -179,8 +181,8 @@ void PuzzleScene::showHeader() {
     zone->hitTestable = true;
     zone->name = "coinsZone";
     zone->onTap = [](const eng::TapEvent&) {
-        puzzleServices::openStoreOverlay("all");
-        if (comm_device::facts().isAndroid) puzzleServices::refreshOfferwallCoins();
+        storeOverlay::open("all");
+        if (comm_device::facts().isAndroid) offerwallCoins::refresh();
         comm_analytics::reportOnce("coinsButtonClicked");
         return true;
     };
@@ -366,7 +368,7 @@ void PuzzleScene::showKeys() {
     keyboard_->lettersToHolder(exposed, true);
     if (alreadySolved_) {
         keyboard_->hideAllKeys();
-        puzzleServices::showExtraInfo(view(), clue_->answer, false, nullptr);
+        services::get().extraInfo().show(view(), clue_->answer, false, nullptr);
     } else {
         keyboard_->animateIn();
     }
@@ -385,11 +387,11 @@ void PuzzleScene::willShow(const nlohmann::json&) {
 void PuzzleScene::didShow(const nlohmann::json&) {
     comm_crash_report::log("scene_puzzle did show");
     comm_analytics::showScene(kName);
-    if (toShowAd_) puzzleServices::showBanner();
-    else puzzleServices::hideBanner();
-    if (comm_device::facts().isAndroid) puzzleServices::refreshOfferwallCoins();
+    if (toShowAd_) services::get().banners().show();
+    else services::get().banners().hide();
+    if (comm_device::facts().isAndroid) offerwallCoins::refresh();
     comm_analytics::reportOnce("2PuzzleOpen");
-    puzzleServices::buildShareHeader(view());
+    services::get().questionShare().buildShareHeader(view());
 }
 
 void PuzzleScene::willHide() { cancelTimers(); }
@@ -472,7 +474,7 @@ void PuzzleScene::onCorrect() {
     board_->clueSolved(*clue_);
     if (levelNum_ == 1 || levelNum_ == 2) comm_analytics::reportOnce(std::to_string(levelNum_) + "_sol_" + clue_->answer);
     justSolved_ = true;
-    if (puzzleServices::showExtraInfo(view(), clue_->answer, true, [this] { returnToBoard(true); })) return;
+    if (services::get().extraInfo().show(view(), clue_->answer, true, [this] { returnToBoard(true); })) return;
     correctTimer_ = after(delay, [this] { returnToBoard(true); });
 }
 
@@ -486,7 +488,7 @@ void PuzzleScene::returnToBoard(bool solved) {
     if (leaving_) return;
     leaving_ = true;
     app::backNavigation().returnParams = nullptr;
-    puzzleServices::closeWebView();
+    services::get().extraInfo().closeWebView();
     eng::SceneOptions o;
     o.effect = "slideRight";
     o.time = kReturnMs;
