@@ -57,7 +57,7 @@ public:
             auto t = spinner_->add<Text>(letters[i], "AdobeArabic-Bold", 60);
             t->setPosition(tile->x, tile->y - 6);
         }
-        spin_ = e.timers().every(1000 / 30, [this](int) { spinner_->rotation += 3; });
+        schedule(1000 / 30, [this](int) { spinner_->rotation += 3; });
 
         // A panel sliding in from below with an overshoot.
         slider_ = view().add<Group>();
@@ -74,11 +74,9 @@ public:
         o.easing = easing::outBack;
         e.transitions().to(slider_, p, o);
     }
-    void willHide() override { engine().timers().cancel(spin_); }
 
 private:
     GroupPtr spinner_, slider_;
-    TimerId spin_ = 0;
 };
 
 }  // namespace

@@ -57,7 +57,7 @@ Engine::Engine(const EngineOptions& opts) : opts_(opts) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     renderer_ = std::make_unique<Renderer>(device_.pixelWidth, device_.pixelHeight, opts.headless, opts.windowScale);
     stage_ = std::make_unique<Stage>();
-    scenes_ = std::make_unique<SceneManager>(*stage_, *transitions_, *timers_, contentW_, contentH_);
+    scenes_ = std::make_unique<SceneManager>(*stage_, *transitions_, *timers_, contentW_, contentH_, &events_);
     input_ = std::make_unique<Input>(*stage_, *scenes_, *clock_);
     setContentSize(float(device_.pixelWidth), float(device_.pixelHeight));
     services_ = std::make_unique<Services>(*this);

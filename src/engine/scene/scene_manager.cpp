@@ -1,5 +1,6 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/anim/transitions.h"
+#include "engine/core/events.h"
 #include "engine/core/log.h"
 #include "engine/core/timers.h"
 #include "engine/display/stage.h"
@@ -8,16 +9,95 @@ namespace eng {
 
 static const char* kSceneTag = "engine.scene";
 
-SceneManager::SceneManager(Stage& stage, Transitions& tr, Timers& timers, float& cw, float& ch)
-    : stage_(stage), tr_(tr), timers_(timers), cw_(cw), ch_(ch) {}
+Scene::Scene() : tokens_{std::make_shared<int>(0), std::make_shared<int>(0)} {}
+
+Scene::~Scene() {
+    // Normally ended by the manager already; this covers a scene dropped some other way.
+    if (timers_) endLifetime(Until::destroy);
+}
+
+void Scene::attach(Timers& timers, Events* events) {
+    timers_ = &timers;
+    events_ = events;
+}
+
+// Ids of timers that have run out stay behind until the next one kept prunes them.
+TimerId Scene::keep(TimerId id, Until until) {
+    auto& ids = owned_[int(until)].timers;
+    std::erase_if(ids, [this](TimerId t) { return !timers_->pending(t); });
+    ids.push_back(id);
+    return id;
+}
+
+TimerId Scene::scheduleOnce(int64_t delayMs, std::function<void()> fn, Until until) {
+    return timers_ ? keep(timers_->after(delayMs, std::move(fn)), until) : 0;
+}
+
+TimerId Scene::schedule(int64_t periodMs, std::function<void(int)> fn, int count, Until until) {
+    return timers_ ? keep(timers_->every(periodMs, std::move(fn), count), until) : 0;
+}
+
+void Scene::unschedule(TimerId id) {
+    if (timers_ && id) timers_->cancel(id);
+}
+
+ListenerId Scene::listen(const std::string& event, std::function<void(const nlohmann::json&)> fn, Until until) {
+    if (!events_) return 0;
+    ListenerId id = events_->add(event, std::move(fn));
+    owned_[int(until)].listeners.push_back(id);
+    return id;
+}
+
+void Scene::unlisten(ListenerId id) {
+    if (!events_ || !id) return;
+    events_->remove(id);
+    for (auto& o : owned_) std::erase(o.listeners, id);
+}
+
+void Scene::endLifetime(Until until) {
+    for (int k = int(Until::hide); k <= int(until); ++k) {
+        Owned& o = owned_[k];
+        if (timers_)
+            for (TimerId id : o.timers) timers_->cancel(id);
+        if (events_)
+            for (ListenerId id : o.listeners) events_->remove(id);
+        o = {};
+        // The old token's guards go void; after destroy, so does every later one.
+        tokens_[k] = until == Until::destroy ? nullptr : std::make_shared<int>(0);
+    }
+    if (until == Until::destroy) {
+        timers_ = nullptr;
+        events_ = nullptr;
+    }
+}
+
+SceneManager::SceneManager(Stage& stage, Transitions& tr, Timers& timers, float& cw, float& ch, Events* events)
+    : stage_(stage), tr_(tr), timers_(timers), events_(events), cw_(cw), ch_(ch) {}
 
 SceneManager::~SceneManager() {
     if (overlay_) {
-        overlay_->destroy();
+        destroyScene(*overlay_);
         overlay_.reset();
     }
-    for (auto& [n, s] : scenes_) s->destroy();
+    for (auto& [n, s] : scenes_) destroyScene(*s);
     scenes_.clear();
+}
+
+std::unique_ptr<Scene> SceneManager::build(const std::string& name, const SceneFactory& factory) {
+    auto s = factory();
+    s->name_ = name;
+    s->attach(timers_, events_);
+    return s;
+}
+
+void SceneManager::startHiding(Scene& s) {
+    s.endLifetime(Until::hide);
+    s.willHide();
+}
+
+void SceneManager::destroyScene(Scene& s) {
+    s.endLifetime(Until::destroy);
+    s.destroy();
 }
 
 void SceneManager::registerScene(const std::string& name, SceneFactory factory) { factories_[name] = std::move(factory); }
@@ -81,7 +161,7 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& opts) 
     if (from == name) {
         // The same scene again: the old one goes away first, a new one is built.
         Scene* old = currentScene();
-        old->willHide();
+        startHiding(*old);
         old->didHide();
         removeScene(name);
         from.clear();
@@ -89,8 +169,7 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& opts) 
     Scene* to = scene(name);
     bool fresh = false;
     if (!to) {
-        auto s = f->second();
-        s->name_ = name;
+        auto s = build(name, f->second);
         to = s.get();
         scenes_[name] = std::move(s);
         fresh = true;
@@ -106,7 +185,7 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& opts) 
         to->create(params);
     }
     Scene* fromScene = from.empty() ? nullptr : scene(from);
-    if (fromScene) fromScene->willHide();
+    if (fromScene) startHiding(*fromScene);
     to->willShow(params);
     current_ = name;
 
@@ -161,8 +240,7 @@ bool SceneManager::showOverlay(const std::string& name, const SceneOptions& opts
         return false;
     }
     if (overlay_) hideOverlay();
-    overlay_ = f->second();
-    overlay_->name_ = name;
+    overlay_ = build(name, f->second);
     overlayModal_ = opts.isModal;
     GroupPtr v = overlay_->viewPtr();
     stage_.overlays().insert(v);
@@ -183,10 +261,10 @@ void SceneManager::hideOverlay(const std::string& effect, int64_t time, const nl
     std::shared_ptr<Scene> ov(std::move(overlay_));
     overlayModal_ = false;
     std::string name = ov->name_;
-    ov->willHide();
+    startHiding(*ov);
     auto done = [this, ov, name, result] {
         ov->didHide();
-        ov->destroy();
+        destroyScene(*ov);
         ov->viewPtr()->removeSelf();
         if (Scene* s = currentScene()) s->overlayHidden(name, result);
     };
@@ -199,7 +277,7 @@ void SceneManager::removeScene(const std::string& name) {
     std::unique_ptr<Scene> s = std::move(it->second);
     scenes_.erase(it);
     tr_.cancelObject(s->view_.get());
-    s->destroy();
+    destroyScene(*s);
     s->view_->removeSelf();
     if (current_ == name) current_.clear();
 }

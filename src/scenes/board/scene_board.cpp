@@ -81,7 +81,6 @@ CluePtr hintClue(const crossword& board, int level, int count) {
 BoardScene::BoardScene() = default;
 
 BoardScene::~BoardScene() {
-    *alive_ = false;
     if (g_dumped == this) g_dumped = nullptr;
 }
 
@@ -148,9 +147,8 @@ void BoardScene::buildHeader() {
     back->name = "backArea";
     back->setAnchor(0, 0);
     back->fill = {0, 0, 0, 0.15f};
-    std::weak_ptr<bool> alive = alive_;
-    back->onTap = [this, alive](const eng::TapEvent&) {
-        if (alive.lock()) backAction();
+    back->onTap = [this](const eng::TapEvent&) {
+        backAction();
         return true;
     };
     Sounds::setBackTapSound(*back);
@@ -247,8 +245,7 @@ void BoardScene::fillBoard() {
 void BoardScene::willShow(const nlohmann::json&) {
     auto& nav = app::backNavigation();
     nav.returnTo = kLevelsScene;
-    std::weak_ptr<bool> alive = alive_;
-    nav.onBack = [this, alive] { return alive.lock() ? backAction() : false; };
+    nav.onBack = guard([this] { return backAction(); });
     if (!board_) return;
 
     board_->updateNumOfSolvedClues();
@@ -334,7 +331,7 @@ void BoardScene::clearSelection() {
 void BoardScene::gridInputUpdate(const Cells& selected) {
     if (marking_ || leaving_) return;
     if (unmarkClueTime_) {  // a new swipe ends the unmarking at once
-        E().timers().cancel(unmarkClueTime_);
+        unschedule(unmarkClueTime_);
         unmarkClueTime_ = 0;
     }
     clearSelection();
@@ -382,9 +379,8 @@ void BoardScene::markClue(const CluePtr& cl, const Cells& swiped) {
     for (int i = hi < 0 ? 0 : hi + 1; i < int(word.size()); ++i) after.push_back(word[size_t(i)]);
 
     const int steps = int(std::max(before.size(), after.size())) + 1;
-    std::weak_ptr<bool> alive = alive_;
-    E().timers().every(kMarkStepMs, [this, alive, before, after, steps, cl](int k) {
-        if (!alive.lock()) return;
+    // Runs to its end: the last step opens the clue, and so hides the board.
+    schedule(kMarkStepMs, [this, before, after, steps, cl](int k) {
         for (const Cells* part : {&before, &after})
             if (k <= int(part->size())) {
                 const Cell c = (*part)[size_t(k - 1)];
@@ -392,7 +388,7 @@ void BoardScene::markClue(const CluePtr& cl, const Cells& swiped) {
                 selection_.push_back(c);
             }
         if (k == steps) openClue(cl);
-    }, steps);
+    }, steps, eng::Until::destroy);
 }
 
 void BoardScene::openClue(const CluePtr& cl) {
@@ -418,10 +414,8 @@ void BoardScene::unmark(const CluePtr& cl) {
     for (const Cell& c : word)
         if (auto t = tileAt(c)) t->setSelected(true);
     selection_ = word;
-    std::weak_ptr<bool> alive = alive_;
     const int n = int(word.size());
-    unmarkClueTime_ = E().timers().every(kUnmarkStepMs, [this, alive, word, n](int k) {
-        if (!alive.lock()) return;
+    unmarkClueTime_ = schedule(kUnmarkStepMs, [this, word, n](int k) {
         if (auto t = tileAt(word[size_t(n - k)])) t->setSelected(false);
         selection_.pop_back();
         if (k == n) unmarkClueTime_ = 0;
@@ -430,12 +424,10 @@ void BoardScene::unmark(const CluePtr& cl) {
 
 void BoardScene::playSolvedHighlight(const CluePtr& cl) {
     const Cells word = cl->getPositions();
-    std::weak_ptr<bool> alive = alive_;
     for (int i = 1; i <= int(word.size()); ++i) {
         const bool last = i == int(word.size());
         const Cell c = word[size_t(i - 1)];
-        timers_.push_back(E().timers().after(kSolvedStepMs * i, [this, alive, c, last] {
-            if (!alive.lock() || !visible_) return;
+        scheduleOnce(kSolvedStepMs * i, [this, c, last] {
             auto t = tileAt(c);
             if (!t) return;
             t->toFront();
@@ -450,12 +442,9 @@ void BoardScene::playSolvedHighlight(const CluePtr& cl) {
             TweenOptions o;
             o.time = 400;
             o.easing = eng::easing::outQuad;
-            if (last)
-                o.onComplete = [this, alive] {
-                    if (alive.lock()) celebrate();
-                };
+            if (last) o.onComplete = guard([this] { celebrate(); });
             E().transitions().to(t, to, o);
-        }));
+        });
     }
 }
 
@@ -465,7 +454,6 @@ void BoardScene::celebrate() {
         celebrateAfterStars();
         return;
     }
-    std::weak_ptr<bool> alive = alive_;
     const int from = *oldStars_ + 1, to = *newStars_;
     for (int s = from; s <= to; ++s) {
         if (s < 1 || s > int(stars_.size())) continue;
@@ -489,10 +477,7 @@ void BoardScene::celebrate() {
         o.onStart = [wold] {
             if (auto i = wold.lock()) i->visible = false;
         };
-        if (s == to)
-            o.onComplete = [this, alive] {
-                if (alive.lock() && visible_) celebrateAfterStars();
-            };
+        if (s == to) o.onComplete = guard([this] { celebrateAfterStars(); });
         E().transitions().to(landing, p, o);
         stars_[size_t(s - 1)] = landing;
     }
@@ -508,10 +493,7 @@ void BoardScene::celebrateAfterStars() {
         o.caption = boardCelebrations::completedCaption(inRamadan_, level_, int(cfg::getInt(cfg::ramadanDays)),
                                                        ramadan::ramadanDay());
         o.chance = boardRandom::unit();
-        std::weak_ptr<bool> alive = alive_;
-        o.onNext = [this, alive] {
-            if (alive.lock()) backAction();
-        };
+        o.onNext = guard([this] { backAction(); });
         boardCelebrations::showLevelCompletedPanel(view(), o);
     } else if (newGroupOpened_ && !inRamadan_) {
         boardCelebrations::showNewPackBadge(view());
@@ -535,31 +517,22 @@ bool BoardScene::backAction() {
             E().transitions().to(t, p, {.time = kLeaveMs, .easing = eng::easing::inQuad});
         }
     const int level = level_;
-    leaveTimer_ = E().timers().after(kLeaveMs, [level] {
+    scheduleOnce(kLeaveMs, [level] {
         eng::SceneOptions o;
         o.effect = "slideRight";
         o.time = 300;
         o.params = {{boardParams::kLevel, level}};
         eng::engine().scenes().gotoScene(kLevelsScene, o);
-    });
+    }, eng::Until::destroy);
     app::backNavigation().onBack = nullptr;
     return true;
-}
-
-// The unmark animation and the solved-word highlight; the mark and leave timers run to their end.
-void BoardScene::cancelTimers() {
-    if (!eng::hasEngine()) return;
-    if (unmarkClueTime_) E().timers().cancel(unmarkClueTime_);
-    unmarkClueTime_ = 0;
-    for (auto id : timers_) E().timers().cancel(id);
-    timers_.clear();
 }
 
 void BoardScene::willHide() {
     visible_ = false;
     app::backNavigation().onBack = nullptr;
     HowToPlay::stop();
-    cancelTimers();
+    unmarkClueTime_ = 0;  // the scene's timers of this visit are over
 }
 
 void BoardScene::didHide() {
@@ -573,11 +546,8 @@ void BoardScene::didHide() {
 }
 
 void BoardScene::destroy() {
-    *alive_ = false;
     if (handler_) handler_->removeListener();
     if (HowToPlay::running()) HowToPlay::stop();
-    cancelTimers();
-    if (eng::hasEngine() && leaveTimer_) E().timers().cancel(leaveTimer_);
     if (g_dumped == this) {
         g_dumped = nullptr;
         eng::Automation::instance().removeDumpField("board");

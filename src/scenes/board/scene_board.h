@@ -85,7 +85,6 @@ private:
     void celebrate();
     void celebrateAfterStars();
     void clearSelection();
-    void cancelTimers();
 
     int level_ = 1;
     CrosswordPtr board_;
@@ -106,9 +105,6 @@ private:
     bool marking_ = false;  // from the end of a swipe until the puzzle scene takes over
     bool leaving_ = false;
     eng::TimerId unmarkClueTime_ = 0;
-    eng::TimerId leaveTimer_ = 0;
-    std::vector<eng::TimerId> timers_;  // the solved-word highlight
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 std::unique_ptr<eng::Scene> make();

@@ -57,10 +57,7 @@ void StarsCongOverlay::create(const nlohmann::json& params) {
     if (params.is_object() && params.contains("numOfStars") && params["numOfStars"].is_number_integer())
         stars_ = std::max(0, params["numOfStars"].get<int>());
     const float W = screenWidth(), H = screenHeight();
-    std::weak_ptr<bool> alive = alive_;
-    eng::Group& c = makeCard(W / 2, H / 2, [this, alive] {
-        if (alive.lock()) opened();
-    });
+    eng::Group& c = makeCard(W / 2, H / 2, guard([this] { opened(); }));
     c.name = "starsCong.card";
 
     auto box = c.add<eng::Rect>(kCardWidth, kCardHeight, 20);
@@ -102,11 +99,10 @@ void StarsCongOverlay::create(const nlohmann::json& params) {
 
     for (int i = 1; i <= int(kNetworks.size()); ++i) addShareIcon(i, kNetworks[size_t(i - 1)]);
 
-    timers_.push_back(eng::engine().timers().after(kCloseAllowedMs, [this, alive] {
-        if (!alive.lock()) return;
+    scheduleOnce(kCloseAllowedMs, [this] {
         closeButton_->visible = true;
         closeAllowed_ = true;
-    }));
+    }, eng::Until::destroy);
 }
 
 void StarsCongOverlay::addShareIcon(int i, const std::string& network) {
@@ -147,9 +143,8 @@ void StarsCongOverlay::addShareIcon(int i, const std::string& network) {
         }
         return true;
     };
-    std::weak_ptr<bool> alive = alive_;
-    icon->onTap = [this, alive, network](const eng::TapEvent&) {
-        if (alive.lock()) shareTo(network);
+    icon->onTap = [this, network](const eng::TapEvent&) {
+        shareTo(network);
         return true;
     };
 }
@@ -212,12 +207,6 @@ bool StarsCongOverlay::onBack() {
     if (!closeAllowed_) return true;
     eng::logLine("close overlay");
     return menuOverlay::onBack();
-}
-
-void StarsCongOverlay::destroy() {
-    *alive_ = false;
-    if (!eng::hasEngine()) return;
-    for (auto id : timers_) eng::engine().timers().cancel(id);
 }
 
 std::unique_ptr<eng::Scene> make() { return std::make_unique<StarsCongOverlay>(); }

@@ -30,7 +30,6 @@ class StarsCongOverlay : public menuOverlay {
 public:
     void create(const nlohmann::json& params) override;
     void willShow(const nlohmann::json& params) override;
-    void destroy() override;
     bool closingAllowed() const { return closeAllowed_; }
     // Saves the card's picture and, 600 ms later, shares it to the network.
     void shareTo(const std::string& network);
@@ -49,8 +48,6 @@ private:
     std::shared_ptr<eng::Text> inWord_;
     eng::ObjectPtr closeButton_;
     std::vector<eng::ObjectPtr> icons_;
-    std::vector<uint64_t> timers_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // A new instance, as registered under kName.

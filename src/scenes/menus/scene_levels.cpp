@@ -87,7 +87,7 @@ std::string countdownDays(double seconds) {
 std::string countdownTime(double seconds) { return calendar::Span::fromSeconds(seconds).format("%H:%M:%S"); }
 
 LevelsScene::LevelsScene() = default;
-LevelsScene::~LevelsScene() { *alive_ = false; }
+LevelsScene::~LevelsScene() = default;
 
 void LevelsScene::create(const nlohmann::json& params) {
     const auto& packs = crosswordDB::packs();
@@ -164,10 +164,7 @@ void LevelsScene::waitForClock() {
         buildGrid(std::nullopt);
         return;
     }
-    auto& e = eng::engine();
-    std::weak_ptr<bool> alive = alive_;
-    syncTimeout_ = e.timers().after(kSyncTimeoutMs, [this, alive] {
-        if (!alive.lock()) return;
+    syncTimeout_ = scheduleOnce(kSyncTimeoutMs, [this] {
         syncTimeout_ = 0;
         syncFailed();
     });
@@ -190,18 +187,15 @@ void LevelsScene::waitForClock() {
                                        }));
     };
     (*spinTurn_)();
-    syncListener_ = e.events().add(NetworkClock::kSyncedEvent, [this, alive](const nlohmann::json&) {
-        if (!alive.lock()) return;
+    syncListener_ = listen(NetworkClock::kSyncedEvent, [this](const nlohmann::json&) {
         buildGrid(std::nullopt);
     });
 }
 
 void LevelsScene::stopWaiting() {
-    if (!eng::hasEngine()) return;
-    auto& e = eng::engine();
-    if (syncListener_) e.events().remove(syncListener_);
+    unlisten(syncListener_);
     syncListener_ = 0;
-    if (syncTimeout_) e.timers().cancel(syncTimeout_);
+    unschedule(syncTimeout_);
     syncTimeout_ = 0;
     if (spinner_) spinner_->removeSelf();
     spinner_.reset();
@@ -218,12 +212,10 @@ void LevelsScene::syncFailed() {
     p.positiveText = kRetry;
     if (stored) p.negativeText = kContinue;
     else p.positiveImage = okImages();
-    std::weak_ptr<bool> alive = alive_;
-    p.onComplete = [this, alive, stored](const std::string& id, const eng::TouchEvent&) {
-        if (!alive.lock()) return;
+    p.onComplete = guard([this, stored](const std::string& id, const eng::TouchEvent&) {
         if (id == popup::kPositive) waitForClock();
         else buildGrid(stored);
-    };
+    });
     popup::show(std::move(p));
 }
 
@@ -353,12 +345,10 @@ eng::GroupPtr LevelsScene::makeDayTile(int d, float w, float h, bool ramadanMode
     addText(*tile, ramadanMode ? std::to_string(d) + " رمضان" : std::to_string(d), 35, 0,
             -0.5f * h + kCaptionAt * 0.5f * h);
 
-    std::weak_ptr<bool> alive = alive_;
-    pressable(tile, down, open, [this, alive, d, open] {
-        if (!alive.lock()) return;
+    pressable(tile, down, open, guard([this, d, open] {
         if (open) openDay(d);
         else showLocked();
-    });
+    }));
     tiles_.push_back({d, open, today, stars, tile});
     return tile;
 }
@@ -410,7 +400,7 @@ void LevelsScene::countdown() {
     std::optional<calendar::Span> till = ramadan::tillRamadan();
     if (!till || till->ticks() <= 0) return;
     if (countdownCard_) countdownCard_->removeSelf();
-    if (countdownTimer_) eng::engine().timers().cancel(countdownTimer_);
+    unschedule(countdownTimer_);
 
     richDialog::Options o;
     o.parent = &view();
@@ -451,7 +441,7 @@ void LevelsScene::countdown() {
 
     auto left = std::make_shared<double>(till->seconds());
     std::weak_ptr<eng::Text> dw = daysText, tw = timeText;
-    countdownTimer_ = eng::engine().timers().every(1000, [left, dw, tw](int) {
+    countdownTimer_ = schedule(1000, [left, dw, tw](int) {
         *left -= 1;
         if (auto d = dw.lock()) d->setText(countdownDays(*left));
         if (auto t = tw.lock()) t->setText(countdownTime(*left));
@@ -537,22 +527,15 @@ void LevelsScene::hintsNotice() {
     popup::show(std::move(p));
 }
 
-void LevelsScene::cancelTimers() {
+// The scene's timers and listeners have ended here; the spinner goes with them.
+void LevelsScene::willHide() {
     stopWaiting();
-    if (countdownTimer_ && eng::hasEngine()) eng::engine().timers().cancel(countdownTimer_);
     countdownTimer_ = 0;
 }
-
-void LevelsScene::willHide() { cancelTimers(); }
 
 void LevelsScene::didHide() {
     comm_analytics::hideScene("scene_levels");
     eng::engine().timers().after(0, [] { eng::engine().scenes().removeHidden(); });
-}
-
-void LevelsScene::destroy() {
-    cancelTimers();
-    *alive_ = false;
 }
 
 nlohmann::json LevelsScene::dump() const {

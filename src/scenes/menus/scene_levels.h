@@ -54,7 +54,6 @@ public:
     void didShow(const nlohmann::json& params) override;
     void willHide() override;
     void didHide() override;
-    void destroy() override;
 
     // day, open, current, stars and centre of every day tile, for the automation dump.
     nlohmann::json dump() const;
@@ -84,7 +83,6 @@ private:
     void followUps();
     void offerRegularEdition();
     void hintsNotice();
-    void cancelTimers();
 
     const packInfo* pack_ = nullptr;
     std::optional<int> ramadanDay_;
@@ -102,7 +100,6 @@ private:
     std::shared_ptr<grid> grid_;
     std::vector<DayTile> tiles_;
     std::shared_ptr<richDialog::Card> countdownCard_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // A new instance, as registered under kName.

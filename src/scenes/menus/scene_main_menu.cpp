@@ -74,7 +74,7 @@ void updateScene() {
 }
 
 MainMenuScene::MainMenuScene() = default;
-MainMenuScene::~MainMenuScene() { *alive_ = false; }
+MainMenuScene::~MainMenuScene() = default;
 
 void MainMenuScene::create(const nlohmann::json&) {
     // Start-up puts it up; a scene entered first by a script finds it there too.
@@ -96,10 +96,7 @@ void MainMenuScene::create(const nlohmann::json&) {
     if (clock && clock->isSynced()) {
         drawMoon();
     } else {
-        std::weak_ptr<bool> alive = alive_;
-        syncListener_ = e.events().add(NetworkClock::kSyncedEvent, [this, alive](const nlohmann::json&) {
-            if (alive.lock()) drawMoon();
-        });
+        syncListener_ = listen(NetworkClock::kSyncedEvent, [this](const nlohmann::json&) { drawMoon(); });
     }
 
     // 3. The stars around the moon.
@@ -198,7 +195,7 @@ void MainMenuScene::drawMoon() {
 }
 
 void MainMenuScene::stopListening() {
-    if (syncListener_ && eng::hasEngine()) eng::engine().events().remove(syncListener_);
+    unlisten(syncListener_);
     syncListener_ = 0;
 }
 
@@ -271,7 +268,6 @@ void MainMenuScene::addButtons() {
     const float W = screenWidth(), H = screenHeight();
     const float T = g.tile, side = T * 142 / 120;
     eng::Group& v = view();
-    std::weak_ptr<bool> alive = alive_;
 
     // 7. The prize draw's two buttons share a cell; at most one shows.
     auto prizeTap = [] { services::get().prizeDraw().showPrizeDialog(); };
@@ -304,15 +300,14 @@ void MainMenuScene::addButtons() {
     // 10. Play, to the days.
     float playSide = (2 * T + g.spacing) * 262 / 242;
     play_ = addButton(v, "res/ui/button_play.png", "res/ui/button_play_down.png", playSide, playSide, g.x(3.5f),
-                       g.y(2.5f, Anchor::Bottom), [alive] {
-                           if (!alive.lock()) return;
-                           services::get().fullscreenAds().showImmediateWithSpan(services::kPlacementEntrance,
-                                                                int(cfg::getInt(cfg::adsFsSpanSec)));
+                       g.y(2.5f, Anchor::Bottom), guard([] {
+                           services::get().fullscreenAds().showImmediateWithSpan(
+                               services::kPlacementEntrance, int(cfg::getInt(cfg::adsFsSpanSec)));
                            eng::SceneOptions o;
                            o.effect = "slideLeft";
                            o.time = 300;
                            eng::engine().scenes().gotoScene(kLevelsScene, o);
-                       });
+                       }));
     enterFrom(play_, play_->x, H + 150, 1500);
 
     buttons_.push_back({"prize", prize_});
@@ -337,9 +332,7 @@ void MainMenuScene::didShow(const nlohmann::json&) {
 }
 
 void MainMenuScene::startWelcome() {
-    std::weak_ptr<bool> alive = alive_;
-    welcomeTimer_ = eng::engine().timers().after(kWelcomeDelayMs, [this, alive] {
-        if (!alive.lock()) return;
+    welcomeTimer_ = scheduleOnce(kWelcomeDelayMs, [this] {
         welcomeTimer_ = 0;
         showPrize();
     });
@@ -357,14 +350,13 @@ void MainMenuScene::updateScene() {
     prize_->visible = prize;
     noPrize_->visible = !prize && cfg::getBool(cfg::tellNoPrize);
     // Cancelled, but still counted as pending until the menu goes: no second announcement.
-    if (!prize && welcomeTimer_ != 0) eng::engine().timers().cancel(welcomeTimer_);
+    if (!prize && welcomeTimer_ != 0) unschedule(welcomeTimer_);
 }
 
 void MainMenuScene::willHide() {
     active_ = false;
-    stopListening();
     services::get().logoPromotion().hideIfNoPromo();
-    if (welcomeTimer_) eng::engine().timers().cancel(welcomeTimer_);
+    syncListener_ = 0;  // the scene's timers and listeners have ended here
     welcomeTimer_ = 0;
 }
 
@@ -372,12 +364,6 @@ void MainMenuScene::didHide() {
     comm_analytics::hideScene("scene_main");
     // Built anew on the next visit; removed from the loop, not from inside its own call.
     eng::engine().timers().after(0, [] { eng::engine().scenes().removeHidden(); });
-}
-
-void MainMenuScene::destroy() {
-    stopListening();
-    if (eng::hasEngine() && welcomeTimer_) eng::engine().timers().cancel(welcomeTimer_);
-    *alive_ = false;
 }
 
 nlohmann::json MainMenuScene::dumpButtons() const {

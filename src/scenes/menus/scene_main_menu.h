@@ -58,7 +58,6 @@ public:
     void didShow(const nlohmann::json& params) override;
     void willHide() override;
     void didHide() override;
-    void destroy() override;
 
     void updateScene();
     bool active() const { return active_; }
@@ -89,7 +88,6 @@ private:
     };
     std::vector<Named> buttons_;
     ImageButtonPtr prize_, noPrize_, settings_, share_, play_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // A new instance, as registered under kName.

@@ -109,13 +109,7 @@ float bannerRoom(bool toShowAd, float contentHeight) {
 
 PuzzleScene::PuzzleScene() = default;
 
-PuzzleScene::~PuzzleScene() {
-    eng::Automation::instance().removeDumpField(kDumpField);
-    if (eng::hasEngine()) {
-        cancelTimers();
-        if (coinsListener_) eng::engine().events().remove(coinsListener_);
-    }
-}
+PuzzleScene::~PuzzleScene() { eng::Automation::instance().removeDumpField(kDumpField); }
 
 // ---- building
 
@@ -259,7 +253,7 @@ void PuzzleScene::showImageClue(float contentY) {
 void PuzzleScene::playShowSound() {
     if (cam_) return;  // the camera's focus sound plays instead
     const char* sound = clue_->isImage() ? Sounds::showQImg : Sounds::showQTxt;
-    showSoundTimer_ = after(kShowSoundMs, [sound] { Sounds::play(sound); });
+    scheduleOnce(kShowSoundMs, [sound] { Sounds::play(sound); });
 }
 
 void PuzzleScene::showHints() {
@@ -330,8 +324,8 @@ void PuzzleScene::fadeCleaner(float alpha, float scale) {
 
 void PuzzleScene::showCleaner() {
     fadeCleaner(1, 1);
-    eng::engine().timers().cancel(cleanerTimer_);
-    cleanerTimer_ = after(kCleanerShownMs, [this] { hideCleaner(); });
+    unschedule(cleanerTimer_);
+    cleanerTimer_ = scheduleOnce(kCleanerShownMs, [this] { hideCleaner(); });
 }
 
 void PuzzleScene::hideCleaner() { fadeCleaner(0, 0.8f); }
@@ -377,8 +371,9 @@ void PuzzleScene::showKeys() {
 // ---- life
 
 void PuzzleScene::willShow(const nlohmann::json&) {
-    coinsListener_ = eng::engine().events().add(coinsManager::kEventCoinsChanged,
-                                                [this](const nlohmann::json& ev) { onCoinsChanged(ev); });
+    // Heard until the scene has left the screen.
+    coinsListener_ = listen(coinsManager::kEventCoinsChanged, [this](const nlohmann::json& ev) { onCoinsChanged(ev); },
+                            eng::Until::destroy);
     auto& b = app::backNavigation();
     b.returnTo = kBoardScene;
     b.returnParams = {{"levelNum", levelNum_}, {"clueId", clueId_}};
@@ -394,33 +389,15 @@ void PuzzleScene::didShow(const nlohmann::json&) {
     services::get().questionShare().buildShareHeader(view());
 }
 
-void PuzzleScene::willHide() { cancelTimers(); }
-
 void PuzzleScene::didHide() {
     comm_analytics::hideScene(kName);
-    if (coinsListener_) eng::engine().events().remove(coinsListener_);
+    unlisten(coinsListener_);
     coinsListener_ = 0;
     // Built afresh on every visit: this scene goes too, so nothing may follow.
     eng::engine().scenes().removeHidden();
 }
 
-void PuzzleScene::destroy() {
-    eng::Automation::instance().removeDumpField(kDumpField);
-    cancelTimers();
-}
-
-eng::TimerId PuzzleScene::after(int64_t ms, std::function<void()> fn) {
-    eng::TimerId id = eng::engine().timers().after(ms, std::move(fn));
-    finishTimers_.push_back(id);
-    return id;
-}
-
-void PuzzleScene::cancelTimers() {
-    auto& t = eng::engine().timers();
-    for (eng::TimerId id : {correctTimer_, wrongTimer_, showSoundTimer_, cleanerTimer_}) t.cancel(id);
-    for (eng::TimerId id : finishTimers_) t.cancel(id);
-    finishTimers_.clear();
-}
+void PuzzleScene::destroy() { eng::Automation::instance().removeDumpField(kDumpField); }
 
 void PuzzleScene::onCoinsChanged(const nlohmann::json& ev) {
     if (!ev.contains("newTotal") || !ev["newTotal"].is_number_integer()) return;
@@ -432,28 +409,27 @@ void PuzzleScene::onCoinsChanged(const nlohmann::json& ev) {
 // ---- answering
 
 void PuzzleScene::onfullAnswer(const std::string& word) {
-    auto& t = eng::engine().timers();
     // The outcome is the one decided when the row filled.
-    t.cancel(correctTimer_);
-    t.cancel(wrongTimer_);
+    unschedule(correctTimer_);
+    unschedule(wrongTimer_);
     if (word == clue_->getAnswer(true)) {
         answerAccepted_ = true;
         app::backNavigation().backDisabled = true;
-        correctTimer_ = after(kCheckMs, [this] { onCorrect(); });
+        correctTimer_ = scheduleOnce(kCheckMs, [this] { onCorrect(); });
     } else {
-        wrongTimer_ = after(kCheckMs, [this] { onWrong(); });
+        wrongTimer_ = scheduleOnce(kCheckMs, [this] { onWrong(); });
     }
 }
 
 void PuzzleScene::startFinish(int64_t& delayMs) {
     delayMs = finishDelayMs(*clue_, int(clueHintsState::get(clue_->clueId)));
-    auto schedule = [this](int64_t ms, std::function<void()> fn) { after(ms, std::move(fn)); };
+    auto later = [this](int64_t ms, std::function<void()> fn) { scheduleOnce(ms, std::move(fn)); };
     switch (pictureKindOf(*clue_)) {
         case PictureKind::camera: pictureFinish::camera(*clue_, *cam_); return;
         case PictureKind::doubled: pictureFinish::doubled(*img_); return;
         case PictureKind::map: pictureFinish::map(*img_); return;
         case PictureKind::flag: pictureFinish::flag(*img_); return;
-        case PictureKind::shadow: pictureFinish::shadow(*clue_, img_, schedule); return;
+        case PictureKind::shadow: pictureFinish::shadow(*clue_, img_, later); return;
         case PictureKind::plain: return;
         case PictureKind::text: break;
     }
@@ -462,7 +438,7 @@ void PuzzleScene::startFinish(int64_t& delayMs) {
     const int shown = int(clueHintsState::get(clue_->clueId));
     const int parts = int(splitClue::parts(clue_->question).size());
     for (int i = shown + 1; i <= parts - 1; ++i)
-        schedule(int64_t(i - shown - 1) * 1000, [this] { tellMoreHint(*clue_, *clueText_, nullptr).apply(); });
+        later(int64_t(i - shown - 1) * 1000, [this] { tellMoreHint(*clue_, *clueText_, nullptr).apply(); });
 }
 
 void PuzzleScene::onCorrect() {
@@ -474,8 +450,8 @@ void PuzzleScene::onCorrect() {
     board_->clueSolved(*clue_);
     if (levelNum_ == 1 || levelNum_ == 2) comm_analytics::reportOnce(std::to_string(levelNum_) + "_sol_" + clue_->answer);
     justSolved_ = true;
-    if (services::get().extraInfo().show(view(), clue_->answer, true, [this] { returnToBoard(true); })) return;
-    correctTimer_ = after(delay, [this] { returnToBoard(true); });
+    if (services::get().extraInfo().show(view(), clue_->answer, true, guard([this] { returnToBoard(true); }))) return;
+    correctTimer_ = scheduleOnce(delay, [this] { returnToBoard(true); });
 }
 
 void PuzzleScene::onWrong() {

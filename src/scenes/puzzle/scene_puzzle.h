@@ -83,7 +83,6 @@ public:
     void create(const nlohmann::json& params) override;
     void willShow(const nlohmann::json& params) override;
     void didShow(const nlohmann::json& params) override;
-    void willHide() override;
     void didHide() override;
     void destroy() override;
 
@@ -144,9 +143,6 @@ private:
     template <class H, class Target>
     void offerOn(Target* target);
     void returnToBoard(bool solved);
-    // One of the scene's timers, cancelled when it starts to leave.
-    eng::TimerId after(int64_t ms, std::function<void()> fn);
-    void cancelTimers();
     std::shared_ptr<eng::Text> addText(const std::string& text, float size, float x, float y, float wrap = 0);
     void onCoinsChanged(const nlohmann::json& event);
 
@@ -172,8 +168,8 @@ private:
     std::shared_ptr<eng::Image> cleaner_;
     std::vector<std::pair<ImageButtonPtr, std::string>> hintButtons_;
 
-    eng::TimerId correctTimer_ = 0, wrongTimer_ = 0, showSoundTimer_ = 0, cleanerTimer_ = 0;
-    std::vector<eng::TimerId> finishTimers_;
+    // The scene's own timers, kept to be cancelled early.
+    eng::TimerId correctTimer_ = 0, wrongTimer_ = 0, cleanerTimer_ = 0;
     eng::ListenerId coinsListener_ = 0;
 };
 
