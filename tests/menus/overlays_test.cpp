@@ -255,7 +255,7 @@ TEST_F(MenuTest, ThePromotedGameTileTakesItsCellAndItsLink) {
     for (const Case& c : cases) {
         menutest::Launch l;
         l.sets = {std::string("wardanaAdsText=") + c.label};
-        // start() clears the hooks: the game is installed before the menu is entered.
+        // start() puts the default services back: the game is installed before the menu is entered.
         start(l, "demo");
         struct Games : services::AdBanner {
             std::optional<services::PromotedGame> pickGame() override {
