@@ -1,7 +1,6 @@
 #include "app/appBackground.h"
 #include <algorithm>
 #include "engine/core/engine.h"
-#include "engine/display/renderer.h"
 #include "engine/display/stage.h"
 
 namespace appBackground {
@@ -15,7 +14,7 @@ void show() {
     auto& e = eng::engine();
     eng::Group& layer = e.stage().background();
     if (layer.find(kName)) return;
-    eng::RectF scr = e.renderer().screenInContent();
+    eng::RectF scr = e.screenInContent();
     auto bg = std::make_shared<eng::Image>(kImage, 800, 1422);
     bg->name = kName;
     bg->setPosition(scr.x + scr.w / 2, scr.y + scr.h / 2);

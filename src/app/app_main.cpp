@@ -21,7 +21,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/device/device_profile.h"
-#include "engine/display/renderer.h"
+#include "engine/display/image_cache.h"
 #include "engine/input/input.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/scene_manager.h"
@@ -42,6 +42,8 @@ std::string usageText() {
         "  --window-scale F     desktop window size over device pixels\n"
         "  --seed N             repeatable randomness (trays, fly-ins, picks)\n"
         "  --demo               the engine demo scene\n"
+        "  --verbose            debug lines on standard error too\n"
+        "  --quiet              only errors on standard error\n"
         "  --list-devices       the device profiles\n"
         "script steps:\n";
     return s + eng::Automation::instance().usage();
@@ -64,6 +66,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
         else if (a == "--headless") o.headless = true;
         else if (a == "--virtual-time") o.virtualTime = true;
         else if (a == "--demo") o.demo = true;
+        else if (a == "--verbose") o.verbosity = 1;
+        else if (a == "--quiet") o.verbosity = -1;
         else if (a == "--device") { if (!value(o.device)) return false; }
         else if (a == "--docs") { if (!value(o.docsDir)) return false; }
         else if (a == "--script") { if (!value(o.script)) return false; }
@@ -124,6 +128,9 @@ int runApp(int argc, char** argv) {
         return 0;
     }
 
+    eng::setLogLevel(o.verbosity > 0 ? eng::LogLevel::Debug
+                     : o.verbosity < 0 ? eng::LogLevel::Error
+                                       : eng::LogLevel::Info);
     eng::EngineOptions eo;
     eo.headless = o.headless;
     eo.virtualTime = o.virtualTime;

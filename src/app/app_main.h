@@ -19,6 +19,7 @@ struct AppOptions {
     std::string deviceTime;  // "YYYY-MM-DD HH:MM:SS", local
     float windowScale = 0;
     std::optional<std::uint32_t> seed;
+    int verbosity = 0;  // -1 --quiet (errors only), 1 --verbose (debug lines too)
 };
 
 // Parses the command line; on a bad option returns false with the reason in `error`.

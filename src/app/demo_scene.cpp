@@ -2,7 +2,6 @@
 #include "engine/anim/transitions.h"
 #include "engine/core/engine.h"
 #include "engine/core/timers.h"
-#include "engine/display/renderer.h"
 #include "engine/display/text_object.h"
 
 namespace app {
@@ -14,7 +13,7 @@ class DemoScene : public Scene {
 public:
     void create(const nlohmann::json&) override {
         Engine& e = engine();
-        float cw = e.renderer().contentWidth(), ch = e.renderer().contentHeight();
+        float cw = e.contentWidth(), ch = e.contentHeight();
         auto bg = view().add<Rect>(cw, ch);
         bg->setAnchor(0, 0);
         bg->fill = {0.02f, 0.16f, 0.33f, 1};

@@ -45,8 +45,8 @@ void NetworkClock::onAnswer(const eng::net::Response& resp) {
     request_ = 0;
     syncing_ = false;
     if (!resp.ok) {
-        eng::logLine("NetworkClock: Sync Network error!");
-        if (!resp.error.empty()) eng::logLine("NetworkClock: " + resp.error);
+        eng::logError("NetworkClock", "Sync Network error!");
+        if (!resp.error.empty()) eng::logError("NetworkClock", resp.error);
         return;
     }
     // Any answer with a Date header will do, whatever its status.
@@ -54,7 +54,7 @@ void NetworkClock::onAnswer(const eng::net::Response& resp) {
     std::optional<DateTime> utc;
     if (header) utc = DateTime::parseHttpDate(*header);
     if (!utc) {
-        eng::logLine("dateString is NIL !!!");
+        eng::logWarning("", "dateString is NIL !!!");
         return;
     }
     accept(*utc);
@@ -64,7 +64,7 @@ void NetworkClock::accept(const DateTime& utc) {
     syncTime_ = utc.toLocal();
     synced_ = true;
     syncUptimeMs_ = clock_.uptimeMs();
-    eng::logLine("NetworkClock: synced at " + syncTime_->format("%Y-%m-%d %H:%M:%S"));
+    eng::logInfo("NetworkClock", "synced at " + syncTime_->format("%Y-%m-%d %H:%M:%S"));
     events_.dispatch(kSyncedEvent, {{"name", kSyncedEvent}, {"time", syncTime_->toJson()}});
 }
 

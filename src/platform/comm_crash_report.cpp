@@ -1,6 +1,6 @@
 #include "platform/comm_crash_report.h"
 #include "platform/comm_device.h"
-#include <cstdio>
+#include "engine/core/log.h"
 
 namespace comm_crash_report {
 
@@ -18,7 +18,7 @@ void log(const std::string& line) {
     if (f.isiOS && !f.isSimulator) return;
     std::string text = kPrefix + line;
     if (sink()) sink()(text);
-    else std::fprintf(stderr, "%s\n", text.c_str());
+    else eng::logInfo("", text);
 }
 
 void setSink(std::function<void(const std::string&)> s) { sink() = std::move(s); }

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <map>
 #include "engine/core/engine.h"
-#include "engine/display/renderer.h"
 #include "engine/display/stage.h"
 #include "engine/display/text_object.h"
 #include "tool/season.h"
@@ -154,7 +153,7 @@ bool drawSheet(const contentTable::Table& table, size_t first, size_t last, cons
         if (i && i % columns == 0) y += rowH[i / columns - 1];
         drawBoard(*sheet, table.boards[first + i], kPad + float(i % columns) * kSlotW, y);
     }
-    bool written = engine.renderer().captureObject(*sheet, out);
+    bool written = engine.captureObject(*sheet, out);
     eng::dirs().docs = keepDocs;
     if (!written) error = "cannot write " + out;
     return written;

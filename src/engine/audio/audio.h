@@ -1,16 +1,19 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-struct Mix_Chunk;
-
 namespace eng {
+
+class AudioDevice;
 
 // Sound effects: loaded on first play and kept. Playing never fails: without an audio
 // device (dummy driver, missing file) it only records what would have played.
 class Audio {
 public:
+    Audio();  // the build's sound output
+    explicit Audio(std::unique_ptr<AudioDevice> device);
     ~Audio();
     bool open();  // opens the audio device; false leaves sound silent
     void close();
@@ -19,12 +22,16 @@ public:
     const std::vector<std::string>& played() const { return played_; }
     void clearPlayed() { played_.clear(); }
     // How many files have been read from disk: each at most once, a failed one included.
-    int loads() const { return loads_; }
+    int loads() const { return loadsTotal_; }
+    // How many times that file was read (once at most while the device stays open).
+    int loadCount(const std::string& path) const;
 private:
+    std::unique_ptr<AudioDevice> device_;
     bool open_ = false;
-    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, int> sounds_;  // a failed load is kept as 0: no retry every tap
+    std::map<std::string, int> loads_;
+    int loadsTotal_ = 0;
     std::vector<std::string> played_;
-    int loads_ = 0;
 };
 
 }  // namespace eng

@@ -4,10 +4,9 @@
 #include <iostream>
 #include <sstream>
 #include "engine/core/engine.h"
-#include "engine/display/renderer.h"
+#include "engine/backend/backend.h"
 #include "engine/display/stage.h"
 #include "engine/display/text_object.h"
-#include <SDL.h>
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/services.h"
@@ -95,19 +94,19 @@ static std::string doTouch(Engine& e, TouchPhase ph, float x, float y) {
 }
 
 Automation::Automation() {
-    addStep("wait", [](const std::vector<std::string>& a) -> std::string {
+    addStep("wait", [](Engine& e, const std::vector<std::string>& a) -> std::string {
         int64_t ms;
         if (a.size() != 1 || !toInt(a[0], ms) || ms < 0) return "wait takes milliseconds";
-        engine().advance(ms);
+        e.advance(ms);
         return "";
     }, "wait MS");
-    addStep("tap", [](const std::vector<std::string>& a) -> std::string {
+    addStep("tap", [](Engine& e, const std::vector<std::string>& a) -> std::string {
         float x, y;
         if (a.size() != 2 || !toFloat(a[0], x) || !toFloat(a[1], y)) return "tap takes X Y";
-        doTouch(engine(), TouchPhase::Began, x, y);
-        return doTouch(engine(), TouchPhase::Ended, x, y);
+        doTouch(e, TouchPhase::Began, x, y);
+        return doTouch(e, TouchPhase::Ended, x, y);
     }, "tap X Y");
-    addStep("touch", [](const std::vector<std::string>& a) -> std::string {
+    addStep("touch", [](Engine& e, const std::vector<std::string>& a) -> std::string {
         float x, y;
         if (a.size() != 3 || !toFloat(a[1], x) || !toFloat(a[2], y)) return "touch takes began|moved|ended X Y";
         TouchPhase ph;
@@ -116,15 +115,14 @@ Automation::Automation() {
         else if (a[0] == "ended") ph = TouchPhase::Ended;
         else if (a[0] == "cancelled") ph = TouchPhase::Cancelled;
         else return "touch phase must be began, moved, ended or cancelled";
-        return doTouch(engine(), ph, x, y);
+        return doTouch(e, ph, x, y);
     }, "touch began|moved|ended X Y");
-    addStep("swipe", [](const std::vector<std::string>& a) -> std::string {
+    addStep("swipe", [](Engine& e, const std::vector<std::string>& a) -> std::string {
         float x1, y1, x2, y2;
         int64_t steps = 10;
         if ((a.size() != 4 && a.size() != 5) || !toFloat(a[0], x1) || !toFloat(a[1], y1) || !toFloat(a[2], x2) ||
             !toFloat(a[3], y2) || (a.size() == 5 && (!toInt(a[4], steps) || steps < 1 || steps > 1000)))
             return "swipe takes X1 Y1 X2 Y2 [STEPS]";
-        Engine& e = engine();
         doTouch(e, TouchPhase::Began, x1, y1);
         for (int64_t i = 1; i <= steps; ++i) {
             e.advance(16);  // a finger moves about once a display frame
@@ -133,47 +131,46 @@ Automation::Automation() {
         }
         return doTouch(e, TouchPhase::Ended, x2, y2);
     }, "swipe X1 Y1 X2 Y2 [STEPS]");
-    addStep("key", [](const std::vector<std::string>& a) -> std::string {
+    addStep("key", [](Engine& e, const std::vector<std::string>& a) -> std::string {
         if (a.size() != 1 || a[0] != "back") return "key takes back";
-        engine().input().key("back", "down");
-        engine().advance(0);
-        engine().input().key("back", "up");
-        engine().advance(0);
+        e.input().key("back", "down");
+        e.advance(0);
+        e.input().key("back", "up");
+        e.advance(0);
         return "";
     }, "key back");
-    addStep("suspend", [](const std::vector<std::string>& a) -> std::string {
-        engine().suspend();
-        engine().advance(0);
+    addStep("suspend", [](Engine& e, const std::vector<std::string>& a) -> std::string {
+        e.suspend();
+        e.advance(0);
         return "";
     }, "suspend");
-    addStep("resume", [](const std::vector<std::string>& a) -> std::string {
-        engine().resume();
-        engine().advance(0);
+    addStep("resume", [](Engine& e, const std::vector<std::string>& a) -> std::string {
+        e.resume();
+        e.advance(0);
         return "";
     }, "resume");
-    addStep("settle", [](const std::vector<std::string>& a) -> std::string {
+    addStep("settle", [](Engine& e, const std::vector<std::string>& a) -> std::string {
         // Network answers come in real time, whatever the clock: wait for them, bounded.
-        Engine& e = engine();
         RealClock real;
         int64_t limit = 30000;
         if (a.size() == 1 && !toInt(a[0], limit)) return "settle takes an optional limit in ms";
         // On virtual time the clock stands still meanwhile: answers are handled as they come.
         while (e.outstandingWork() > 0 && real.uptimeMs() < limit) {
             e.advance(e.virtualClock() ? 0 : 10);
-            if (e.virtualClock()) SDL_Delay(2);
+            if (e.virtualClock()) e.backend().sleep(2);
         }
         if (e.outstandingWork() > 0) return "settle: still waiting after " + std::to_string(limit) + " ms";
         return "";
     }, "settle [LIMIT_MS]");
-    addStep("screenshot", [](const std::vector<std::string>& a) -> std::string {
+    addStep("screenshot", [](Engine& e, const std::vector<std::string>& a) -> std::string {
         if (a.size() != 1) return "screenshot takes FILE";
-        engine().drawFrame();
-        if (!engine().renderer().savePNG(a[0])) return "cannot save " + a[0];
+        e.drawFrame();
+        if (!e.saveScreenshot(a[0])) return "cannot save " + a[0];
         return "";
     }, "screenshot FILE");
-    addStep("dump", [this](const std::vector<std::string>& a) -> std::string {
+    addStep("dump", [this](Engine& e, const std::vector<std::string>& a) -> std::string {
         if (a.size() > 1) return "dump takes an optional FILE";
-        std::string s = dump(engine()).dump();
+        std::string s = dump(e).dump();
         if (a.empty()) {
             std::cout << s << std::endl;
             return "";
@@ -183,20 +180,20 @@ Automation::Automation() {
         f << s << "\n";
         return "";
     }, "dump [FILE]");
-    addStep("tapText", [](const std::vector<std::string>& a) -> std::string {
+    addStep("tapText", [](Engine& e, const std::vector<std::string>& a) -> std::string {
         if (a.empty()) return "tapText takes TEXT";
         std::string want = a[0];
         for (size_t i = 1; i < a.size(); ++i) want += " " + a[i];
-        for (auto& t : visibleTexts(engine())) {
+        for (auto& t : visibleTexts(e)) {
             if (t["text"] == want) {
                 float x = t["x"], y = t["y"];
-                doTouch(engine(), TouchPhase::Began, x, y);
-                return doTouch(engine(), TouchPhase::Ended, x, y);
+                doTouch(e, TouchPhase::Began, x, y);
+                return doTouch(e, TouchPhase::Ended, x, y);
             }
         }
         return "no visible text \"" + want + "\"";
     }, "tapText TEXT");
-    addStep("goto", [](const std::vector<std::string>& a) -> std::string {
+    addStep("goto", [](Engine& e, const std::vector<std::string>& a) -> std::string {
         // goto SCENE [KEY=JSON ...]: enters a scene with parameters (a text that is no JSON is a text).
         if (a.empty()) return "goto takes SCENE [KEY=JSON ...]";
         nlohmann::json params = nlohmann::json::object();
@@ -209,13 +206,13 @@ Automation::Automation() {
         }
         SceneOptions o;
         o.params = params;
-        if (!engine().scenes().gotoScene(a[0], o)) return "no scene \"" + a[0] + "\"";
-        engine().advance(0);
+        if (!e.scenes().gotoScene(a[0], o)) return "no scene \"" + a[0] + "\"";
+        e.advance(0);
         return "";
     }, "goto SCENE [KEY=JSON ...]");
-    addStep("quit", [this](const std::vector<std::string>& a) -> std::string {
+    addStep("quit", [this](Engine& e, const std::vector<std::string>& a) -> std::string {
         quit_ = true;
-        engine().quit(0);
+        e.quit(0);
         return "";
     }, "quit");
 }
@@ -249,7 +246,7 @@ std::string Automation::runLine(Engine& e, const std::string& line) {
     auto it = steps_.find(words[0]);
     if (it == steps_.end()) return "unknown step \"" + words[0] + "\"";
     std::vector<std::string> args(words.begin() + 1, words.end());
-    return it->second.first(args);
+    return it->second.first(e, args);
 }
 
 int Automation::runScript(Engine& e, std::istream& in) {
@@ -273,7 +270,7 @@ nlohmann::json Automation::dump(Engine& e) const {
     std::string ov = e.scenes().overlay();
     j["overlay"] = ov.empty() ? nlohmann::json(nullptr) : nlohmann::json(ov);
     j["device"] = e.device().name;
-    j["content"] = {{"width", e.renderer().contentWidth()}, {"height", e.renderer().contentHeight()}};
+    j["content"] = {{"width", e.contentWidth()}, {"height", e.contentHeight()}};
     j["texts"] = visibleTexts(e);
     j["opened"] = e.services().record()["opened"];
     j["shares"] = e.services().record()["shares"];

@@ -14,8 +14,9 @@ class Engine;
 // Game code adds its own steps and dump fields.
 class Automation {
 public:
-    // A step gets its words after the step name; it returns an error text, empty when fine.
-    using Step = std::function<std::string(const std::vector<std::string>& args)>;
+    // A step gets the engine it runs on and its words after the step name; it returns an error
+    // text, empty when fine.
+    using Step = std::function<std::string(Engine& e, const std::vector<std::string>& args)>;
     using Field = std::function<nlohmann::json()>;
 
     static Automation& instance();

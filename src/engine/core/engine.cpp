@@ -1,8 +1,7 @@
 #include "engine/core/engine.h"
-#include <SDL.h>
-#include <SDL_image.h>
 #include <algorithm>
 #include "engine/anim/transitions.h"
+#include "engine/backend/backend.h"
 #include "engine/core/log.h"
 #include "engine/display/renderer.h"
 #include "engine/display/stage.h"
@@ -23,7 +22,7 @@ Engine::Engine(const EngineOptions& opts) : opts_(opts) {
     g_engine = this;
     if (const DeviceProfile* p = findDeviceProfile(opts.device)) device_ = *p;
     else {
-        logLine("engine: unknown device " + opts.device + ", using " + defaultDeviceProfile().name);
+        logWarning("engine", "unknown device " + opts.device + ", using " + defaultDeviceProfile().name);
         device_ = defaultDeviceProfile();
     }
     if (opts.pixelWidth > 0 && opts.pixelHeight > 0) {
@@ -50,12 +49,13 @@ Engine::Engine(const EngineOptions& opts) : opts_(opts) {
     timers_ = std::make_unique<Timers>(*clock_);
     transitions_ = std::make_unique<Transitions>(*clock_);
 
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Headless runs make no sound: do not wake the sound card.
-    if (opts.headless && !SDL_getenv("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER);
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    renderer_ = std::make_unique<Renderer>(device_.pixelWidth, device_.pixelHeight, opts.headless, opts.windowScale);
+    BackendOptions bo;
+    bo.pixelWidth = device_.pixelWidth;
+    bo.pixelHeight = device_.pixelHeight;
+    bo.headless = opts.headless;
+    bo.windowScale = opts.windowScale;
+    backend_ = createBackend(bo);
+    renderer_ = std::make_unique<Renderer>(backend_->screen());
     stage_ = std::make_unique<Stage>();
     scenes_ = std::make_unique<SceneManager>(*stage_, *transitions_, *timers_, contentW_, contentH_, &events_);
     input_ = std::make_unique<Input>(*stage_, *scenes_, *clock_);
@@ -78,6 +78,7 @@ Engine::~Engine() {
     timers_.reset();
     audio_.close();
     renderer_.reset();
+    backend_.reset();
     g_engine = nullptr;
 }
 
@@ -86,6 +87,10 @@ void Engine::setContentSize(float width, float height) {
     contentH_ = height;
     renderer_->setContentSize(width, height);
 }
+
+RectF Engine::screenInContent() const { return renderer_->screenInContent(); }
+bool Engine::saveScreenshot(const std::string& path) { return renderer_->savePNG(path); }
+bool Engine::captureObject(DisplayObject& o, const std::string& path) { return renderer_->captureObject(o, path); }
 
 int Engine::addPoller(std::function<void()> poll) {
     int id = nextHook_++;
@@ -111,42 +116,25 @@ int Engine::outstandingWork() const {
     return n;
 }
 
-void Engine::processSystemEvents() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT: quit(0); break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-            case SDL_MOUSEMOTION: {
-                if (e.type == SDL_MOUSEMOTION && !(e.motion.state & SDL_BUTTON_LMASK)) break;
-                if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) break;
-                float wx = e.type == SDL_MOUSEMOTION ? float(e.motion.x) : float(e.button.x);
-                float wy = e.type == SDL_MOUSEMOTION ? float(e.motion.y) : float(e.button.y);
-                Vec2 sp = renderer_->windowToScreen(wx, wy);
-                Vec2 c = renderer_->screenToContent(sp.x, sp.y);
-                TouchPhase ph = e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began
-                                : e.type == SDL_MOUSEBUTTONUP ? TouchPhase::Ended
-                                                              : TouchPhase::Moved;
-                input_->touch(ph, c.x, c.y);
-                break;
-            }
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                SDL_Keycode k = e.key.keysym.sym;
-                if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) {
-                    if (e.type == SDL_KEYDOWN && e.key.repeat) break;
-                    input_->key("back", e.type == SDL_KEYDOWN ? "down" : "up");
-                }
-                break;
-            }
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) suspend();
-                else if (e.window.event == SDL_WINDOWEVENT_RESTORED) resume();
-                break;
-            default: break;
-        }
+// What the platform reports, turned into the engine's input and lifecycle.
+class Engine::PlatformSink : public PlatformEvents {
+public:
+    explicit PlatformSink(Engine& e) : e_(e) {}
+    void quitRequested() override { e_.quit(0); }
+    void pointer(TouchPhase phase, float sx, float sy) override {
+        Vec2 c = e_.renderer_->screenToContent(sx, sy);
+        e_.input_->touch(phase, c.x, c.y);
     }
+    void backKey(bool down) override { e_.input_->key("back", down ? "down" : "up"); }
+    void minimised() override { e_.suspend(); }
+    void restored() override { e_.resume(); }
+private:
+    Engine& e_;
+};
+
+void Engine::processSystemEvents() {
+    PlatformSink sink(*this);
+    backend_->pollEvents(sink);
 }
 
 void Engine::step() {
@@ -167,12 +155,12 @@ void Engine::pump() {
     processSystemEvents();
     step();
     int64_t frameMs = 1000 / std::max(1, opts_.fps);
-    if (!virtual_ && !opts_.headless && clock_->uptimeMs() - lastDrawMs_ >= frameMs) drawFrame();
+    if (!virtual_ && backend_->showsFrames() && clock_->uptimeMs() - lastDrawMs_ >= frameMs) drawFrame();
 }
 
 int Engine::run() {
     if (!renderer_->ok()) {
-        logLine("engine: no screen to draw on (is there a display? --headless runs without one)");
+        logError("engine", "no screen to draw on (is there a display? --headless runs without one)");
         return 1;
     }
     int64_t frameMs = 1000 / std::max(1, opts_.fps);
@@ -183,7 +171,7 @@ int Engine::run() {
         int64_t t = timers_->nextDue();
         if (t >= 0) wake = std::min(wake, t);
         if (transitions_->size() > 0) wake = std::min(wake, now + frameMs);
-        if (wake > now) SDL_Delay(Uint32(std::min<int64_t>(wake - now, 10)));
+        if (wake > now) backend_->sleep(int(std::min<int64_t>(wake - now, 10)));
     }
     return exitCode_;
 }
@@ -195,7 +183,7 @@ void Engine::advance(int64_t ms) {
         int64_t end = clock_->uptimeMs() + std::max<int64_t>(0, ms);
         do {
             pump();
-            if (clock_->uptimeMs() < end) SDL_Delay(1);
+            if (clock_->uptimeMs() < end) backend_->sleep(1);
         } while (clock_->uptimeMs() < end && !quitting_);
         return;
     }

@@ -10,9 +10,12 @@
 #include "engine/core/files.h"
 #include "engine/core/timers.h"
 #include "engine/device/device_profile.h"
+#include "engine/display/geometry.h"
 
 namespace eng {
 
+class Backend;
+class DisplayObject;
 class Renderer;
 class Stage;
 class Transitions;
@@ -59,8 +62,18 @@ public:
     const DeviceProfile& device() const { return device_; }
     const EngineOptions& options() const { return opts_; }
 
+    Backend& backend() { return *backend_; }
+
     // The game's logical content size; the renderer letterboxes it onto the screen.
     void setContentSize(float width, float height);
+    float contentWidth() const { return contentW_; }
+    float contentHeight() const { return contentH_; }
+    // Content units visible on screen, the letterbox bars included (origin may be negative).
+    RectF screenInContent() const;
+    // The last drawn frame as a PNG of the device's pixel size.
+    bool saveScreenshot(const std::string& path);
+    // Draws one object alone (at its content position) into a PNG of its bounds.
+    bool captureObject(DisplayObject& o, const std::string& path);
 
     // Work polled on every loop pass (network completions). Returns the poller's id.
     int addPoller(std::function<void()> poll);
@@ -89,6 +102,7 @@ public:
 private:
     void step();  // pollers, timers, transitions at the current time
     void processSystemEvents();
+    class PlatformSink;
     float contentW_ = 800, contentH_ = 1200;
     EngineOptions opts_;
     DeviceProfile device_;
@@ -97,6 +111,7 @@ private:
     std::unique_ptr<Timers> timers_;
     Events events_;
     std::unique_ptr<Transitions> transitions_;
+    std::unique_ptr<Backend> backend_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Stage> stage_;
     std::unique_ptr<Input> input_;

@@ -74,7 +74,7 @@ bool writeFileAtomic(const std::string& path, const std::string& data) {
     std::string buf = tmpl;
     int fd = ::mkstemp(buf.data());
     if (fd < 0) {
-        logLine("files: cannot create a temporary file for " + path + ": " + std::strerror(errno));
+        logError("files", "cannot create a temporary file for " + path + ": " + std::strerror(errno));
         return false;
     }
     const char* p = data.data();
@@ -95,7 +95,7 @@ bool writeFileAtomic(const std::string& path, const std::string& data) {
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(buf.c_str(), path.c_str()) != 0) ok = false;
     if (!ok) {
-        logLine("files: cannot write " + path + ": " + std::strerror(errno));
+        logError("files", "cannot write " + path + ": " + std::strerror(errno));
         ::unlink(buf.c_str());
     }
     return ok;

@@ -1,8 +1,8 @@
 #include "engine/display/object.h"
 #include <algorithm>
 #include <cmath>
-#include <SDL.h>
-#include "engine/display/renderer.h"
+#include "engine/display/image_cache.h"
+#include "engine/display/render_context.h"
 #include "engine/display/stage.h"
 
 namespace eng {
@@ -203,11 +203,11 @@ Image::Image(const std::string& path) : Image(path, -1, -1) {}
 
 Image::Image(const std::string& path, float w, float h) : path_(path) {
     auto& cache = ImageCache::instance();
-    if (SDL_Surface* s = cache.surface(path)) {
+    if (const PixelBuffer* px = cache.pixels(path)) {
         ok_ = true;
         float ppu = cache.pixelsPerUnit(path);
-        nw_ = float(s->w) / ppu;
-        nh_ = float(s->h) / ppu;
+        nw_ = float(px->w) / ppu;
+        nh_ = float(px->h) / ppu;
     }
     // A negative size asks for the natural one.
     w_ = w < 0 ? nw_ : w;
@@ -217,7 +217,7 @@ Image::Image(const std::string& path, float w, float h) : path_(path) {
 void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color& t) {
     RectF b = localBounds();
     auto& cache = ImageCache::instance();
-    SDL_Texture* tex = ok_ ? cache.texture(rc.sdl, path_) : nullptr;
+    TextureId tex = ok_ ? rc.images().texture(path_) : TextureId{};
     if (!tex) {
         rc.drawEmptyBox(b, m, a);
         return;
@@ -226,14 +226,13 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
     // looking than the renderer's nearest-pixel scaling, and much cheaper to blit.
     if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d > 0) {
         int pw = int(std::lround(b.w * m.a)), ph = int(std::lround(b.h * m.d));
-        SDL_Surface* src = cache.surface(path_);
+        const PixelBuffer* src = cache.pixels(path_);
         if (src && (pw != src->w || ph != src->h))
-            if (SDL_Texture* sc = cache.scaledTexture(rc.sdl, path_, pw, ph, rc.rescaleBudget)) tex = sc;
+            if (TextureId sc = rc.images().scaled(path_, pw, ph, rc.rescaleBudget)) tex = sc;
     }
     float ca = t.a * a;
     bool opaque = ca >= 0.999f && cache.opaque(path_);
-    SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    rc.drawTexture(tex, b, m, {t.r, t.g, t.b, ca});
+    rc.drawTexture(tex, b, m, {t.r, t.g, t.b, ca}, !opaque);
 }
 
 }  // namespace eng

@@ -1,8 +1,7 @@
 #include "engine/display/text_object.h"
-#include <SDL.h>
 #include <algorithm>
 #include <cmath>
-#include "engine/display/renderer.h"
+#include "engine/display/render_context.h"
 
 namespace eng {
 
@@ -12,11 +11,6 @@ Text::Text(const std::string& text, const std::string& font, float size, float w
     style_.size = size;
     style_.wrapWidth = wrapWidth;
     style_.align = align;
-}
-
-Text::~Text() {
-    // A texture of a renderer that is gone went with it.
-    if (tex_ && texGen_ == liveRendererGeneration()) SDL_DestroyTexture(tex_);
 }
 
 void Text::invalidate() { layout_.reset(); }
@@ -67,32 +61,29 @@ void Text::drawContent(RenderContext& rc, const Affine& m, float alpha, const Co
     // Rasterise at the on-screen resolution so glyphs are drawn pixel for pixel. While a scale
     // animation runs, only a few texts a frame are redrawn; the others stretch their last bitmap.
     float s = std::max(0.01f, m.scale());
-    bool stale = !tex_ || texLayout_ != layout_ || texGen_ != rc.generation;
+    bool stale = !tex_.validOn(rc.device()) || texLayout_ != layout_;
     bool offScale = !stale && std::fabs(texScale_ - s) > 0.005f * s;
     if (stale || (offScale && rc.rescaleBudget > 0)) {
         if (!stale) --rc.rescaleBudget;
-        if (tex_ && texGen_ == liveRendererGeneration()) SDL_DestroyTexture(tex_);
-        tex_ = nullptr;
+        tex_.release();
         float step = s;
         text::Bitmap bm = text::rasterize(l, style_, step);
         if (bm.width <= 0 || bm.height <= 0) return;
         std::vector<uint32_t> px(bm.alpha.size());
         for (size_t i = 0; i < px.size(); ++i) px[i] = 0x00ffffffu | (uint32_t(bm.alpha[i]) << 24);
-        tex_ = SDL_CreateTexture(rc.sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bm.width, bm.height);
-        if (!tex_) return;
-        SDL_UpdateTexture(tex_, nullptr, px.data(), bm.width * 4);
-        SDL_SetTextureBlendMode(tex_, SDL_BLENDMODE_BLEND);
+        tex_ = Texture::create(rc.devicePtr(), bm.width, bm.height, TextureUse::Static, PixelOrder::Argb);
+        if (!tex_.valid()) return;
+        rc.device().update(tex_.id(), px.data(), bm.width);
         texLayout_ = layout_;
         texScale_ = step;
         texW_ = bm.width;
         texH_ = bm.height;
-        texGen_ = rc.generation;
     }
     const float step = texScale_;
     RectF b = localBounds();
     // The bitmap is rounded up to whole pixels; keep its exact extent.
     RectF r{b.x, b.y, float(texW_) / step, float(texH_) / step};
-    rc.drawTexture(tex_, r, m, {tint.r, tint.g, tint.b, tint.a * alpha});
+    rc.drawTexture(tex_.id(), r, m, {tint.r, tint.g, tint.b, tint.a * alpha});
 }
 
 }  // namespace eng

@@ -2,9 +2,8 @@
 #include <memory>
 #include <string>
 #include "engine/display/object.h"
+#include "engine/display/texture.h"
 #include "engine/text/text_layout.h"
-
-struct SDL_Texture;
 
 namespace eng {
 
@@ -14,7 +13,6 @@ class Text : public DisplayObject {
 public:
     Text(const std::string& text, const std::string& font, float size, float wrapWidth = 0,
          text::Align align = text::Align::Center);
-    ~Text() override;
 
     const std::string& text() const { return text_; }
     void setText(const std::string& t);
@@ -39,11 +37,10 @@ private:
     std::string text_;
     text::Style style_;
     mutable std::shared_ptr<const text::Layout> layout_;
-    SDL_Texture* tex_ = nullptr;
+    Texture tex_;  // the glyphs at texScale_ pixels per unit
     std::shared_ptr<const text::Layout> texLayout_;
     float texScale_ = 0;
     int texW_ = 0, texH_ = 0;
-    uint64_t texGen_ = 0;
 };
 
 }  // namespace eng

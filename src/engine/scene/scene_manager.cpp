@@ -152,7 +152,7 @@ static void runEffect(Transitions& tr, const GroupPtr& view, const std::string& 
 bool SceneManager::gotoScene(const std::string& name, const SceneOptions& opts) {
     auto f = factories_.find(name);
     if (f == factories_.end()) {
-        logLine("scenes: no scene named " + name);
+        logWarning("scenes", "no scene named " + name);
         return false;
     }
     // A change during an effect: the running effect ends now.
@@ -236,7 +236,7 @@ void SceneManager::finishGoto(const std::string& from, const std::string& to, co
 bool SceneManager::showOverlay(const std::string& name, const SceneOptions& opts) {
     auto f = factories_.find(name);
     if (f == factories_.end()) {
-        logLine("scenes: no overlay named " + name);
+        logWarning("scenes", "no overlay named " + name);
         return false;
     }
     if (overlay_) hideOverlay();

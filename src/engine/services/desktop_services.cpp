@@ -6,7 +6,6 @@
 #include <thread>
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/display/renderer.h"
 #include "engine/display/stage.h"
 #include "engine/display/text_object.h"
 #include "engine/services/services.h"
@@ -75,7 +74,7 @@ private:
         if (!imagePath.empty()) {
             std::error_code ec;
             fs::copy_file(imagePath, base + ".png", fs::copy_options::overwrite_existing, ec);
-            if (ec) logLine("share: cannot copy " + imagePath + ": " + ec.message());
+            if (ec) logWarning("share", "cannot copy " + imagePath + ": " + ec.message());
             else copied = base + ".png";
         }
         record_["shares"].push_back({{"service", service}, {"text", text}, {"image", copied},
@@ -97,7 +96,7 @@ public:
         int id = ++next_;
         id_ = id;
         cb_ = std::move(onButton);
-        auto& r = e_.renderer();
+        auto& r = e_;
         RectF scr = r.screenInContent();
         group_ = e_.stage().top().add<Group>();
         group_->name = "system.alert";

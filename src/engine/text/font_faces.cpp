@@ -41,7 +41,7 @@ FT_Library library() {
         if (FT_Init_FreeType(&s.library) != 0) {
             s.library = nullptr;
             s.libraryFailed = true;
-            eng::logLine("text: FreeType could not start; texts are measured without glyphs");
+            eng::logError("text", "FreeType could not start; texts are measured without glyphs");
         }
     }
     return s.library;
@@ -97,7 +97,7 @@ Face* faceFor(const std::string& path) {
     auto it = s.faces.find(path);
     if (it != s.faces.end()) return it->second.get();
     auto face = openFace(path);
-    if (!face) eng::logLine("text: cannot read font file " + path);
+    if (!face) eng::logWarning("text", "cannot read font file " + path);
     Face* raw = face.get();
     s.faces.emplace(path, std::move(face));
     return raw;

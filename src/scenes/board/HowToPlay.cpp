@@ -3,7 +3,6 @@
 #include <vector>
 #include "engine/anim/transitions.h"
 #include "engine/core/engine.h"
-#include "engine/display/renderer.h"
 #include "model/grid.h"
 
 namespace HowToPlay {
@@ -33,7 +32,7 @@ void showHelpForLevel(const clue& cl, grid& board, eng::Group& dimIn, const std:
     g_finger = finger;
     g_stopped = false;
 
-    eng::RectF screen = e.renderer().screenInContent();
+    eng::RectF screen = e.screenInContent();
     auto dim = dimIn.add<eng::Rect>(screen.w, screen.h);
     dim->name = "howToPlayDim";
     dim->fill = {0, 0, 0, 1};

@@ -1,7 +1,6 @@
 #include "scenes/board/boardCelebrations.h"
 #include "engine/anim/transitions.h"
 #include "engine/core/engine.h"
-#include "engine/display/renderer.h"
 #include "engine/display/text_object.h"
 #include "engine/input/input.h"
 #include "platform/Sounds.h"
@@ -16,8 +15,8 @@ using eng::TweenOptions;
 using eng::TweenProps;
 
 eng::Transitions& tr() { return eng::engine().transitions(); }
-float contentW() { return eng::engine().renderer().contentWidth(); }
-float contentH() { return eng::engine().renderer().contentHeight(); }
+float contentW() { return eng::engine().contentWidth(); }
+float contentH() { return eng::engine().contentHeight(); }
 std::string uiFont() { return app_settings::getString(app_settings::fontKey); }
 
 // Grows an object from nothing after a delay.
@@ -92,7 +91,7 @@ std::shared_ptr<eng::Group> showLevelCompletedPanel(eng::Group& parent, const Pa
     root->name = "levelCompleted";
 
     // The dimmed screen behind the panel keeps the board from every touch.
-    eng::RectF screen = e.renderer().screenInContent();
+    eng::RectF screen = e.screenInContent();
     auto shade = root->add<eng::Rect>(screen.w, screen.h);
     shade->setAnchor(0, 0);
     shade->setPosition(screen.x, screen.y);

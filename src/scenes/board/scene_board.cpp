@@ -10,7 +10,6 @@
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/display/renderer.h"
 #include "engine/display/text_object.h"
 #include "model/levelStars.h"
 #include "platform/Sounds.h"
@@ -35,8 +34,8 @@ using eng::TweenOptions;
 using eng::TweenProps;
 
 eng::Engine& E() { return eng::engine(); }
-float contentW() { return E().renderer().contentWidth(); }
-float contentH() { return E().renderer().contentHeight(); }
+float contentW() { return E().contentWidth(); }
+float contentH() { return E().contentHeight(); }
 std::string uiFont() { return app_settings::getString(app_settings::fontKey); }
 
 // The scene whose tiles the "board" dump field shows.

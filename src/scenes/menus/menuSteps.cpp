@@ -26,9 +26,8 @@ namespace menuSteps {
 void addSteps() {
     eng::Automation::instance().addStep(
         "tapName",
-        [](const std::vector<std::string>& a) -> std::string {
+        [](eng::Engine& e, const std::vector<std::string>& a) -> std::string {
             if (a.size() != 1) return "tapName takes NAME";
-            auto& e = eng::engine();
             eng::DisplayObject* o = findVisible(e.stage().root(), a[0]);
             if (!o) return "no visible object named \"" + a[0] + "\"";
             eng::Vec2 c = o->localToContent(0, 0);
@@ -45,10 +44,10 @@ void addSteps() {
         "tapName NAME");
     eng::Automation::instance().addStep(
         "showGift",
-        [](const std::vector<std::string>& a) -> std::string {
+        [](eng::Engine& e, const std::vector<std::string>& a) -> std::string {
             if (a.size() != 1 || (a[0] != "1" && a[0] != "2" && a[0] != "3")) return "showGift takes 1, 2 or 3";
             dailyGift::showGift(std::stoi(a[0]));
-            eng::engine().advance(0);
+            e.advance(0);
             return "";
         },
         "showGift 1|2|3");

@@ -2,15 +2,14 @@
 #include <cmath>
 #include <vector>
 #include "engine/core/engine.h"
-#include "engine/display/renderer.h"
 #include "engine/input/input.h"
 #include "platform/Sounds.h"
 #include "scenes/menus/menuFonts.h"
 
 namespace menuWidgets {
 
-float screenWidth() { return eng::hasEngine() ? eng::engine().renderer().contentWidth() : 800.f; }
-float screenHeight() { return eng::hasEngine() ? eng::engine().renderer().contentHeight() : 1422.f; }
+float screenWidth() { return eng::hasEngine() ? eng::engine().contentWidth() : 800.f; }
+float screenHeight() { return eng::hasEngine() ? eng::engine().contentHeight() : 1422.f; }
 
 void makePressable(eng::DisplayObject& target, std::function<void(bool)> pressedLook, std::function<void()> act,
                    bool playTap) {
@@ -65,7 +64,7 @@ eng::TweenOptions timed(int64_t time, int64_t delay, eng::Easing easing, std::fu
 }
 
 std::shared_ptr<eng::Rect> addShade(eng::Group& parent, float alpha) {
-    eng::RectF scr = eng::hasEngine() ? eng::engine().renderer().screenInContent()
+    eng::RectF scr = eng::hasEngine() ? eng::engine().screenInContent()
                                       : eng::RectF{0, 0, screenWidth(), screenHeight()};
     auto r = parent.add<eng::Rect>(scr.w, scr.h);
     r->setAnchor(0, 0);

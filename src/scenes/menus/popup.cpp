@@ -7,7 +7,6 @@
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/display/renderer.h"
 #include "engine/display/text_object.h"
 #include "platform/colors.h"
 #include "scenes/menus/imageButton.h"
@@ -78,11 +77,11 @@ private:
 
     void build() {
         auto& e = eng::engine();
-        const float cw = e.renderer().contentWidth(), ch = e.renderer().contentHeight();
+        const float cw = e.contentWidth(), ch = e.contentHeight();
         height_ = boxHeight(params_);
 
         // Nothing behind the popup reacts while it is up.
-        eng::RectF screen = e.renderer().screenInContent();
+        eng::RectF screen = e.screenInContent();
         auto shade = view().add<eng::Rect>(screen.w, screen.h);
         shade->setAnchor(0, 0);
         shade->setPosition(screen.x, screen.y);

@@ -7,7 +7,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
-#include "engine/display/renderer.h"
 #include "engine/display/text_object.h"
 #include "engine/input/input.h"
 #include "engine/services/services.h"
@@ -188,7 +187,7 @@ void StarsCongOverlay::shareTo(const std::string& network) {
     prompt_->visible = closeButton_->visible = false;
     for (auto& i : icons_) i->visible = false;
     std::string path = eng::joinPath(app_context::docsDir(), kPictureName);
-    bool saved = eng::engine().renderer().captureObject(*card_, path);
+    bool saved = eng::engine().captureObject(*card_, path);
     logo_->visible = inWord_->visible = gameName_->visible = false;
     prompt_->visible = promptWas;
     closeButton_->visible = closeWas;

@@ -2,7 +2,6 @@
 #include "app/backNavigation.h"
 #include "engine/anim/transitions.h"
 #include "engine/core/engine.h"
-#include "engine/display/renderer.h"
 #include "engine/display/text_object.h"
 #include "platform/colors.h"
 #include "scenes/menus/menuFonts.h"
@@ -27,7 +26,7 @@ std::weak_ptr<Card>& backOwner() {
 std::shared_ptr<eng::Rect> createBgOverlay(eng::Group& parent, std::optional<float> alpha, int64_t delayMs,
                                            std::function<void()> onTap) {
     auto& e = eng::engine();
-    eng::RectF screen = e.renderer().screenInContent();
+    eng::RectF screen = e.screenInContent();
     auto layer = parent.add<eng::Rect>(screen.w, screen.h);
     layer->setAnchor(0, 0);
     layer->setPosition(screen.x, screen.y);
@@ -51,7 +50,7 @@ std::shared_ptr<eng::Rect> createBgOverlay(eng::Group& parent, std::optional<flo
 CardPtr create(const Options& opt) {
     if (!opt.parent) return nullptr;
     auto& e = eng::engine();
-    eng::RectF screen = e.renderer().screenInContent();
+    eng::RectF screen = e.screenInContent();
     auto card = std::make_shared<Card>();
     std::weak_ptr<Card> weak = card;
 

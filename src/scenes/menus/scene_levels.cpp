@@ -16,7 +16,6 @@
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/display/renderer.h"
 #include "engine/display/text_object.h"
 #include "engine/input/input.h"
 #include "engine/services/services.h"

@@ -13,7 +13,6 @@
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/display/renderer.h"
 #include "engine/display/text_object.h"
 #include "engine/services/services.h"
 #include "platform/Sounds.h"
@@ -81,7 +80,7 @@ void MainMenuScene::create(const nlohmann::json&) {
     appBackground::show();
     auto& e = eng::engine();
     auto& tr = e.transitions();
-    eng::RectF scr = e.renderer().screenInContent();
+    eng::RectF scr = e.screenInContent();
     const float W = screenWidth(), H = screenHeight();
     grid_ = std::make_unique<LayoutGrid>(W, H);
     eng::Group& v = view();

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include "engine/anim/transitions.h"
 #include "engine/core/engine.h"
-#include "engine/display/renderer.h"
 #include "platform/Sounds.h"
 
 const char* keySoundOf(int slotIndex) {
@@ -84,7 +83,7 @@ void keyboard::hideAllKeys() {
 }
 
 void keyboard::animateIn() {
-    const float ch = eng::engine().renderer().contentHeight();
+    const float ch = eng::engine().contentHeight();
     auto& tr = eng::engine().transitions();
     for (auto& k : keys_->allKeys()) {
         eng::TweenProps p;

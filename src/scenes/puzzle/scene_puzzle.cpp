@@ -12,7 +12,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/device/device_profile.h"
-#include "engine/display/renderer.h"
 #include "engine/display/text_object.h"
 #include "model/levelMapper.h"
 #include "platform/Sounds.h"
@@ -147,7 +146,7 @@ std::shared_ptr<eng::Text> PuzzleScene::addText(const std::string& text, float s
 
 void PuzzleScene::showHeader() {
     auto& e = eng::engine();
-    const float cw = e.renderer().contentWidth();
+    const float cw = e.contentWidth();
     const float mid = kHeaderHeight / 2;
     auto bar = view().add<eng::Rect>(cw, kHeaderHeight);
     bar->setAnchor(0, 0);
@@ -192,7 +191,7 @@ void PuzzleScene::showClue() {
     exposedLetters_ = board_->getExposedLetters(*clue_);
     alreadySolved_ = int(exposedLetters_.size()) == clue_->answerLen() && !cfg::getBool(cfg::debugKey);
 
-    const float cw = eng::engine().renderer().contentWidth();
+    const float cw = eng::engine().contentWidth();
     const bool picture = clue_->isImage();
     marks_.questionWidth = picture ? kPictureWidth : kPanelWidth;
     marks_.questionTop = marks_.headerHeight + kQuestionGap;
@@ -212,7 +211,7 @@ void PuzzleScene::showClue() {
 }
 
 void PuzzleScene::showTextClue(float contentY) {
-    const float cw = eng::engine().renderer().contentWidth();
+    const float cw = eng::engine().contentWidth();
     const float titleY = marks_.questionTop + marks_.clueTitleH / 2;
     auto title = addText(clue_->title, kTextSize, cw / 2, titleY);
     // The bar's ends carry ornaments; a long heading is made smaller to stay between them.
@@ -236,7 +235,7 @@ void PuzzleScene::showTextClue(float contentY) {
 }
 
 void PuzzleScene::showImageClue(float contentY) {
-    const float cw = eng::engine().renderer().contentWidth();
+    const float cw = eng::engine().contentWidth();
     const float titleSize = clue_->tSize > 0 ? float(clue_->tSize) : kTextSize;
     auto title = addText(clue_->title, titleSize, cw / 2, marks_.questionTop + marks_.clueTitleH / 2);
     stringUtils::fixTextSize(*title, titleSize, kPanelWidth - 2 * marks_.clueTitleH, marks_.clueTitleH * 0.8f);
@@ -257,7 +256,7 @@ void PuzzleScene::playShowSound() {
 }
 
 void PuzzleScene::showHints() {
-    const float cw = eng::engine().renderer().contentWidth();
+    const float cw = eng::engine().contentWidth();
     const float w = hintButtons::width(marks_.questionWidth);
     const float h = hintButtons::height(marks_.questionWidth);
     const float y = marks_.questionBottom + h / 2;
@@ -292,7 +291,7 @@ void PuzzleScene::showHints() {
 }
 
 void PuzzleScene::buildClener() {
-    const float cw = eng::engine().renderer().contentWidth();
+    const float cw = eng::engine().contentWidth();
     cleaner_ = view().add<eng::Image>("res/ui/delete.png", kCleanerSize, kCleanerSize);
     cleaner_->setPosition(cw / 2, marks_.questionBottom + kCleanerGap);
     cleaner_->name = "cleaner";
@@ -331,7 +330,7 @@ void PuzzleScene::showCleaner() {
 void PuzzleScene::hideCleaner() { fadeCleaner(0, 0.8f); }
 
 void PuzzleScene::createHolder(int length) {
-    auto& r = eng::engine().renderer();
+    auto& r = eng::engine();
     const float centreY = marks_.questionBottom + kRowGap + kRowHeight / 2;
     auto holder = std::make_shared<wordHolder>(r.contentWidth() / 2, centreY, r.contentWidth() - kRowMargin,
                                                kRowHeight, length);
@@ -341,7 +340,7 @@ void PuzzleScene::createHolder(int length) {
 }
 
 void PuzzleScene::createKeys(const std::vector<std::string>& letters) {
-    auto& r = eng::engine().renderer();
+    auto& r = eng::engine();
     const float cw = r.contentWidth(), ch = r.contentHeight();
     const float width = std::min(0.92f * cw, 800.f);
     const float height = ch - bannerRoom(toShowAd_, ch) - kTrayBottomGap - marks_.holderBottom;

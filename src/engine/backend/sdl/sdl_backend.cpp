@@ -1,0 +1,142 @@
+// The desktop backends over SDL: a window, or an offscreen surface for headless runs.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <algorithm>
+#include "engine/backend/backend.h"
+#include "engine/backend/sdl/sdl_audio.h"
+#include "engine/backend/sdl/sdl_render_device.h"
+#include "engine/core/log.h"
+
+namespace eng {
+
+namespace {
+
+void startSdl() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
+
+void noRenderer() { logError("renderer", std::string("cannot create: ") + SDL_GetError()); }
+
+// Events of both backends; `toScreen` maps window pixels to device screen pixels.
+template <class ToScreen>
+void pollSdl(PlatformEvents& sink, ToScreen toScreen) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: sink.quitRequested(); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION: {
+                if (e.type == SDL_MOUSEMOTION && !(e.motion.state & SDL_BUTTON_LMASK)) break;
+                if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) break;
+                float wx = e.type == SDL_MOUSEMOTION ? float(e.motion.x) : float(e.button.x);
+                float wy = e.type == SDL_MOUSEMOTION ? float(e.motion.y) : float(e.button.y);
+                Vec2 sp = toScreen(wx, wy);
+                TouchPhase ph = e.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began
+                                : e.type == SDL_MOUSEBUTTONUP ? TouchPhase::Ended
+                                                              : TouchPhase::Moved;
+                sink.pointer(ph, sp.x, sp.y);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                SDL_Keycode k = e.key.keysym.sym;
+                if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) {
+                    if (e.type == SDL_KEYDOWN && e.key.repeat) break;
+                    sink.backKey(e.type == SDL_KEYDOWN);
+                }
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) sink.minimised();
+                else if (e.window.event == SDL_WINDOWEVENT_RESTORED) sink.restored();
+                break;
+            default: break;
+        }
+    }
+}
+
+// A software renderer on a plain surface: needs no video driver and makes no sound.
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(const BackendOptions& o) {
+        if (!SDL_getenv("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        startSdl();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, o.pixelWidth, o.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        if (!r) noRenderer();
+        screen_ = std::make_shared<SdlRenderDevice>(r, nullptr, o.pixelWidth, o.pixelHeight);
+    }
+    ~HeadlessBackend() override {
+        screen_.reset();
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    std::shared_ptr<RenderDevice> screen() override { return screen_; }
+    void pollEvents(PlatformEvents& sink) override {
+        pollSdl(sink, [](float x, float y) { return Vec2{x, y}; });
+    }
+    void sleep(int ms) override { SDL_Delay(Uint32(std::max(0, ms))); }
+    bool showsFrames() const override { return false; }
+private:
+    SDL_Surface* surface_ = nullptr;
+    std::shared_ptr<SdlRenderDevice> screen_;
+};
+
+// A desktop window the size of the device screen (scaled to fit the monitor).
+class WindowBackend : public Backend {
+public:
+    explicit WindowBackend(const BackendOptions& o) : pw_(o.pixelWidth), ph_(o.pixelHeight) {
+        startSdl();
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        float sc = o.windowScale;
+        if (sc <= 0) {
+            SDL_Rect usable{0, 0, 1280, 800};
+            SDL_GetDisplayUsableBounds(0, &usable);
+            sc = std::min(1.f, std::min(float(usable.w) * 0.95f / float(pw_), float(usable.h) * 0.9f / float(ph_)));
+        }
+        window_ = SDL_CreateWindow("nasma", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(1, int(float(pw_) * sc)), std::max(1, int(float(ph_) * sc)),
+                                   SDL_WINDOW_SHOWN);
+        SDL_Renderer* r = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE) : nullptr;
+        SDL_Texture* screenTex = nullptr;
+        if (r) {
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+            screenTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pw_, ph_);
+        } else {
+            noRenderer();
+        }
+        screen_ = std::make_shared<SdlRenderDevice>(r, screenTex, pw_, ph_);
+        screen_->setTarget({});
+    }
+    ~WindowBackend() override {
+        screen_.reset();
+        if (window_) SDL_DestroyWindow(window_);
+    }
+    std::shared_ptr<RenderDevice> screen() override { return screen_; }
+    void pollEvents(PlatformEvents& sink) override {
+        pollSdl(sink, [this](float wx, float wy) {
+            int ww, wh;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            return Vec2{wx * float(pw_) / float(std::max(1, ww)), wy * float(ph_) / float(std::max(1, wh))};
+        });
+    }
+    void sleep(int ms) override { SDL_Delay(Uint32(std::max(0, ms))); }
+    bool showsFrames() const override { return true; }
+private:
+    int pw_, ph_;
+    SDL_Window* window_ = nullptr;
+    std::shared_ptr<SdlRenderDevice> screen_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> createBackend(const BackendOptions& opts) {
+    if (opts.headless) return std::make_unique<HeadlessBackend>(opts);
+    return std::make_unique<WindowBackend>(opts);
+}
+
+std::unique_ptr<AudioDevice> createAudioDevice() { return std::make_unique<SdlAudioDevice>(); }
+
+}  // namespace eng

@@ -1,0 +1,48 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <cstring>
+#include "engine/backend/image_codec.h"
+
+namespace eng {
+
+static SDL_Surface* wrap(const PixelBuffer& b) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(b.px.data()), b.w, b.h, 32, b.w * 4,
+                                              SDL_PIXELFORMAT_ARGB8888);
+}
+
+bool decodeImage(const std::string& file, PixelBuffer& out) {
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) return false;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return false;
+    out = PixelBuffer(s->w, s->h);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&out.px[size_t(y) * size_t(s->w)], static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
+                    size_t(s->w) * 4);
+    SDL_FreeSurface(s);
+    return true;
+}
+
+bool encodePNG(const PixelBuffer& argb, const std::string& file, std::string& error) {
+    SDL_Surface* s = wrap(argb);
+    if (!s) {
+        error = SDL_GetError();
+        return false;
+    }
+    bool ok = IMG_SavePNG(s, file.c_str()) == 0;
+    if (!ok) error = SDL_GetError();
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool stretchLinear(const PixelBuffer& src, PixelBuffer& dst) {
+    SDL_Surface* s = wrap(src);
+    SDL_Surface* d = wrap(dst);
+    bool ok = s && d && SDL_SoftStretchLinear(s, nullptr, d, nullptr) == 0;
+    if (s) SDL_FreeSurface(s);
+    if (d) SDL_FreeSurface(d);
+    return ok;
+}
+
+}  // namespace eng

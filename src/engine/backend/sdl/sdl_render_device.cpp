@@ -1,0 +1,189 @@
+#include "engine/backend/sdl/sdl_render_device.h"
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+static SDL_Color toSDL(const Color& c) {
+    auto u = [](float v) { return Uint8(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    return {u(c.r), u(c.g), u(c.b), u(c.a)};
+}
+
+static Uint32 sdlFormat(PixelOrder o) {
+    return o == PixelOrder::Argb ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ABGR8888;
+}
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* r, SDL_Texture* screen, int pixelW, int pixelH)
+    : r_(r), screen_(screen), pw_(pixelW), ph_(pixelH), slots_(1) {}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    for (auto& s : slots_)
+        if (s.tex) SDL_DestroyTexture(s.tex);
+    if (screen_) SDL_DestroyTexture(screen_);
+    if (r_) SDL_DestroyRenderer(r_);
+}
+
+SDL_Texture* SdlRenderDevice::tex(TextureId t) const {
+    if (t.slot == 0 || t.slot >= slots_.size() || slots_[t.slot].gen != t.gen) return nullptr;
+    return slots_[t.slot].tex;
+}
+
+TextureId SdlRenderDevice::adopt(SDL_Texture* t) {
+    if (!t) return {};
+    uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = uint32_t(slots_.size());
+        slots_.push_back({});
+    }
+    Slot& s = slots_[slot];
+    s.tex = t;
+    ++s.gen;
+    return {slot, s.gen};
+}
+
+TextureId SdlRenderDevice::load(const PixelBuffer& argb) {
+    if (!r_ || argb.w <= 0 || argb.h <= 0) return {};
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb.px.data()), argb.w, argb.h, 32,
+                                                        argb.w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return {};
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r_, s);
+    SDL_FreeSurface(s);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return adopt(t);
+}
+
+TextureId SdlRenderDevice::create(int w, int h, TextureUse use, PixelOrder order) {
+    if (!r_) return {};
+    int access = use == TextureUse::Target      ? SDL_TEXTUREACCESS_TARGET
+                 : use == TextureUse::Streaming ? SDL_TEXTUREACCESS_STREAMING
+                                                : SDL_TEXTUREACCESS_STATIC;
+    SDL_Texture* t = SDL_CreateTexture(r_, sdlFormat(order), access, w, h);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return adopt(t);
+}
+
+void SdlRenderDevice::update(TextureId t, const uint32_t* px, int w) {
+    if (SDL_Texture* x = tex(t)) SDL_UpdateTexture(x, nullptr, px, w * 4);
+}
+
+void SdlRenderDevice::release(TextureId t) {
+    SDL_Texture* x = tex(t);
+    if (!x) return;
+    if (target_ == t) setTarget({});
+    SDL_DestroyTexture(x);
+    slots_[t.slot].tex = nullptr;
+    free_.push_back(t.slot);
+}
+
+bool SdlRenderDevice::size(TextureId t, int& w, int& h) const {
+    SDL_Texture* x = tex(t);
+    return x && SDL_QueryTexture(x, nullptr, nullptr, &w, &h) == 0;
+}
+
+void SdlRenderDevice::setTarget(TextureId t) {
+    if (!r_) return;
+    SDL_Texture* x = t ? tex(t) : screen_;
+    target_ = t ? t : TextureId{};
+    SDL_SetRenderTarget(r_, x);
+}
+
+void SdlRenderDevice::clear(float r, float g, float b, float a) {
+    if (!r_) return;
+    SDL_Color c = toSDL({r, g, b, a});
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(r_);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderDevice::drawTexture(TextureId id, const RectF& r, const Affine& m, const Color& c, bool blend) {
+    SDL_Texture* t = tex(id);
+    if (!t) return;
+    SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_Color col = toSDL(c);
+    if (col.a == 0) return;
+    // Axis-aligned and not mirrored: the plain copy is much faster in the software renderer.
+    if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d > 0) {
+        Vec2 p = m.apply(r.x, r.y);
+        SDL_FRect dst{p.x, p.y, r.w * m.a, r.h * m.d};
+        SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(t, col.a);
+        SDL_RenderCopyF(r_, t, nullptr, &dst);
+        return;
+    }
+    Vec2 p0 = m.apply(r.x, r.y), p1 = m.apply(r.x + r.w, r.y), p2 = m.apply(r.x + r.w, r.y + r.h),
+         p3 = m.apply(r.x, r.y + r.h);
+    SDL_Vertex v[4] = {{{p0.x, p0.y}, col, {0, 0}}, {{p1.x, p1.y}, col, {1, 0}},
+                       {{p2.x, p2.y}, col, {1, 1}}, {{p3.x, p3.y}, col, {0, 1}}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_RenderGeometry(r_, t, v, 4, idx, 6);
+}
+
+void SdlRenderDevice::fillPolygon(const std::vector<Vec2>& pts, const Affine& m, const Color& c) {
+    if (pts.size() < 3 || !r_) return;
+    SDL_Color col = toSDL(c);
+    if (col.a == 0) return;
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    if (pts.size() == 4 && std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && pts[0].y == pts[1].y &&
+        pts[1].x == pts[2].x) {
+        Vec2 a = m.apply(pts[0].x, pts[0].y), b = m.apply(pts[2].x, pts[2].y);
+        SDL_FRect r{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+        SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+        SDL_RenderFillRectF(r_, &r);
+        return;
+    }
+    std::vector<SDL_Vertex> v;
+    v.reserve(pts.size());
+    for (auto& p : pts) {
+        Vec2 q = m.apply(p.x, p.y);
+        v.push_back({{q.x, q.y}, col, {0, 0}});
+    }
+    std::vector<int> idx;
+    idx.reserve((pts.size() - 2) * 3);
+    for (size_t i = 1; i + 1 < pts.size(); ++i) {
+        idx.push_back(0);
+        idx.push_back(int(i));
+        idx.push_back(int(i + 1));
+    }
+    SDL_RenderGeometry(r_, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+}
+
+void SdlRenderDevice::fillQuadStrip(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner,
+                                    const Affine& m, const Color& c) {
+    size_t n = outer.size();
+    if (n < 3 || inner.size() != n || !r_) return;
+    SDL_Color col = toSDL(c);
+    std::vector<SDL_Vertex> v;
+    v.reserve(2 * n);
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 a = m.apply(outer[i].x, outer[i].y), b = m.apply(inner[i].x, inner[i].y);
+        v.push_back({{a.x, a.y}, col, {0, 0}});
+        v.push_back({{b.x, b.y}, col, {0, 0}});
+    }
+    std::vector<int> idx;
+    for (size_t i = 0; i < n; ++i) {
+        int o0 = int(2 * i), i0 = o0 + 1, o1 = int(2 * ((i + 1) % n)), i1 = o1 + 1;
+        idx.insert(idx.end(), {o0, o1, i1, o0, i1, i0});
+    }
+    SDL_RenderGeometry(r_, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+}
+
+bool SdlRenderDevice::readPixels(PixelOrder order, uint32_t* out, int w) {
+    return r_ && SDL_RenderReadPixels(r_, nullptr, sdlFormat(order), out, w * 4) == 0;
+}
+
+void SdlRenderDevice::present() {
+    if (!r_ || !screen_) return;  // offscreen: the frame stays on the surface
+    SDL_SetRenderTarget(r_, nullptr);
+    SDL_RenderCopy(r_, screen_, nullptr, nullptr);
+    SDL_RenderPresent(r_);
+    SDL_SetRenderTarget(r_, target_ ? tex(target_) : screen_);
+}
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+#pragma once
+#include <vector>
+#include "engine/backend/render_device.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace eng {
+
+// The render device over an SDL renderer. `screen` is the texture the device screen is drawn
+// into before it is scaled to a window (null: the renderer's own output is the screen).
+class SdlRenderDevice : public RenderDevice {
+public:
+    SdlRenderDevice(SDL_Renderer* r, SDL_Texture* screen, int pixelW, int pixelH);
+    ~SdlRenderDevice() override;  // destroys every texture, then the renderer
+    bool ok() const override { return r_ != nullptr; }
+    int pixelWidth() const override { return pw_; }
+    int pixelHeight() const override { return ph_; }
+    TextureId load(const PixelBuffer& argb) override;
+    TextureId create(int w, int h, TextureUse use, PixelOrder order) override;
+    void update(TextureId t, const uint32_t* px, int w) override;
+    void release(TextureId t) override;
+    bool valid(TextureId t) const override { return tex(t) != nullptr; }
+    bool size(TextureId t, int& w, int& h) const override;
+    void setTarget(TextureId t) override;
+    TextureId target() const override { return target_; }
+    void clear(float r, float g, float b, float a) override;
+    void drawTexture(TextureId t, const RectF& r, const Affine& m, const Color& c, bool blend) override;
+    void fillPolygon(const std::vector<Vec2>& pts, const Affine& m, const Color& c) override;
+    void fillQuadStrip(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, const Affine& m,
+                       const Color& c) override;
+    bool readPixels(PixelOrder order, uint32_t* out, int w) override;
+    void present() override;
+
+private:
+    struct Slot {
+        SDL_Texture* tex = nullptr;
+        uint32_t gen = 0;
+    };
+    SDL_Texture* tex(TextureId t) const;
+    TextureId adopt(SDL_Texture* t);
+    SDL_Renderer* r_;
+    SDL_Texture* screen_;
+    int pw_, ph_;
+    std::vector<Slot> slots_;  // slot 0 unused: an empty id names the screen
+    std::vector<uint32_t> free_;
+    TextureId target_;
+};
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+#pragma once
+#include <memory>
+#include <vector>
+#include "engine/backend/render_device.h"
+#include "engine/display/geometry.h"
+#include "engine/display/image_textures.h"
+#include "engine/display/scratch_pool.h"
+#include "engine/display/texture.h"
+
+namespace eng {
+
+class DisplayObject;
+
+// Everything a draw call reaches: the device it draws on, the renderer's picture textures and
+// the content-to-pixel scale. Display objects draw only through it.
+class RenderContext {
+public:
+    explicit RenderContext(std::shared_ptr<RenderDevice> device);
+    RenderDevice& device() { return *device_; }
+    const std::shared_ptr<RenderDevice>& devicePtr() const { return device_; }
+    ImageTextures& images() { return images_; }
+    float pixelScale = 1;   // screen pixels per content unit
+    // Draws the object and its effects (mask, desaturation) with m = object local → target pixels.
+    void drawObject(DisplayObject& o, const Affine& parentM, float parentAlpha, const Color& parentTint);
+    // Textured quad covering r (local units) through m; tint and alpha multiply the texture.
+    void drawTexture(TextureId tex, const RectF& r, const Affine& m, const Color& c, bool blend = true) {
+        device_->drawTexture(tex, r, m, c, blend);
+    }
+    void fillPolygon(const std::vector<Vec2>& pts, const Affine& m, const Color& c) {  // convex, fan
+        device_->fillPolygon(pts, m, c);
+    }
+    void fillQuadStrip(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, const Affine& m,
+                       const Color& c) {  // closed ring between two outlines
+        device_->fillQuadStrip(outer, inner, m, c);
+    }
+    void drawEmptyBox(const RectF& r, const Affine& m, float alpha);
+    // Draws o alone onto a clear target of w x h pixels with m, and reads it back (rows of w).
+    bool drawAlone(DisplayObject& o, TextureId target, const Affine& m, PixelOrder order, std::vector<uint32_t>& px,
+                   int w);
+    int rescaleBudget = 0;  // prescaled pictures and re-rasterised texts still allowed this frame
+    static constexpr int kRescalesPerFrame = 24;
+    size_t scratchTextures() const { return scratch_.size(); }
+private:
+    void drawWithEffects(DisplayObject& o, const Affine& m, float alpha, const Color& tint);
+    std::shared_ptr<RenderDevice> device_;
+    ImageTextures images_;
+    ScratchPool scratch_;
+};
+
+}  // namespace eng
