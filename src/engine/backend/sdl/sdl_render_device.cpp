@@ -117,12 +117,50 @@ void SdlRenderDevice::drawTexture(TextureId id, const RectF& r, const Affine& m,
     }
     Vec2 p0 = m.apply(r.x, r.y), p1 = m.apply(r.x + r.w, r.y), p2 = m.apply(r.x + r.w, r.y + r.h),
          p3 = m.apply(r.x, r.y + r.h);
-    SDL_Vertex v[4] = {{{p0.x, p0.y}, col, {0, 0}}, {{p1.x, p1.y}, col, {1, 0}},
-                       {{p2.x, p2.y}, col, {1, 1}}, {{p3.x, p3.y}, col, {0, 1}}};
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
-    SDL_RenderGeometry(r_, t, v, 4, idx, 6);
+    int n = gridFor(t, p0, p1, p2);
+    if (n == 1) {
+        SDL_Vertex v[4] = {{{p0.x, p0.y}, col, {0, 0}}, {{p1.x, p1.y}, col, {1, 0}},
+                           {{p2.x, p2.y}, col, {1, 1}}, {{p3.x, p3.y}, col, {0, 1}}};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(r_, t, v, 4, idx, 6);
+        return;
+    }
+    // The same quad as n x n smaller ones, each within the rasteriser's reach.
+    std::vector<SDL_Vertex> v;
+    v.reserve(size_t(n + 1) * size_t(n + 1));
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            float u = float(i) / float(n), w = float(j) / float(n);
+            Vec2 q = m.apply(r.x + r.w * u, r.y + r.h * w);
+            v.push_back({{q.x, q.y}, col, {u, w}});
+        }
+    std::vector<int> idx;
+    idx.reserve(size_t(n) * size_t(n) * 6);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            int a = j * (n + 1) + i, b = a + 1, c = b + n + 1, d = a + n + 1;
+            idx.insert(idx.end(), {a, b, c, a, c, d});
+        }
+    SDL_RenderGeometry(r_, t, v.data(), int(v.size()), idx.data(), int(idx.size()));
+}
+
+// SDL's software rasteriser multiplies a texel coordinate by the triangle's doubled area (in
+// half pixels) in 32 bits: a big turned picture overflows it and samples memory beside the
+// texture (stripes, or a crash). Such quads are drawn as a grid whose triangles stay below that.
+int SdlRenderDevice::gridFor(SDL_Texture* t, const Vec2& p0, const Vec2& p1, const Vec2& p2) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    // As the rasteriser takes them: whole half pixels.
+    auto fx = [](float v) { return int64_t(int(v)) * 2; };
+    int64_t cross = (fx(p1.x) - fx(p0.x)) * (fx(p2.y) - fx(p0.y)) - (fx(p1.y) - fx(p0.y)) * (fx(p2.x) - fx(p0.x));
+    double product = double(std::max(tw, th)) * double(cross < 0 ? -cross : cross);
+    if (product <= double(INT32_MAX)) return 1;
+    const double limit = 0.9 * double(INT32_MAX);  // the grid's triangles round differently
+    int n = 2;
+    while (product / (double(n) * double(n)) > limit && n < 64) ++n;
+    return n;
 }
 
 void SdlRenderDevice::fillPolygon(const std::vector<Vec2>& pts, const Affine& m, const Color& c) {

@@ -38,6 +38,7 @@ private:
         uint32_t gen = 0;
     };
     SDL_Texture* tex(TextureId t) const;
+    static int gridFor(SDL_Texture* t, const Vec2& p0, const Vec2& p1, const Vec2& p2);
     TextureId adopt(SDL_Texture* t);
     SDL_Renderer* r_;
     SDL_Texture* screen_;
