@@ -2,6 +2,7 @@
 #include <mutex>
 #include "../support/local_http_server.h"
 #include "calendar/clock_setup.h"
+#include "engine/core/log.h"
 #include "calendar_env.h"
 #include "config/build_settings.h"
 
@@ -206,4 +207,23 @@ TEST(ClockSetup, TimeSourceComesFromTheCommandLineElseTheBuild) {
     EXPECT_EQ(calendar::timeSourceUrl(), "https://time.example/");
     EXPECT_EQ(calendar::timeSourceUrl("device"), "device");
     build_settings::reset();
+}
+
+TEST(NetworkClock, ItsConsoleLinesCarryTheirLevels) {
+    DeviceEnv env;
+    eng::LogCapture cap;
+    auto refused = env.makeClock("http://127.0.0.1:" + std::to_string(LocalHttpServer::closedPort()) + "/");
+    env.syncLogged(*refused);
+    const eng::LogEntry* e = cap.find("NetworkClock: Sync Network error!");
+    ASSERT_TRUE(e) << testing::PrintToString(cap.lines());
+    EXPECT_EQ(e->level, eng::LogLevel::Error);
+    EXPECT_EQ(e->tag, "NetworkClock");
+
+    cap.clear();
+    TimeServer ts;
+    ts.answer(Reply{200, {{"Server", "x"}}, "ok"});
+    auto noDate = env.makeClock(ts.server.url("/"));
+    env.syncLogged(*noDate);
+    ASSERT_TRUE(cap.find("dateString is NIL !!!"));
+    EXPECT_EQ(cap.find("dateString is NIL !!!")->level, eng::LogLevel::Warning);
 }

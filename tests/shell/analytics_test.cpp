@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "engine/core/log.h"
 #include <sstream>
 #include "events/comm_eventRecorder.h"
 #include "platform/comm_analytics.h"
@@ -79,6 +80,18 @@ TEST_F(AnalyticsTest, CrashLogLinesOnAndroidAndTheSimulatorOnly) {
     comm_crash_report::setSink(nullptr);
     EXPECT_EQ(got, (std::vector<std::string>{"[crash-log] scene_board did show on android",
                                              "[crash-log] scene_board did show on iphone8-simulator"}));
+}
+
+TEST_F(AnalyticsTest, CrashLogLinesWithoutASinkGoToTheConsole) {
+    eng::LogCapture cap;
+    useDevice(*eng::findDeviceProfile("android"));
+    comm_crash_report::log("scene_puzzle did show");
+    useDevice(*eng::findDeviceProfile("iphone8"));
+    comm_crash_report::log("scene_board did show");
+    std::vector<std::string> crash;
+    for (auto& l : cap.lines())
+        if (l.rfind(comm_crash_report::kPrefix, 0) == 0) crash.push_back(l);
+    EXPECT_EQ(crash, (std::vector<std::string>{"[crash-log] scene_puzzle did show"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 #include "engine/core/engine.h"
 #include "engine/backend/backend.h"
+#include "engine/core/log.h"
 #include "engine/display/stage.h"
 #include "engine/display/text_object.h"
 #include "engine/input/input.h"
@@ -245,6 +246,7 @@ std::string Automation::runLine(Engine& e, const std::string& line) {
     if (words.empty() || words[0][0] == '#') return "";
     auto it = steps_.find(words[0]);
     if (it == steps_.end()) return "unknown step \"" + words[0] + "\"";
+    logDebug("automation", line);
     std::vector<std::string> args(words.begin() + 1, words.end());
     return it->second.first(e, args);
 }
