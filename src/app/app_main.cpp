@@ -151,7 +151,7 @@ int runApp(int argc, char** argv) {
     if (o.seed) eng::seedRandom(*o.seed);
 
     // The shell, in its start-up order.
-    app_context::useEngine();
+    app_context::useEngine(engine);
     build_settings::load(eng::joinPath(eng::dirs().res, "settings.json"));
     for (const auto& e : app_configuration::setCommandLineValues(o.sets)) {
         std::cerr << "nasma: " << e << "\n";

@@ -48,8 +48,8 @@ void check() {
     if (!eng::hasEngine()) return;
     auto& events = eng::engine().events();
     auto id = std::make_shared<eng::ListenerId>(0);
-    *id = events.add(NetworkClock::kSyncedEvent, [id](const nlohmann::json& payload) {
-        eng::engine().events().remove(*id);
+    *id = events.add(NetworkClock::kSyncedEvent, [id, &events](const nlohmann::json& payload) {
+        events.remove(*id);
         if (!payload.is_object() || !payload.contains("time")) return;
         if (auto t = calendar::DateTime::fromJson(payload["time"])) apply(*t);
     });

@@ -4,6 +4,7 @@
 namespace eng {
 class Clock;
 class Audio;
+class Engine;
 struct DeviceProfile;
 }
 
@@ -21,7 +22,8 @@ struct Context {
 
 // Points the context at the running engine: its clock, device profile, audio and documents
 // directory. Call once at start-up, after the engine is made and before any store is used.
-void useEngine();
+void useEngine(eng::Engine& e);
+void useEngine();  // the process's engine
 
 // Replaces the whole context. Modules that cached facts (device facts) re-read them.
 void set(const Context& c);
