@@ -39,7 +39,6 @@ public:
                    int w);
     int rescaleBudget = 0;  // prescaled pictures and re-rasterised texts still allowed this frame
     static constexpr int kRescalesPerFrame = 24;
-    size_t scratchTextures() const { return scratch_.size(); }
 private:
     void drawWithEffects(DisplayObject& o, const Affine& m, float alpha, const Color& tint);
     std::shared_ptr<RenderDevice> device_;

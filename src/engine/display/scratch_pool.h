@@ -15,7 +15,6 @@ public:
     TextureId target(int w, int h) { return take(targets_, TextureUse::Target, w, h); }
     TextureId streaming(int w, int h) { return take(streams_, TextureUse::Streaming, w, h); }
     void release(TextureId t);
-    size_t size() const { return targets_.size() + streams_.size(); }
 private:
     struct Entry {
         Texture tex;

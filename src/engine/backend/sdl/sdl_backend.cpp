@@ -64,14 +64,12 @@ public:
     explicit HeadlessBackend(const BackendOptions& o) {
         if (!SDL_getenv("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         startSdl();
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, o.pixelWidth, o.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Renderer* r = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, o.pixelWidth, o.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
         if (!r) noRenderer();
-        screen_ = std::make_shared<SdlRenderDevice>(r, nullptr, o.pixelWidth, o.pixelHeight);
-    }
-    ~HeadlessBackend() override {
-        screen_.reset();
-        if (surface_) SDL_FreeSurface(surface_);
+        screen_ = std::make_shared<SdlRenderDevice>(r, nullptr, o.pixelWidth, o.pixelHeight, [surface] {
+            if (surface) SDL_FreeSurface(surface);
+        });
     }
     std::shared_ptr<RenderDevice> screen() override { return screen_; }
     void pollEvents(PlatformEvents& sink) override {
@@ -80,7 +78,6 @@ public:
     void sleep(int ms) override { SDL_Delay(Uint32(std::max(0, ms))); }
     bool showsFrames() const override { return false; }
 private:
-    SDL_Surface* surface_ = nullptr;
     std::shared_ptr<SdlRenderDevice> screen_;
 };
 
@@ -107,12 +104,11 @@ public:
         } else {
             noRenderer();
         }
-        screen_ = std::make_shared<SdlRenderDevice>(r, screenTex, pw_, ph_);
+        SDL_Window* w = window_;
+        screen_ = std::make_shared<SdlRenderDevice>(r, screenTex, pw_, ph_, [w] {
+            if (w) SDL_DestroyWindow(w);
+        });
         screen_->setTarget({});
-    }
-    ~WindowBackend() override {
-        screen_.reset();
-        if (window_) SDL_DestroyWindow(window_);
     }
     std::shared_ptr<RenderDevice> screen() override { return screen_; }
     void pollEvents(PlatformEvents& sink) override {

@@ -14,14 +14,16 @@ static Uint32 sdlFormat(PixelOrder o) {
     return o == PixelOrder::Argb ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ABGR8888;
 }
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* r, SDL_Texture* screen, int pixelW, int pixelH)
-    : r_(r), screen_(screen), pw_(pixelW), ph_(pixelH), slots_(1) {}
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* r, SDL_Texture* screen, int pixelW, int pixelH,
+                                 std::function<void()> afterRenderer)
+    : r_(r), screen_(screen), pw_(pixelW), ph_(pixelH), afterRenderer_(std::move(afterRenderer)), slots_(1) {}
 
 SdlRenderDevice::~SdlRenderDevice() {
     for (auto& s : slots_)
         if (s.tex) SDL_DestroyTexture(s.tex);
     if (screen_) SDL_DestroyTexture(screen_);
     if (r_) SDL_DestroyRenderer(r_);
+    if (afterRenderer_) afterRenderer_();
 }
 
 SDL_Texture* SdlRenderDevice::tex(TextureId t) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 #include "engine/backend/render_device.h"
 
@@ -9,10 +10,12 @@ namespace eng {
 
 // The render device over an SDL renderer. `screen` is the texture the device screen is drawn
 // into before it is scaled to a window (null: the renderer's own output is the screen).
+// `afterRenderer` frees what the renderer draws on (its window or surface) once it is gone.
 class SdlRenderDevice : public RenderDevice {
 public:
-    SdlRenderDevice(SDL_Renderer* r, SDL_Texture* screen, int pixelW, int pixelH);
-    ~SdlRenderDevice() override;  // destroys every texture, then the renderer
+    SdlRenderDevice(SDL_Renderer* r, SDL_Texture* screen, int pixelW, int pixelH,
+                    std::function<void()> afterRenderer);
+    ~SdlRenderDevice() override;  // destroys every texture, the renderer, then what it drew on
     bool ok() const override { return r_ != nullptr; }
     int pixelWidth() const override { return pw_; }
     int pixelHeight() const override { return ph_; }
@@ -43,6 +46,7 @@ private:
     SDL_Renderer* r_;
     SDL_Texture* screen_;
     int pw_, ph_;
+    std::function<void()> afterRenderer_;
     std::vector<Slot> slots_;  // slot 0 unused: an empty id names the screen
     std::vector<uint32_t> free_;
     TextureId target_;
