@@ -1,8 +1,28 @@
-# Fails when a file under src/engine includes a header of the game: every quoted include there
-# must name engine/... (or a file beside it), and no angle include may reach into src/.
+# Fails when a file under src/engine includes a header of the game (an include naming one of the
+# game's folders under src/, or reaching up with ../).
 #   cmake -DSRC=path/to/src -P scripts/check-engine-includes.cmake
+# With -DCHECK=sdl instead: fails when a file outside src/engine/backend/sdl includes SDL.
 if(NOT SRC)
   message(FATAL_ERROR "SRC is not set")
+endif()
+if(CHECK STREQUAL "sdl")
+  file(GLOB_RECURSE FILES ${SRC}/*.h ${SRC}/*.hpp ${SRC}/*.cpp)
+  set(BAD "")
+  foreach(f ${FILES})
+    file(RELATIVE_PATH rel ${SRC} ${f})
+    if(rel MATCHES "^engine/backend/sdl/")
+      continue()
+    endif()
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]SDL")
+    if(lines)
+      list(APPEND BAD "${rel}")
+    endif()
+  endforeach()
+  if(BAD)
+    list(JOIN BAD "\n  " msg)
+    message(FATAL_ERROR "SDL outside the backend folder:\n  ${msg}")
+  endif()
+  return()
 endif()
 file(GLOB GAME_DIRS LIST_DIRECTORIES true RELATIVE ${SRC} ${SRC}/*)
 list(REMOVE_ITEM GAME_DIRS engine)
