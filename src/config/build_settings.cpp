@@ -16,7 +16,7 @@ std::optional<json>& table() {
 bool accept(std::string_view text, const std::string& from) {
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        eng::logLine("build settings: " + from + " is not a JSON object; every setting is absent");
+        eng::logWarning("build settings", from + " is not a JSON object; every setting is absent");
         table() = json::object();
         return false;
     }
@@ -28,7 +28,7 @@ bool accept(std::string_view text, const std::string& from) {
 bool load(const std::string& path) {
     auto text = eng::readFile(path);
     if (!text) {
-        eng::logLine("build settings: cannot read " + path + "; every setting is absent");
+        eng::logWarning("build settings", "cannot read " + path + "; every setting is absent");
         table() = json::object();
         return false;
     }

@@ -27,7 +27,7 @@ const Catalogue& current() {
         std::vector<contentTable::Problem> problems;
         std::string path = contentPath.empty() ? contentTable::defaultPath() : contentPath;
         contentTable::Table table = contentTable::load(path, &problems);
-        for (const auto& p : problems) eng::logLine(path + ": " + contentTable::describe(p));
+        for (const auto& p : problems) eng::logWarning(path, contentTable::describe(p));
         run = build(table, inRamadanModeNow());
     }
     return *run;

@@ -31,7 +31,7 @@ void FileService::append(json line) {
     line["time"] = app_context::wallSeconds();
     std::ofstream out(path, std::ios::app | std::ios::binary);
     out << line.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
-    if (!out) eng::logLine(std::string("analytics: cannot append to ") + path);
+    if (!out) eng::logError("analytics", std::string("cannot append to ") + path);
 }
 
 void FileService::configure(const std::string& trackingId) { append({{"init", trackingId}}); }

@@ -98,7 +98,7 @@ Positions defaultPositions() {
     if (validPositions(p)) return p;
     static bool logged = false;
     if (!logged) {
-        eng::logLine("base64: scramblePositions is not six ascending positive numbers; scrambled files will not read");
+        eng::logError("base64", "scramblePositions is not six ascending positive numbers; scrambled files will not read");
         logged = true;
     }
     return {};

@@ -72,7 +72,7 @@ Store::Store(std::string fileName, bool encrypted) : fileName_(std::move(fileNam
     if (text->empty()) return;
     // The next write replaces the file; keep what was there for player support.
     std::string aside = ioUtils::pathFor(fileName_ + ".unreadable");
-    eng::logLine("store " + fileName_ + ": unreadable, starting empty; the old file is kept as " + aside);
+    eng::logWarning("", "store " + fileName_ + ": unreadable, starting empty; the old file is kept as " + aside);
     eng::writeFileAtomic(aside, *text);
 }
 

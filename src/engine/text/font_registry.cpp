@@ -22,7 +22,7 @@ struct FontRegistry::Impl {
     mutable std::unordered_set<std::string> warned;
 
     void warnOnce(const std::string& name, const std::string& line) const {
-        if (warned.insert(name).second) eng::logLine(line);
+        if (warned.insert(name).second) eng::logWarning("text", line);
     }
 };
 
@@ -88,8 +88,8 @@ FontChoice FontRegistry::resolve(const std::string& requested) const {
         // A missing default file is logged when opening it fails.
         if (choice.fallback)
             impl_->warnOnce(name, it == impl_->files.end()
-                                      ? "text: unknown font '" + name + "', using the default font"
-                                      : "text: font file " + eng::joinPath(res, it->second) +
+                                      ? "unknown font '" + name + "', using the default font"
+                                      : "font file " + eng::joinPath(res, it->second) +
                                             " missing for '" + name + "', using the default font");
     }
     impl_->resolved[name] = choice;
