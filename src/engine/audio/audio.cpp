@@ -27,16 +27,10 @@ void Audio::play(const std::string& path) {
     auto it = sounds_.find(path);
     if (it == sounds_.end()) {
         std::string full = (!path.empty() && path[0] == '/') ? path : joinPath(dirs().res, path);
-        ++loads_[path];
-        ++loadsTotal_;
+        ++loads_;
         it = sounds_.emplace(path, device_->load(full)).first;
     }
     if (it->second) device_->play(it->second);
-}
-
-int Audio::loadCount(const std::string& path) const {
-    auto it = loads_.find(path);
-    return it == loads_.end() ? 0 : it->second;
 }
 
 }  // namespace eng

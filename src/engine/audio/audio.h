@@ -22,15 +22,12 @@ public:
     const std::vector<std::string>& played() const { return played_; }
     void clearPlayed() { played_.clear(); }
     // How many files have been read from disk: each at most once, a failed one included.
-    int loads() const { return loadsTotal_; }
-    // How many times that file was read (once at most while the device stays open).
-    int loadCount(const std::string& path) const;
+    int loads() const { return loads_; }
 private:
     std::unique_ptr<AudioDevice> device_;
     bool open_ = false;
     std::map<std::string, int> sounds_;  // a failed load is kept as 0: no retry every tap
-    std::map<std::string, int> loads_;
-    int loadsTotal_ = 0;
+    int loads_ = 0;
     std::vector<std::string> played_;
 };
 
