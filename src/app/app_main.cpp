@@ -6,6 +6,7 @@
 #include "app/dailyOpening.h"
 #include "app/demo_scene.h"
 #include "app/sceneRegistry.h"
+#include "app/startup.h"
 #include "calendar/clock_setup.h"
 #include "config/app_configuration.h"
 #include "config/build_settings.h"
@@ -41,6 +42,7 @@ std::string usageText() {
         "  --device-time \"YYYY-MM-DD HH:MM:SS\"  start the device clock at that local time\n"
         "  --window-scale F     desktop window size over device pixels\n"
         "  --seed N             repeatable randomness (trays, fly-ins, picks)\n"
+        "  --launch-notification JSON  start as if opened from a notification {\"type\",\"custom\"}\n"
         "  --demo               the engine demo scene\n"
         "  --verbose            debug lines on standard error too\n"
         "  --quiet              only errors on standard error\n"
@@ -73,7 +75,14 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
         else if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--time-url") { if (!value(o.timeUrl)) return false; }
         else if (a == "--device-time") { if (!value(o.deviceTime)) return false; }
-        else if (a == "--set") {
+        else if (a == "--launch-notification") {
+            if (!value(v)) return false;
+            o.launchNotification = nlohmann::json::parse(v, nullptr, false);
+            if (!o.launchNotification.is_object()) {
+                error = "--launch-notification takes a JSON object, e.g. {\"type\":\"local\",\"custom\":{}}";
+                return false;
+            }
+        } else if (a == "--set") {
             if (!value(v)) return false;
             if (v.find('=') == std::string::npos || v.front() == '=') {
                 error = "--set takes NAME=JSON";
@@ -148,7 +157,6 @@ int runApp(int argc, char** argv) {
         eo.startWallMs = *ms;
     }
     eng::Engine engine(eo);
-    if (o.seed) eng::seedRandom(*o.seed);
 
     // The shell, in its start-up order.
     app_context::useEngine(engine);
@@ -157,38 +165,15 @@ int runApp(int argc, char** argv) {
         std::cerr << "nasma: " << e << "\n";
         return 2;
     }
-    comm_device::facts();
-    comm_device::calcSafeArea();
-    app_settings::store();
-    app_configuration::updateConfSrc();
-    // Interface pictures are drawn for dense screens: their manifest says how many pixels a unit.
-    if (auto m = eng::readFile(eng::joinPath(eng::dirs().res, "ui/manifest.json"))) {
-        auto j = nlohmann::json::parse(*m, nullptr, false);
-        if (j.is_object() && j["pixelsPerUnit"].is_number() && j["pixelsPerUnit"].get<double>() > 0)
-            eng::ImageCache::instance().setPixelsPerUnit("ui/", j["pixelsPerUnit"].get<float>());
-    }
-    auto cs = config::contentSize(engine.device());
-    engine.setContentSize(float(cs.width), float(cs.height));
-    appBackground::show();
-    comm_crash_report::configure();
-    comm_analytics::init(build_settings::text("/analytics/googleAnalyticsId", ""));
-    comm_eventRecorder::recorder();
-    auto clock = calendar::makeNetworkClock(engine, engine.http(), o.timeUrl);
-    clock->sync();
-    dailyOpening::check();  // on start only; it waits for the clock by itself
-    eng::Automation::instance().addDumpField("clock", [] { return calendar::clockDump(); });
-
-    engine.input().setKeyHandler(app::onKey);
-    engine.events().add(eng::kEventResume, [&clock](const nlohmann::json&) {
-        app_configuration::refresh();
-        clock->sync();
-    });
-
     auto& scenes = engine.scenes();
     registerAllScenes(scenes);
+    StartUpOptions so;
+    so.timeUrl = o.timeUrl;
+    so.seed = o.seed;
+    so.launchNotification = o.launchNotification;
     // The way in: the main menu once it exists, the demo until then or when asked for.
-    std::string first = (o.demo || !scenes.hasScene("scene_main_menu")) ? "demo" : "scene_main_menu";
-    scenes.gotoScene(first);
+    if (o.demo || !scenes.hasScene("scene_main_menu")) so.firstScene = "demo";
+    auto clock = startUp(engine, so);
 
     if (!o.script.empty()) {
         int rc;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 namespace app {
 
@@ -20,6 +21,7 @@ struct AppOptions {
     float windowScale = 0;
     std::optional<std::uint32_t> seed;
     int verbosity = 0;  // -1 --quiet (errors only), 1 --verbose (debug lines too)
+    nlohmann::json launchNotification;  // --launch-notification, null when not given
 };
 
 // Parses the command line; on a bad option returns false with the reason in `error`.

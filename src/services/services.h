@@ -20,6 +20,11 @@ inline constexpr const char* kPlacementP1 = "P1";
 class FullscreenAds {
 public:
     virtual ~FullscreenAds() = default;
+    // At start-up: `onShown` gets the placement of every ad shown.
+    virtual void init(std::function<void(const std::string& placement)> onShown) {}
+    // The networks around a suspension of the app.
+    virtual void resume() {}
+    virtual void pause() {}
     // Prepares an ad for the placement.
     virtual void load(const std::string& placement) {}
     // Shows the placement's ad, loading it first; with immediateOnly only an ad already loaded.
@@ -34,6 +39,8 @@ public:
 class Banners {
 public:
     virtual ~Banners() = default;
+    virtual void resume() {}
+    virtual void pause() {}
     virtual void show() {}
     virtual void hide() {}
     // The banner's height in device pixels; by default a standard 50 dp banner on this device.
@@ -46,6 +53,10 @@ int standardBannerHeightPixels(int pixelHeight, double displayInchesHigh);
 class RewardedVideo {
 public:
     virtual ~RewardedVideo() = default;
+    // At start-up: `onWatched` runs once for every video watched to the end.
+    virtual void start(std::function<void()> onWatched) {}
+    virtual void resume() {}
+    virtual void pause() {}
     virtual bool isAvailable() { return false; }
     // The watched video pays through the service's own handler.
     virtual void show() {}
@@ -55,6 +66,8 @@ public:
 class Offerwall {
 public:
     virtual ~Offerwall() = default;
+    // At every start, with the wall's application id and token.
+    virtual void configure() {}
     virtual bool isPresent() { return false; }
     virtual void showOfferwall() {}
     // Asks for the coins earned since the last refresh; `credit` gets the amount.

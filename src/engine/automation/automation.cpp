@@ -1,4 +1,5 @@
 #include "engine/automation/automation.h"
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -150,6 +151,14 @@ Automation::Automation() {
         e.advance(0);
         return "";
     }, "resume");
+    addStep("waitNotification", [](Engine& e, const std::vector<std::string>& a) -> std::string {
+        // Moves time on to the next local notification, which is then delivered.
+        if (!a.empty()) return "waitNotification takes nothing";
+        int64_t at = e.services().notifications().nextFireWallMs();
+        if (at < 0) return "waitNotification: none is pending";
+        e.advance(std::max<int64_t>(0, at - e.clock().wallMs()));
+        return "";
+    }, "waitNotification");
     addStep("settle", [](Engine& e, const std::vector<std::string>& a) -> std::string {
         // Network answers come in real time, whatever the clock: wait for them, bounded.
         RealClock real;
@@ -248,6 +257,7 @@ std::string Automation::runLine(Engine& e, const std::string& line) {
     if (it == steps_.end()) return "unknown step \"" + words[0] + "\"";
     logDebug("automation", line);
     std::vector<std::string> args(words.begin() + 1, words.end());
+    line_ = line;
     return it->second.first(e, args);
 }
 
@@ -277,7 +287,19 @@ nlohmann::json Automation::dump(Engine& e) const {
     j["opened"] = e.services().record()["opened"];
     j["shares"] = e.services().record()["shares"];
     j["alert"] = e.services().alerts().shown();
-    j["notifications"] = e.services().notifications().pending();
+    auto& notes = e.services().notifications();
+    nlohmann::json pending = nlohmann::json::array();
+    for (auto& n : notes.pending()) {
+        int64_t at = n.value("fireAtWallMs", int64_t(0));
+        pending.push_back({{"fireAtWallMs", at}, {"inSeconds", double(at - e.clock().wallMs()) / 1000.0},
+                           {"text", n.value("text", "")}, {"badge", n.value("badge", 0)},
+                           {"sound", n.value("sound", "")}});
+    }
+    nlohmann::json delivered = nlohmann::json::array();
+    for (auto& n : notes.delivered())
+        delivered.push_back({{"text", n.value("text", "")}, {"deliveredAtWallMs", n.value("deliveredAtWallMs", 0)},
+                             {"onDesktop", n.value("onDesktop", false)}});
+    j["notifications"] = {{"pending", pending}, {"delivered", delivered}};
     for (auto& [name, f] : fields_) {
         try {
             j[name] = f();

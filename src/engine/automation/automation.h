@@ -31,6 +31,8 @@ public:
     nlohmann::json dump(Engine& e) const;
     std::string usage() const;
     bool quitRequested() const { return quit_; }
+    // The whole line of the step being run, for steps whose words may hold quotes (JSON).
+    const std::string& line() const { return line_; }
 
     // Splits a line into words; "double quotes" keep spaces.
     static std::vector<std::string> split(const std::string& line);
@@ -40,6 +42,7 @@ private:
     std::map<std::string, std::pair<Step, std::string>> steps_;
     std::vector<std::pair<std::string, Field>> fields_;
     bool quit_ = false;
+    std::string line_;
 };
 
 // Visible texts of the stage with their content positions, front-most last.

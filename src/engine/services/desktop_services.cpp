@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/display/stage.h"
 #include "engine/display/text_object.h"
+#include "engine/services/desktop_notifier.h"
+#include "engine/services/desktop_stand_ins.h"
 #include "engine/services/services.h"
 
 extern char** environ;
@@ -171,68 +173,15 @@ private:
     int next_ = 0, id_ = 0;
 };
 
-// Scheduled notifications are kept in a file of the documents directory and delivered, while the
-// app runs, when their time on the device clock comes.
-class DesktopNotifications : public LocalNotifications {
-public:
-    explicit DesktopNotifications(Engine& e) : e_(e), path_(joinPath(dirs().docs, "local_notifications.json")) {
-        if (auto text = readFile(path_)) {
-            auto j = nlohmann::json::parse(*text, nullptr, false);
-            if (j.is_array()) items_ = j;
-        }
-        poller_ = e_.addPoller([this] { deliver(); });
-    }
-    ~DesktopNotifications() override {
-        if (hasEngine()) e_.removePoller(poller_);
-    }
-    int schedule(int64_t seconds, const LocalNotification& n) override {
-        int id = 1;
-        for (auto& it : items_)
-            if (it.is_object()) id = std::max(id, it.value("id", 0) + 1);
-        items_.push_back({{"id", id},
-                          {"fireAtWallMs", e_.clock().wallMs() + std::max<int64_t>(0, seconds) * 1000},
-                          {"text", n.text},
-                          {"badge", n.badge},
-                          {"sound", n.sound},
-                          {"custom", n.custom}});
-        save();
-        return id;
-    }
-    void cancelAll() override {
-        items_ = nlohmann::json::array();
-        save();
-    }
-    nlohmann::json pending() const override { return items_; }
-
-private:
-    void deliver() {
-        if (items_.empty()) return;
-        int64_t now = e_.clock().wallMs();
-        nlohmann::json keep = nlohmann::json::array(), due = nlohmann::json::array();
-        for (auto& it : items_) {
-            if (!it.is_object()) continue;
-            int64_t at = it.value("fireAtWallMs", int64_t(0));
-            (at <= now ? due : keep).push_back(it);
-        }
-        if (due.empty()) return;
-        items_ = keep;
-        save();
-        for (auto& it : due) e_.events().dispatch(kEventNotification, it);
-    }
-    void save() { writeFileAtomic(path_, items_.dump()); }
-    Engine& e_;
-    std::string path_;
-    nlohmann::json items_ = nlohmann::json::array();
-    int poller_ = 0;
-};
-
 }  // namespace
 
 Services::Services(Engine& e)
     : urls_(std::make_unique<DesktopUrlOpener>(e, record_)),
       share_(std::make_unique<DesktopShare>(e, record_)),
       alerts_(std::make_unique<DesktopAlerts>(e)),
-      notes_(std::make_unique<DesktopNotifications>(e)) {}
+      desktop_(std::make_unique<DesktopNotifier>(e)),
+      notes_(makeDesktopNotifications(e, *desktop_)),
+      push_(makeDesktopPush(e)) {}
 
 Services::~Services() = default;
 

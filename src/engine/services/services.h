@@ -9,6 +9,7 @@
 namespace eng {
 
 class Engine;
+class DesktopNotifier;
 
 // The phone's outside services, as the game uses them. Each has a desktop-simulator
 // implementation here; a phone build gives its own.
@@ -49,6 +50,8 @@ struct LocalNotification {
     int badge = 0;
     std::string sound;  // file under the resources, or empty for the default
     nlohmann::json custom = nlohmann::json::object();
+    std::string title;  // the app's name, as the phone puts it over the text
+    std::string icon;   // a picture under the resources shown beside it, or empty
 };
 
 // Local notifications scheduled a number of seconds ahead.
@@ -58,10 +61,43 @@ public:
     virtual int schedule(int64_t seconds, const LocalNotification& n) = 0;
     virtual void cancelAll() = 0;
     virtual nlohmann::json pending() const = 0;
+    // Those delivered in this run, oldest first.
+    virtual nlohmann::json delivered() const { return nlohmann::json::array(); }
+    // Device wall time (ms) of the next one to fire, or -1.
+    virtual int64_t nextFireWallMs() const { return -1; }
 };
 
 // Event sent when a local notification is delivered while the app runs; payload: text, badge, custom.
 inline constexpr const char* kEventNotification = "notification";
+// Event sent when the player opens a notification (clicks it on the desktop); payload:
+// {"type": "local"|"remote", "custom": ...}, as a launch from a notification carries it.
+inline constexpr const char* kEventNotificationOpened = "notificationOpened";
+
+// A push message as the push service hands it over. `data` is null when it carries none.
+struct PushMessage {
+    std::string text;
+    nlohmann::json data;
+    bool appActive = true;
+};
+
+// The push service. Messages are held by the service until the app has started it.
+class PushService {
+public:
+    virtual ~PushService() = default;
+    using Receiver = std::function<void(const PushMessage&)>;
+    // Registers the app with its push application id and sender number.
+    virtual void start(const std::string& appId, const std::string& senderNumber, Receiver onReceive) = 0;
+    virtual bool started() const = 0;
+    // The simulator's own sender: the message arrives as if from the network.
+    virtual void send(const std::string& text, const nlohmann::json& data) = 0;
+};
+
+// Drops a push message into the inbox of a documents directory, for the simulator's push
+// service to pick up (in a running game within a second, else at its next start). The file is
+// written atomically under a name that sorts in arrival order. False when it cannot be written.
+bool dropPushMessage(const std::string& docsDir, const std::string& text, const nlohmann::json& data);
+// The inbox folder of a documents directory.
+std::string pushInboxDir(const std::string& docsDir);
 
 // The simulator's services, with a record of what they did for the automation dump.
 class Services {
@@ -72,11 +108,13 @@ public:
     ShareService& share() { return *share_; }
     AlertService& alerts() { return *alerts_; }
     LocalNotifications& notifications() { return *notes_; }
+    PushService& push() { return *push_; }
     // Replaces a service (tests, a phone build).
     void setUrlOpener(std::unique_ptr<UrlOpener> u) { urls_ = std::move(u); }
     void setShareService(std::unique_ptr<ShareService> s) { share_ = std::move(s); }
     void setAlertService(std::unique_ptr<AlertService> a) { alerts_ = std::move(a); }
     void setLocalNotifications(std::unique_ptr<LocalNotifications> n) { notes_ = std::move(n); }
+    void setPushService(std::unique_ptr<PushService> p) { push_ = std::move(p); }
     // Opened links and shares of this run, newest last.
     nlohmann::json& record() { return record_; }
 
@@ -84,7 +122,9 @@ private:
     std::unique_ptr<UrlOpener> urls_;
     std::unique_ptr<ShareService> share_;
     std::unique_ptr<AlertService> alerts_;
+    std::unique_ptr<DesktopNotifier> desktop_;  // before the notifications, which show through it
     std::unique_ptr<LocalNotifications> notes_;
+    std::unique_ptr<PushService> push_;
     nlohmann::json record_ = {{"opened", nlohmann::json::array()}, {"shares", nlohmann::json::array()}};
 };
 

@@ -1,0 +1,79 @@
+#include "app/startup.h"
+#include "app/appBackground.h"
+#include "app/backNavigation.h"
+#include "app/lifecycle.h"
+#include "calendar/clock_setup.h"
+#include "config/app_configuration.h"
+#include "config/build_settings.h"
+#include "config/config.h"
+#include "engine/automation/automation.h"
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/display/renderer.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/services/services.h"
+#include "events/comm_eventRecorder.h"
+#include "platform/app_context.h"
+#include "platform/comm_analytics.h"
+#include "platform/comm_crash_report.h"
+#include "platform/comm_device.h"
+#include "remote/MyNotifications.h"
+#include "settings/app_settings.h"
+#include "store/coinsManager.h"
+
+namespace app {
+
+namespace {
+// Interface pictures are drawn for dense screens: their manifest says how many pixels a unit.
+void setUpScreen(eng::Engine& engine) {
+    if (auto m = eng::readFile(eng::joinPath(eng::dirs().res, "ui/manifest.json"))) {
+        auto j = nlohmann::json::parse(*m, nullptr, false);
+        if (j.is_object() && j["pixelsPerUnit"].is_number() && j["pixelsPerUnit"].get<double>() > 0)
+            eng::ImageCache::instance().setPixelsPerUnit("ui/", j["pixelsPerUnit"].get<float>());
+    }
+    auto cs = config::contentSize(engine.device());
+    engine.setContentSize(float(cs.width), float(cs.height));
+}
+}  // namespace
+
+std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions& o) {
+    // 1. The remote configuration's source for the run.
+    app_configuration::updateConfSrc();
+    // 2. Device facts, user settings, configuration and the screen.
+    comm_device::facts();
+    comm_device::calcSafeArea();
+    app_settings::store();
+    setUpScreen(engine);
+    // 3. Crash log and analytics.
+    comm_crash_report::configure();
+    comm_analytics::init(build_settings::text("/analytics/googleAnalyticsId", ""));
+    // 4. The event recorder (sounds and the ad layers load with their modules).
+    comm_eventRecorder::recorder();
+    // 5. The coin balance (a fresh install's welcome grant), then the first clock sync.
+    coinsManager::coins();
+    auto clock = calendar::makeNetworkClock(engine, engine.http(), o.timeUrl);
+    clock->sync();
+    eng::Automation::instance().addDumpField("clock", [] { return calendar::clockDump(); });
+    // 6. The reminders.
+    MyNotifications::install();
+    // 8. Randomness.
+    eng::seedRandom(o.seed ? *o.seed : std::uint32_t(app_context::wholeSeconds(engine.clock())));
+    // 9. The picture behind every scene.
+    appBackground::show();
+    // 10, 12. The ad layers' callbacks, the lifecycle handler and the keys.
+    lifecycle::install(engine);
+    engine.input().setKeyHandler(onKey);
+    // 13. The first scene.
+    engine.scenes().gotoScene(o.firstScene);
+    // 14. Push messages, except in the simulator.
+    if (!comm_device::facts().isSimulator)
+        engine.services().push().start(build_settings::text("/push/oneSignalAppId", ""),
+                                       build_settings::text("/push/senderNumber", ""), lifecycle::onPush);
+    // 15. A launch from a notification.
+    if (!o.launchNotification.is_null()) lifecycle::launchedFromNotification(o.launchNotification);
+    lifecycle::start();
+    return clock;
+}
+
+}  // namespace app
