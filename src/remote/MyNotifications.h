@@ -17,6 +17,7 @@ inline constexpr const char* kTextPrize = "قم بتجميع النجوم وأر
 struct Planned {
     int64_t seconds;
     std::string text;
+    bool operator==(const Planned&) const = default;
 };
 
 // What a plan schedules, on its own: before the start (`secondsToStart` above 0, not after a

@@ -201,6 +201,9 @@ void Engine::advance(int64_t ms) {
         if (now >= target || quitting_) break;
         // Stop exactly where something falls due, and at least once a frame.
         int64_t next = std::min(target, now + frameMs);
+        // Nothing moves on screen and nothing is awaited: on to the next timer in one go, so
+        // waiting days of virtual time costs no more than waiting a frame.
+        if (transitions_->size() == 0 && outstandingWork() == 0) next = target;
         int64_t t = timers_->nextDue();
         if (t > now) next = std::min(next, t);
         int64_t tr = transitions_->nextEvent();
