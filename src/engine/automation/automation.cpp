@@ -297,7 +297,7 @@ nlohmann::json Automation::dump(Engine& e) const {
     }
     nlohmann::json delivered = nlohmann::json::array();
     for (auto& n : notes.delivered())
-        delivered.push_back({{"text", n.value("text", "")}, {"deliveredAtWallMs", n.value("deliveredAtWallMs", 0)},
+        delivered.push_back({{"text", n.value("text", "")}, {"deliveredAtWallMs", n.value("deliveredAtWallMs", int64_t(0))},
                              {"onDesktop", n.value("onDesktop", false)}});
     j["notifications"] = {{"pending", pending}, {"delivered", delivered}};
     for (auto& [name, f] : fields_) {
