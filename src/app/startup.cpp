@@ -9,7 +9,7 @@
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
-#include "engine/display/renderer.h"
+#include "engine/display/image_cache.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/services.h"
