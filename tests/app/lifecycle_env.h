@@ -57,6 +57,7 @@ struct Launch {
     std::string deviceTime = "2025-02-20 12:00:00";
     std::vector<std::string> sets = {"ramadanStart=\"1 March 2025 00:00:01\""};
     nlohmann::json launchNotification;
+    std::string timeUrl = NetworkClock::kDeviceSource;
 };
 
 class LifecycleTest : public ::testing::Test {
@@ -96,7 +97,7 @@ protected:
         banners = &services::get().emplace<Banners>(&log);
         video = &services::get().emplace<Video>(&log);
         app::StartUpOptions so;
-        so.timeUrl = NetworkClock::kDeviceSource;
+        so.timeUrl = l.timeUrl;
         so.seed = 1;
         so.launchNotification = l.launchNotification;
         so.firstScene = "none";

@@ -152,3 +152,16 @@ TEST_F(LifecycleTest, ADamagedScheduleIsKeptAsideAndItsGoodEntriesStay) {
     EXPECT_TRUE(pending(*engine).empty());
     EXPECT_EQ(eng::readFile(file + ".unreadable").value_or(""), "[{\"fireAtWallMs\": 17");
 }
+
+TEST_F(LifecycleTest, WithoutNetworkTimeNothingIsPlannedNorGiven) {
+    Launch l;
+    l.timeUrl = "http://127.0.0.1:9/";  // nothing answers there
+    start(l);
+    ASSERT_EQ(run("settle 5000"), "");
+    wait(60000);
+    EXPECT_FALSE(dump()["clock"]["synced"].get<bool>());
+    EXPECT_TRUE(pending(*engine).empty());
+    EXPECT_EQ(app_settings::getInt(app_settings::lastOpenedDay), 0);
+    // The entrance-ad rule does not wait for the clock.
+    EXPECT_FALSE(app_settings::getBool(app_settings::firstOpen));
+}
