@@ -84,6 +84,7 @@ TEST_F(LifecycleTest, StartBeforeRamadanPlansTheStartAndTheTwoDaysAfter) {
     ASSERT_EQ(d["delivered"].size(), 1u);
     EXPECT_EQ(d["delivered"][0]["text"], N::kTextStart);
     EXPECT_FALSE(d["delivered"][0]["onDesktop"].get<bool>());  // headless: recorded only
+    EXPECT_EQ(engine->audio().played().back(), "sounds/noti.mp3");
     EXPECT_EQ(d["pending"].size(), 2u);
     EXPECT_EQ(d["pending"][0]["inSeconds"], 86400 - 600);
 }

@@ -48,7 +48,7 @@ public:
 struct LocalNotification {
     std::string text;
     int badge = 0;
-    std::string sound;  // file under the resources, or empty for the default
+    std::string sound;  // file in the resources' sounds/ folder, or empty for none
     nlohmann::json custom = nlohmann::json::object();
     std::string title;  // the app's name, as the phone puts it over the text
     std::string icon;   // a picture under the resources shown beside it, or empty
