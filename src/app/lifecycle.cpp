@@ -1,4 +1,5 @@
 #include "app/lifecycle.h"
+#include <algorithm>
 #include <deque>
 #include "app/dailyOpening.h"
 #include "calendar/network_clock.h"

@@ -2,6 +2,7 @@
 // The game's real start-up on virtual time, in process, with the ad layers replaced by fakes
 // that write every call into one log, so orders can be checked.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>

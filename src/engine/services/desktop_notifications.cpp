@@ -2,6 +2,8 @@
 // delivered on the device clock (virtual time too), shown on the desktop when it can.
 #include <unistd.h>
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
