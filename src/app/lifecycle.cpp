@@ -110,7 +110,7 @@ void install(eng::Engine& e) {
     e.events().add(eng::kEventNotificationOpened, [](const nlohmann::json& n) { launchedFromNotification(n); });
     auto& a = eng::Automation::instance();
     a.addDumpField("lifecycle", dump);
-    a.addStep("push", [](const std::vector<std::string>& args) -> std::string {
+    a.addStep("push", [](eng::Engine&, const std::vector<std::string>& args) -> std::string {
         // push TEXT [JSON]: the text is one word or in double quotes; the rest of the line is the data.
         std::string rest = eng::Automation::instance().line();
         rest = rest.substr(std::min(rest.size(), rest.find("push") + 4));

@@ -32,6 +32,8 @@ public:
     virtual void sleep(int ms) = 0;
     // A window someone looks at: the loop draws at the frame rate on its own.
     virtual bool showsFrames() const = 0;
+    // Brings the game's window back in front, as opening a notification does on a phone.
+    virtual void raiseWindow() {}
 };
 
 // The backend of this build for these options (headless or windowed).

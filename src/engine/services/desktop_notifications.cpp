@@ -7,11 +7,10 @@
 #include <filesystem>
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/display/renderer.h"
+#include "engine/backend/backend.h"
 #include "engine/services/desktop_notifier.h"
 #include "engine/services/desktop_stand_ins.h"
 #include "engine/services/services.h"
-#include <SDL.h>
 
 namespace eng {
 
@@ -27,10 +26,7 @@ void keepAside(const std::string& path, const std::string& text, const std::stri
 // The game's window back in front, as opening a notification does on a phone.
 void bringToFront(Engine& e) {
     if (e.options().headless) return;
-    if (SDL_Window* w = e.renderer().window()) {
-        SDL_RestoreWindow(w);
-        SDL_RaiseWindow(w);
-    }
+    e.backend().raiseWindow();
     e.resume();
 }
 

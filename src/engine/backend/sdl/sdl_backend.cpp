@@ -120,6 +120,11 @@ public:
     }
     void sleep(int ms) override { SDL_Delay(Uint32(std::max(0, ms))); }
     bool showsFrames() const override { return true; }
+    void raiseWindow() override {
+        if (!window_) return;
+        SDL_RestoreWindow(window_);
+        SDL_RaiseWindow(window_);
+    }
 private:
     int pw_, ph_;
     SDL_Window* window_ = nullptr;
