@@ -10,6 +10,7 @@ PKGS=(
   nlohmann-json3-dev libhowardhinnant-date-dev tzdata
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3
+  librsvg2-bin pngquant optipng fonts-dejavu-core
 )
 missing=()
 for p in "${PKGS[@]}"; do

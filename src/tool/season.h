@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
+#include "content/contentRules.h"
 #include "content/contentTable.h"
 
 // Authoring a season: a clue bank in, thirty boards out. The bank is tools/season/bank.json,
@@ -19,14 +22,25 @@ struct BankClue {
     std::string key;    // the answer as the season tells answers apart (no spaces, no leading "ال")
 };
 
+// A word of the tutorial board, laid out by hand: the how-to-play hints point at its cells.
+struct Pin {
+    std::string answer, question;  // the bank clue; the question only where the answer is not enough
+    int r = 1, c = 1, d = clue::DIRECTION_ACROSS;
+};
+
 struct Bank {
     std::vector<std::string> headings;
     std::vector<BankClue> clues;
+    contentRules::Lexicon lexicon;
+    std::vector<Pin> tutorial;  // empty: the constructor grows the tutorial board too
 };
 
 // Reads a bank file. Entries that cannot be used (not Arabic letters, too long or short, no
 // question) are left out with a line in `problems`.
 Bank loadBank(const std::string& path, std::vector<std::string>& problems);
+// The bank beside the game's resources (tools/season/bank.json of the source tree), which the
+// checks read for levels, singulars and synonyms.
+std::string defaultBankPath();
 
 // What one board of the season should be.
 struct BoardPlan {
@@ -44,6 +58,7 @@ struct BuildOptions {
     uint64_t seed = 1;
     int attempts = 150;            // randomised attempts per board, fewer once one is good enough
     double secondsPerBoard = 10;   // a board that takes longer settles for its best attempt
+    std::set<std::string> exclude; // answer keys (answerKey) the season must not ask
 };
 
 struct BuildReport {
@@ -58,8 +73,25 @@ contentTable::Table build(const Bank& bank, const std::vector<BoardPlan>& plan, 
                           BuildReport& report);
 
 // The rules a season keeps on top of the content rules (board sizes, answer lengths, decoys,
-// tray size, runs, tutorial words); the messages name board and clue.
-std::vector<std::string> seasonProblems(const contentTable::Table& table);
+// tray size, runs, tutorial words, formulas, the difficulty curve); the messages name board and
+// clue. The bank gives the clue levels; with an empty bank the curve goes unchecked.
+std::vector<std::string> seasonProblems(const contentTable::Table& table, const Bank& bank);
+
+// Set phrasings a season may use only so often ("عاصمة ...", "جمع كلمة ...").
+inline constexpr const char* kFormulas[] = {"عاصمة", "جمع كلمة", "عكس كلمة", "مفرد كلمة"};
+inline constexpr int kMaxFormulaUses = 8;
+// The formula a question opens with, or null.
+const char* formulaOf(const std::string& question);
+
+// The season in blocks of five days: how many clues of each level, and the mean. Clues the bank
+// does not hold are counted as unknown.
+struct Block {
+    int firstDay = 1, lastDay = 5;
+    int levels[4] = {0, 0, 0, 0};  // unknown, easy, medium, hard
+    double mean() const;
+};
+std::vector<Block> difficulty(const contentTable::Table& table, const Bank& bank);
+void printDifficulty(const std::vector<Block>& blocks, std::ostream& out);
 
 // The table as the game reads it (res/content/README.md).
 std::string toJson(const contentTable::Table& table);
@@ -78,6 +110,9 @@ inline constexpr int kMinDecoys = 4, kMaxDecoys = 8;
 // answer letters, where its clues start, and its answer list. Needs no display.
 bool drawSheet(const contentTable::Table& table, size_t first, size_t last, const std::string& out,
                std::string& error);
+
+// The answer as a season tells answers apart: no spaces, no leading "ال".
+std::string answerKey(const std::string& answer);
 
 // The picture kind of a question, as the game tells it; "text" or "split" for a text clue.
 std::string kindOf(const clue::Record& r);

@@ -1,8 +1,11 @@
 // The clue bank file and the season's own rules on top of the content rules.
 #include <algorithm>
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <iomanip>
 #include <map>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <nlohmann/json.hpp>
@@ -43,6 +46,8 @@ std::string keyOf(const std::vector<std::string>& letters) {
 
 }  // namespace
 
+std::string answerKey(const std::string& answer) { return keyOf(clue::lettersOf(answer)); }
+
 std::string kindOf(const clue::Record& r) {
     bool picture = contains(r.q, ".png") || contains(r.q, ".jpg");
     if (!picture) return r.sp ? "split" : "text";
@@ -72,6 +77,27 @@ Bank loadBank(const std::string& path, std::vector<std::string>& problems) {
     if (auto h = doc.find("headings"); h != doc.end() && h->is_array())
         for (const auto& v : *h)
             if (v.is_string()) bank.headings.push_back(v.get<std::string>());
+    if (auto s = doc.find("singular"); s != doc.end() && s->is_object())
+        for (const auto& [plural, one] : s->items())
+            if (one.is_string()) bank.lexicon.singular[plural] = one.get<std::string>();
+    if (auto s = doc.find("synonyms"); s != doc.end() && s->is_object())
+        for (const auto& [answer, list] : s->items())
+            if (list.is_array())
+                for (const auto& w : list)
+                    if (w.is_string()) bank.lexicon.synonyms[answer].push_back(w.get<std::string>());
+    if (auto t = doc.find("tutorial"); t != doc.end() && t->is_array())
+        for (const auto& j : *t) {
+            if (!j.is_object()) continue;
+            Pin pin;
+            pin.answer = text(j, "a");
+            pin.question = text(j, "q");
+            auto num = [&](const char* name, int fallback) {
+                auto it = j.find(name);
+                return it != j.end() && it->is_number_integer() ? it->get<int>() : fallback;
+            };
+            pin.r = num("r", 0), pin.c = num("c", 0), pin.d = num("d", clue::DIRECTION_ACROSS);
+            bank.tutorial.push_back(pin);
+        }
     auto list = doc.find("clues");
     if (list == doc.end() || !list->is_array()) {
         problems.push_back(path + ": no clue list");
@@ -125,8 +151,49 @@ int decoyCount(int length, int day) {
     return std::min(offered, kMaxTray - length);
 }
 
-std::vector<std::string> seasonProblems(const contentTable::Table& table) {
+std::string defaultBankPath() { return eng::joinPath(eng::dirs().res, "../tools/season/bank.json"); }
+
+const char* formulaOf(const std::string& question) {
+    for (const char* f : kFormulas)
+        if (question.rfind(f, 0) == 0) return f;
+    return nullptr;
+}
+
+double Block::mean() const {
+    int n = levels[1] + levels[2] + levels[3];
+    return n ? double(levels[1] + 2 * levels[2] + 3 * levels[3]) / n : 0;
+}
+
+std::vector<Block> difficulty(const contentTable::Table& table, const Bank& bank) {
+    std::map<std::pair<std::string, std::string>, int> level;
+    for (const auto& c : bank.clues) level.emplace(std::make_pair(c.rec.a, c.rec.q), c.level);
+    std::vector<Block> blocks;
+    for (size_t b = 0; b < table.boards.size(); ++b) {
+        if (b % 5 == 0) blocks.push_back({int(b) + 1, int(std::min(b + 5, table.boards.size()))});
+        for (const auto& r : table.boards[b].clues) {
+            auto it = level.find({r.a, r.q});
+            blocks.back().levels[it == level.end() ? 0 : std::clamp(it->second, 1, 3)]++;
+        }
+    }
+    return blocks;
+}
+
+void printDifficulty(const std::vector<Block>& blocks, std::ostream& out) {
+    out << "days    clues  easy  medium  hard  mean\n";
+    for (const auto& b : blocks) {
+        int n = b.levels[0] + b.levels[1] + b.levels[2] + b.levels[3];
+        out << std::setw(2) << b.firstDay << "-" << std::left << std::setw(2) << b.lastDay << std::right << std::setw(8)
+            << n << std::setw(6) << b.levels[1] << std::setw(8) << b.levels[2] << std::setw(6) << b.levels[3]
+            << std::setw(6) << std::fixed << std::setprecision(2) << b.mean();
+        if (b.levels[0]) out << "  (" << b.levels[0] << " not in the bank)";
+        out << "\n";
+    }
+}
+
+std::vector<std::string> seasonProblems(const contentTable::Table& table, const Bank& bank) {
     std::vector<std::string> out;
+    for (const auto& p : contentRules::checkEditorial(table, bank.lexicon)) out.push_back(contentTable::describe(p));
+    std::map<std::string, std::vector<std::string>> formulas;  // formula -> where used
     std::map<std::string, std::string> seen;  // answer key -> where first asked
     std::map<std::string, int> kinds;
     int clues = 0, pictures = 0;
@@ -148,6 +215,7 @@ std::vector<std::string> seasonProblems(const contentTable::Table& table) {
             int e = int(stringUtils::strLen(r.e));
             if (e < kMinDecoys || e > kMaxDecoys) say(id, std::to_string(e) + " decoy letters");
             if (n + e > kMaxTray) say(id, "a tray of " + std::to_string(n + e) + " letters");
+            if (const char* f = formulaOf(r.q)) formulas[f].push_back(id);
             std::string kind = kindOf(r);
             kinds[kind]++;
             ++clues;
@@ -224,6 +292,27 @@ std::vector<std::string> seasonProblems(const contentTable::Table& table) {
         double share = double(pictures) / std::max(1, clues);
         if (share < 0.2 || share > 0.35)
             out.push_back("pictures are " + std::to_string(int(share * 100 + 0.5)) + "% of the clues, not about a quarter");
+    }
+    for (const auto& [f, where] : formulas)
+        if (int(where.size()) > kMaxFormulaUses)
+            out.push_back("\"" + f + "\" opens " + std::to_string(where.size()) + " questions, more than " +
+                          std::to_string(kMaxFormulaUses) + " (the last " + where.back() + ")");
+    // The month gets harder block by block, and its last week is a third hard clues.
+    if (table.boards.size() >= size_t(contentRules::kMaxBoards) && !bank.clues.empty()) {
+        auto blocks = difficulty(table, bank);
+        for (size_t i = 1; i < blocks.size(); ++i)
+            if (!(blocks[i].mean() > blocks[i - 1].mean()))
+                out.push_back("days " + std::to_string(blocks[i].firstDay) + "-" + std::to_string(blocks[i].lastDay) +
+                              " are no harder than the five days before");
+        int hard = 0, all = 0;
+        const auto level = difficulty(contentTable::Table{{table.boards.end() - 7, table.boards.end()}, {}}, bank);
+        for (const auto& b : level) {
+            hard += b.levels[3];
+            all += b.levels[0] + b.levels[1] + b.levels[2] + b.levels[3];
+        }
+        if (3 * hard < all)
+            out.push_back("the last week has " + std::to_string(hard) + " hard clues of " + std::to_string(all) +
+                          ", fewer than a third");
     }
     return out;
 }

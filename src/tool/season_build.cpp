@@ -7,6 +7,7 @@
 #include <set>
 #include <unordered_map>
 #include "content/contentRules.h"
+#include "content/stringUtils.h"
 #include "tool/season.h"
 
 namespace season {
@@ -109,20 +110,51 @@ struct Candidate {
     double score;
 };
 
+// Each bank clue's answer as it could show in a question, and its question's words.
+struct Words {
+    std::vector<std::vector<contentRules::Form>> forms;
+    std::vector<std::vector<std::string>> question;
+    std::vector<const char*> formula;
+    const Bank& bank;
+
+    explicit Words(const Bank& b) : bank(b) {
+        for (const auto& c : bank.clues) {
+            forms.push_back(contentRules::answerForms(c.rec.a, bank.lexicon));
+            question.push_back(contentRules::words(c.rec.q));
+            formula.push_back(formulaOf(c.rec.q));
+        }
+    }
+    // Whether either clue's question gives away the other's answer, or their answers are synonyms.
+    bool clash(int a, int b) const {
+        return contentRules::mentions(question[size_t(a)], forms[size_t(b)]) ||
+               contentRules::mentions(question[size_t(b)], forms[size_t(a)]) ||
+               contentRules::synonymous(bank.clues[size_t(a)].rec.a, bank.clues[size_t(b)].rec.a, bank.lexicon);
+    }
+};
+
+// What the boards built so far have used.
+struct SeasonUse {
+    std::map<std::string, int> kinds;
+    std::map<std::string, int> formulas;
+};
+
 // One board's search, over the clues still free in the season.
 class BoardBuilder {
 public:
-    BoardBuilder(const Bank& bank, const BoardPlan& plan, int day, const std::vector<int>& pool,
-                 const std::map<std::string, int>& seasonKinds, Rng& rng)
-        : bank_(bank), plan_(plan), day_(day), pool_(pool), seasonKinds_(seasonKinds), rng_(rng) {}
+    BoardBuilder(const Bank& bank, const Words& words, const BoardPlan& plan, int day, const std::vector<int>& pool,
+                 const SeasonUse& season, Rng& rng)
+        : bank_(bank), words_(words), plan_(plan), day_(day), pool_(pool), seasonKinds_(season.kinds),
+          seasonFormulas_(season.formulas), rng_(rng) {}
 
     // One randomised greedy attempt; the grid it reached.
     Grid attempt(int target) {
+        if (plan_.tutorial && !bank_.tutorial.empty()) {
+            Grid pinned(plan_.rows, plan_.cols);
+            reset();
+            if (placePins(pinned)) return pinned;
+        }
         Grid g(plan_.rows, plan_.cols);
-        usedKeys_.clear();
-        kinds_.clear();
-        headings_.clear();
-        pictures_ = 0;
+        reset();
         if (plan_.tutorial) {
             if (!seedTutorial(g)) return g;
         } else {
@@ -157,6 +189,14 @@ public:
 private:
     const BankClue& at(int i) const { return bank_.clues[size_t(i)]; }
 
+    void reset() {
+        usedKeys_.clear();
+        kinds_.clear();
+        headings_.clear();
+        formulas_.clear();
+        pictures_ = 0;
+    }
+
     void add(Grid& g, int bank, int r, int c, int d) {
         const BankClue& b = at(bank);
         g.place(bank, b.letters, r, c, d);
@@ -164,10 +204,53 @@ private:
         kinds_[b.kind]++;
         headings_[b.rec.t]++;
         pictures_ += isPicture(b.kind);
+        if (const char* f = words_.formula[size_t(bank)]) formulas_[f]++;
+    }
+
+    // Whether the clue may join the board: its answer not yet asked, no giveaway either way
+    // with the words already there, and its formula not worn out.
+    bool allowed(const Grid& g, int i) const {
+        if (usedKeys_.count(at(i).key)) return false;
+        if (const char* f = words_.formula[size_t(i)]) {
+            auto s = seasonFormulas_.find(f);
+            auto b = formulas_.find(f);
+            int uses = (s == seasonFormulas_.end() ? 0 : s->second) + (b == formulas_.end() ? 0 : b->second);
+            if (uses >= kMaxFormulaUses) return false;
+        }
+        for (const auto& w : g.words)
+            if (words_.clash(w.bank, i)) return false;
+        return true;
+    }
+
+    // The tutorial board as the bank lays it out; false when a word is missing or does not fit.
+    // After the first, each word goes in once it crosses the words already there, as the
+    // constructor would have grown it.
+    bool placePins(Grid& g) {
+        std::vector<std::pair<const Pin*, int>> left;
+        for (const Pin& pin : bank_.tutorial) {
+            int found = -1;
+            for (int i : pool_)
+                if (at(i).rec.a == pin.answer && (pin.question.empty() || at(i).rec.q == pin.question)) found = i;
+            if (found < 0) return false;
+            left.push_back({&pin, found});
+        }
+        for (bool progress = true; progress && !left.empty();) {
+            progress = false;
+            for (size_t k = 0; k < left.size(); ++k) {
+                auto [pin, i] = left[k];
+                int cross = g.fits(at(i).letters, pin->r, pin->c, pin->d);
+                if (!allowed(g, i) || cross < (g.words.empty() ? 0 : 1)) continue;
+                add(g, i, pin->r, pin->c, pin->d);
+                left.erase(left.begin() + long(k));
+                progress = true;
+                break;
+            }
+        }
+        return left.empty();
     }
 
     double wordScore(const BankClue& b, int placed) const {
-        double s = -7.0 * std::abs(b.level - plan_.level);
+        double s = -16.0 * std::abs(b.level - plan_.level);
         bool pic = isPicture(b.kind);
         bool wantPicture = pictures_ + 1 <= std::ceil(kPictureShare * (placed + 1));
         if (pic) {
@@ -198,7 +281,7 @@ private:
         for (size_t k = 0; k < sample; ++k) {
             std::swap(order_[k], order_[k + size_t(rng_.below(int(order_.size() - k)))]);
             const BankClue& b = at(order_[k]);
-            if (usedKeys_.count(b.key)) continue;
+            if (!allowed(g, order_[k])) continue;
             double base = wordScore(b, placed);
             if (best && base + 75 < best->score) continue;  // cannot win even with many crossings
             for (size_t i = 0; i < b.letters.size(); ++i) {
@@ -222,10 +305,13 @@ private:
         std::vector<int> longish;
         for (int i : pool_) {
             int n = int(at(i).letters.size());
+            if (!allowed(g, i)) continue;
             if (n >= 5 && n <= std::min(8, g.C) && !isPicture(at(i).kind) && std::abs(at(i).level - plan_.level) <= 1)
                 longish.push_back(i);
         }
-        if (longish.empty()) longish = pool_;
+        if (longish.empty())
+            for (int i : pool_)
+                if (allowed(g, i)) longish.push_back(i);
         int pick = longish[size_t(rng_.below(int(longish.size())))];
         int n = int(at(pick).letters.size());
         if (rng_.below(2) == 0 && n <= g.C) {
@@ -250,7 +336,7 @@ private:
         std::vector<std::pair<double, int>> partners;
         for (int i : pool_) {
             const BankClue& b = at(i);
-            if (usedKeys_.count(b.key) || b.letters[0] != at(first).letters[0] || b.kind != "text") continue;
+            if (!allowed(g, i) || b.letters[0] != at(first).letters[0] || b.kind != "text") continue;
             if (g.fits(b.letters, kTutorialRow, kTutorialCol, kAcross) < 1) continue;
             partners.push_back({wordScore(b, 1) + rng_.uniform() * 4, i});
         }
@@ -261,16 +347,19 @@ private:
     }
 
     const Bank& bank_;
+    const Words& words_;
     const BoardPlan& plan_;
     int day_;
     const std::vector<int>& pool_;
     const std::map<std::string, int>& seasonKinds_;
+    const std::map<std::string, int>& seasonFormulas_;
     Rng& rng_;
     std::vector<int> order_ = pool_;
     std::set<std::string> usedKeys_;
     std::map<std::string, int> kinds_;
     std::map<std::string, int> headings_;
     int pictures_ = 0;
+    std::map<std::string, int> formulas_;
 };
 
 // The grid's words as content records, across clues first (top to bottom, right to left),
@@ -293,9 +382,12 @@ contentTable::Board toBoard(const Grid& g, const Bank& bank, const BoardPlan& pl
         rec.r = w.r;
         rec.c = w.c;
         rec.d = w.d;
-        int n = std::min(int(src.decoys.size()), decoyCount(int(src.letters.size()), day));
+        // The decoys in the bank's order, leaving out any that would let the tray spell another
+        // answer to the question.
+        int n = decoyCount(int(src.letters.size()), day);
         rec.e.clear();
-        for (int i = 0; i < n; ++i) rec.e += src.decoys[size_t(i)];
+        for (size_t i = 0; i < src.decoys.size() && int(stringUtils::strLen(rec.e)) < n; ++i)
+            if (contentRules::traySynonym(rec.a, rec.e + src.decoys[i], bank.lexicon).empty()) rec.e += src.decoys[i];
         b.clues.push_back(std::move(rec));
     }
     return b;
@@ -308,7 +400,8 @@ std::vector<BoardPlan> defaultPlan(int boards) {
     for (int day = 1; day <= boards; ++day) {
         BoardPlan p;
         p.puzzleId = "c_" + std::to_string(day);
-        p.level = 1.0 + 1.6 * (day - 1) / std::max(1, boards - 1);
+        // Slow at first, steeper at the end: the last week is largely hard clues.
+        p.level = 1.0 + 1.8 * std::pow(double(day - 1) / std::max(1, boards - 1), 1.3);
         if (day == 1) {
             p.rows = 11, p.cols = 10, p.minClues = p.maxClues = 20, p.tutorial = true;
         } else if (day <= 4) {
@@ -330,8 +423,9 @@ contentTable::Table build(const Bank& bank, const std::vector<BoardPlan>& plan, 
     contentTable::Table table;
     table.headings = bank.headings;
     Rng rng{opts.seed};
-    std::set<std::string> seasonKeys;
-    std::map<std::string, int> seasonKinds;
+    std::set<std::string> seasonKeys = opts.exclude;
+    SeasonUse season;
+    const Words words(bank);
     report.ok = true;
     // The tutorial board first, for its fixed words; then the easiest boards, which want the
     // easy clues; then the hardest, which have the fewest clues of their level to choose from;
@@ -356,7 +450,7 @@ contentTable::Table build(const Bank& bank, const std::vector<BoardPlan>& plan, 
             if (int(b.letters.size()) > std::max(p.rows, p.cols)) continue;
             pool.push_back(int(i));
         }
-        BoardBuilder builder(bank, p, int(day), pool, seasonKinds, rng);
+        BoardBuilder builder(bank, words, p, int(day), pool, season, rng);
         auto start = std::chrono::steady_clock::now();
         std::optional<Grid> best;
         double bestQuality = -1e18;
@@ -378,7 +472,8 @@ contentTable::Table build(const Bank& bank, const std::vector<BoardPlan>& plan, 
         }
         for (const auto& w : best->words) {
             seasonKeys.insert(bank.clues[size_t(w.bank)].key);
-            seasonKinds[bank.clues[size_t(w.bank)].kind]++;
+            season.kinds[bank.clues[size_t(w.bank)].kind]++;
+            if (const char* f = words.formula[size_t(w.bank)]) season.formulas[f]++;
         }
         boards[day - 1] = toBoard(*best, bank, p, int(day));
     }
@@ -387,7 +482,7 @@ contentTable::Table build(const Bank& bank, const std::vector<BoardPlan>& plan, 
         report.ok = false;
         report.messages.push_back(contentTable::describe(problem));
     }
-    for (auto& m : seasonProblems(table)) {
+    for (auto& m : seasonProblems(table, bank)) {
         report.ok = false;
         report.messages.push_back(std::move(m));
     }

@@ -11,8 +11,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: nasma-tool season build BANK OUT [--seed N] [--boards N] [--force]\n"
-    "       nasma-tool season check FILE\n"
+    "usage: nasma-tool season build BANK OUT [--seed N] [--boards N] [--exclude SEASON] [--force]\n"
+    "       nasma-tool season check FILE [--bank BANK]\n"
     "       nasma-tool season sheet FILE OUT.png [--boards FIRST-LAST]\n";
 
 // Kinds of question and how many of each, the way the note of a season reports them.
@@ -32,22 +32,42 @@ void printShares(const contentTable::Table& table, std::ostream& out) {
     out << "\n";
 }
 
-int check(const std::string& path, tool::Io& io) {
+int check(std::vector<std::string>& args, tool::Io& io) {
+    auto bankPath = tool::takeOption(args, "--bank");
+    if (args.size() != 1) {
+        io.err << kUsage;
+        return tool::kUsage;
+    }
+    const std::string& path = args[0];
+    std::vector<std::string> bankProblems;
+    season::Bank bank = season::loadBank(bankPath ? *bankPath : season::defaultBankPath(), bankProblems);
+    if (bankPath)
+        for (const auto& p : bankProblems) io.err << p << "\n";
+    if (bank.clues.empty()) io.err << "no clue bank: the difficulty, singulars and synonyms go unchecked\n";
     std::vector<contentTable::Problem> problems;
     contentTable::Table table = contentTable::load(path, &problems);
     for (auto& p : contentRules::check(table)) problems.push_back(std::move(p));
     std::vector<std::string> lines;
     for (const auto& p : problems) lines.push_back(contentTable::describe(p));
-    for (auto& s : season::seasonProblems(table)) lines.push_back(std::move(s));
+    for (auto& s : season::seasonProblems(table, bank)) lines.push_back(std::move(s));
     if (table.boards.empty()) lines.push_back(path + ": no boards");
     for (const auto& l : lines) io.out << l << "\n";
     printShares(table, io.err);
+    if (!bank.clues.empty()) season::printDifficulty(season::difficulty(table, bank), io.err);
+    std::map<std::string, int> formulas;
+    for (const auto& b : table.boards)
+        for (const auto& r : b.clues)
+            if (const char* f = season::formulaOf(r.q)) formulas[f]++;
+    io.err << "formulas:";
+    for (const char* f : season::kFormulas) io.err << " \"" << f << "\" " << formulas[f];
+    io.err << "\n";
     return lines.empty() ? tool::kOk : tool::kFailed;
 }
 
 int build(std::vector<std::string>& args, tool::Io& io) {
     auto seed = tool::takeOption(args, "--seed");
     auto boards = tool::takeOption(args, "--boards");
+    auto exclude = tool::takeOption(args, "--exclude");
     bool force = tool::takeFlag(args, "--force");
     if (args.size() != 2) {
         io.err << kUsage;
@@ -73,6 +93,17 @@ int build(std::vector<std::string>& args, tool::Io& io) {
     if (bank.clues.empty()) {
         io.err << args[0] << ": no usable clues\n";
         return tool::kFailed;
+    }
+    if (exclude) {
+        // A second season asks none of the answers of the first.
+        std::vector<contentTable::Problem> problems;
+        contentTable::Table first = contentTable::load(*exclude, &problems);
+        if (first.boards.empty()) {
+            io.err << "nasma-tool season: " << *exclude << " holds no boards\n";
+            return tool::kFailed;
+        }
+        for (const auto& b : first.boards)
+            for (const auto& r : b.clues) opts.exclude.insert(season::answerKey(r.a));
     }
     season::BuildReport report;
     contentTable::Table table = season::build(bank, season::defaultPlan(count), opts, report);
@@ -130,7 +161,7 @@ int run(std::vector<std::string>& args, tool::Io& io) {
     args.erase(args.begin());
     if (sub == "build") return build(args, io);
     if (sub == "sheet") return sheet(args, io);
-    if (sub == "check" && args.size() == 1) return check(args[0], io);
+    if (sub == "check") return check(args, io);
     io.err << kUsage;
     return tool::kUsage;
 }

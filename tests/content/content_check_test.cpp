@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <array>
 #include <cstdlib>
 #include "../support/model_env.h"
 #include "content/contentRules.h"
@@ -12,9 +13,9 @@ protected:
         int code;
         std::string out, err;
     };
-    Result check(const std::string& file) {
+    Result check(const std::string& file, const std::string& options = "") {
         std::string cmd = std::string(NASMA_BIN_DIR) + "/nasma-tool --docs '" + docs + "' content check '" + file +
-                          "' > '" + docPath("out.txt") + "' 2> '" + docPath("err.txt") + "'";
+                          "' " + options + " > '" + docPath("out.txt") + "' 2> '" + docPath("err.txt") + "'";
         int status = std::system(cmd.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readDoc("out.txt").value_or(""),
                 readDoc("err.txt").value_or("")};
@@ -94,4 +95,49 @@ TEST_F(ContentCheckTest, LettersAreTheArabicAlphabet) {
                  {0x064A, true},  {0x063A, true},  {0x0641, true},  {0x0640, false}, {0x064B, false},
                  {0x0660, false}, {0x06A9, false}, {0x0620, false}, {U'a', false}};
     for (auto c : cases) EXPECT_EQ(contentRules::isArabicLetter(c.cp), c.letter) << std::hex << uint32_t(c.cp);
+}
+
+// One board, an answer a row, right-aligned: nothing crosses, so only the editor's rules speak.
+json rowsBoard(const std::vector<std::array<std::string, 3>>& clues) {
+    json list = json::array();
+    int row = 0;
+    for (const auto& [a, q, e] : clues) list.push_back({{"r", ++row}, {"c", 9}, {"a", a}, {"q", q}, {"t", "?"}, {"e", e}});
+    return {{"puzzles", json::array({{{"puzzleId", "g"}, {"rows", row}, {"cols", 9}, {"clues", list}}})}};
+}
+
+TEST_F(ContentCheckTest, GiveawaysTraySynonymsAndSynonymPairsAreFound) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<std::string, 3>> clues;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"answer inside another question, without its article",
+         {{"الخبز", "يصنع من الدقيق والماء", "بتثن"}, {"خباز", "يصنع الخبز", "بتثن"}},
+         {"g g:2-9: the question gives away \"الخبز\", the answer of g:1-9"}},
+        {"a word made of the answer", {{"مصر", "map/egypt.png", "بتثن"}, {"العقاد", "أديب مصري صاحب العبقريات", "بتثن"}},
+         {"g g:2-9: the question gives away \"مصر\", the answer of g:1-9"}},
+        {"the singular of a plural answer, from the bank",
+         {{"الأهرامات", "من عجائب الدنيا السبع", "بتثن"}, {"خوفو", "صاحب أكبر هرم في الجيزة", "بتثن"}},
+         {"g g:2-9: the question gives away \"الأهرامات\", the answer of g:1-9"}},
+        {"both ways, marks and hamza forms aside",
+         {{"أنهار", "جمع كلمة نَهْر", "بتثن"}, {"النهر", "أجري ولا أمشي", "بتثن"}, {"الصين", "عاصمتها بكين", "بتثن"},
+          {"بكين", "مدينة في الصّين", "بتثن"}},
+         {"g g:1-9: the question gives away \"النهر\", the answer of g:2-9",
+          "g g:3-9: the question gives away \"بكين\", the answer of g:4-9",
+          "g g:4-9: the question gives away \"الصين\", the answer of g:3-9"}},
+        {"no giveaway: a two-letter stem inside a longer word, or an answer in its own question",
+         {{"الين", "عملة اليابان", "بتثن"}, {"سيناء", "شبه جزيرة بين خليجين", "بتثن"}, {"عيون", "جمع كلمة عين", "بتثن"}},
+         {}},
+        {"a tray that spells a synonym", {{"بيت", "cam/1f3e0.png", "دارن"}, {"نهر", "يجري", "بتثن"}},
+         {"g g:1-9: the tray spells \"دار\", another answer to the question"}},
+        {"a tray short of the synonym's letters", {{"بيت", "cam/1f3e0.png", "داكن"}}, {}},
+        {"synonyms on one board", {{"زورق", "pic/1f6f6.png", "بتثن"}, {"قارب", "تركبه في البحر", "بتثن"}},
+         {"g g:2-9: \"قارب\" and \"زورق\" of g:1-9 are synonyms on one board"}},
+    };
+    for (const auto& c : cases) {
+        writeDoc("case.json", rowsBoard(c.clues).dump());
+        Result r = check(docPath("case.json"), "--bank '" + fixture("lexicon_bank.json") + "'");
+        EXPECT_EQ(r.code, c.lines.empty() ? 0 : 1) << c.name << "\n" << r.out << r.err;
+        EXPECT_EQ(lines(r.out), c.lines) << c.name;
+    }
 }

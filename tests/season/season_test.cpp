@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -101,7 +103,8 @@ json board(const std::string& id, int rows, int cols, const json& clues) {
     return {{"puzzleId", id}, {"rows", rows}, {"cols", cols}, {"clues", clues}};
 }
 json across(int r, int c, const std::string& a, const std::string& e = "بتثن") {
-    return {{"r", r}, {"c", c}, {"a", a}, {"q", "?"}, {"t", "?"}, {"e", e}};
+    // A question that names the answer "خباز" gives it away.
+    return {{"r", r}, {"c", c}, {"a", a}, {"q", a == "الخبز" ? "يصنعه خباز" : "?"}, {"t", "?"}, {"e", e}};
 }
 
 TEST_F(SeasonTool, SeasonCheckFindsEachBrokenRule) {
@@ -145,6 +148,17 @@ TEST_F(SeasonTool, SeasonCheckFindsEachBrokenRule) {
         {"answer asked twice",
          json{{"puzzles", json::array({board("a1", 1, 5, json::array({across(1, 5, "الجمل")})), board("a2", 1, 3, json::array({across(1, 3, "جمل")}))})}},
          "a2 a2:1-3: the answer of a1:1-5 again"},
+        {"a formula worn out",
+         mutate([](json& b) {
+             for (int day = 10; day < 19; ++day) b[day]["clues"][0]["q"] = "عاصمة بلد ما";
+         }),
+         "\"عاصمة\" opens "},
+        {"the month run backwards", mutate([](json& b) { std::reverse(b.begin(), b.end()); }),
+         "days 6-10 are no harder than the five days before"},
+        {"an easy last week", mutate([](json& b) { std::reverse(b.begin(), b.end()); }), "the last week has 0 hard clues"},
+        {"a giveaway on a board",
+         json{{"puzzles", json::array({board("g1", 2, 5, json::array({across(1, 5, "خباز"), across(2, 5, "الخبز")}))})}},
+         "g1 g1:2-5: the question gives away \"خباز\", the answer of g1:1-5"},
         {"answer too long for the tray",
          json{{"puzzles", json::array({board("t1", 1, 10, json::array({across(1, 10, "المحظوراتي", "بتثنيبتث")}))})}},
          "t1 t1:1-10: an answer of 10 letters"},
@@ -154,6 +168,25 @@ TEST_F(SeasonTool, SeasonCheckFindsEachBrokenRule) {
         EXPECT_EQ(r.code, 1) << c.name;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.name << "\n" << r.out;
     }
+}
+
+TEST_F(SeasonTool, SeasonCheckPrintsTheDifficultyOfEachFiveDays) {
+    Result r = tool("season check '" + kShipped + "'");
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    std::istringstream err(r.err);
+    std::string line;
+    std::vector<double> means;
+    while (std::getline(err, line)) {
+        int first, last, clues, easy, medium, hard;
+        double mean;
+        if (std::sscanf(line.c_str(), "%d-%d %d %d %d %d %lf", &first, &last, &clues, &easy, &medium, &hard, &mean) == 7) {
+            EXPECT_EQ(first, int(means.size()) * 5 + 1) << line;
+            EXPECT_EQ(clues, easy + medium + hard) << line;
+            means.push_back(mean);
+        }
+    }
+    ASSERT_EQ(means.size(), 6u) << r.err;
+    for (size_t i = 1; i < means.size(); ++i) EXPECT_GT(means[i], means[i - 1]) << "block " << i + 1;
 }
 
 TEST_F(SeasonTool, SheetDrawsTheChosenBoards) {

@@ -60,12 +60,41 @@ function decoysFor(answer) {
     // Taa marbuta and alif maqsura only ever end a word; a decoy of them is plausible only when
     // the answer could end that way.
     if ((ch === 'ة' || ch === 'ى') && rand() < 0.5) continue;
+    if (spellsSynonym(answer, [...out, ch])) continue;
     out.push(ch);
   }
   return out.join('');
 }
 
 const problems = [];
+
+// lexicon.txt: "plural = singular" lines, for the giveaway check, and "answer ~ word, word" lines:
+// other answers of the same length to the answer's questions, which its tray must not spell.
+const singular = {}, synonyms = {};
+fs.readFileSync(path.join(DIR, 'lexicon.txt'), 'utf8').split('\n').forEach((line, i) => {
+  if (!line.trim() || line.startsWith('#')) return;
+  const where = `lexicon.txt:${i + 1}`;
+  let m;
+  if ((m = /^(.+?)\s*=\s*(.+)$/.exec(line))) singular[m[1].trim()] = m[2].trim();
+  else if ((m = /^(.+?)\s*~\s*(.+)$/.exec(line))) {
+    const a = m[1].trim();
+    for (const w of m[2].split(',').map((x) => x.trim()).filter(Boolean)) {
+      if (letters(w).length !== letters(a).length) problems.push(`${where}: "${w}" is not as long as "${a}"`);
+      else (synonyms[a] = synonyms[a] || []).push(w);
+    }
+  } else problems.push(`${where}: expected "plural = singular" or "answer ~ word, word"`);
+});
+
+// Whether the letters of the tray (answer and decoys) hold a listed synonym of the answer.
+function spellsSynonym(answer, decoys) {
+  const tray = new Map();
+  for (const l of [...letters(answer), ...decoys]) tray.set(l, (tray.get(l) || 0) + 1);
+  return (synonyms[answer.replace(/\s+/g, '')] || []).find((w) => {
+    const need = new Map();
+    for (const l of letters(w)) need.set(l, (need.get(l) || 0) + 1);
+    return [...need].every(([l, n]) => (tray.get(l) || 0) >= n);
+  });
+}
 function check(c, where) {
   const ls = letters(c.a);
   if (!/^[^\s](.*[^\s])?$/u.test(c.a) || /\s\s/.test(c.a)) problems.push(`${where}: stray spaces in "${c.a}"`);
@@ -75,6 +104,8 @@ function check(c, where) {
   if (es.some((l) => !LETTER.test(l))) problems.push(`${where}: decoys "${c.e}" hold a character that is not a letter`);
   if (es.length < MIN_DECOYS || es.length > MAX_DECOYS) problems.push(`${where}: ${es.length} decoys (4 to 8)`);
   if (ls.length + Math.min(es.length, MIN_DECOYS) > MAX_TRAY) problems.push(`${where}: tray over ${MAX_TRAY}`);
+  const syn = spellsSynonym(c.a, es);
+  if (syn) problems.push(`${where}: the tray of "${c.a}" spells "${syn}"`);
   if (!c.t) problems.push(`${where}: no heading`);
   if (!c.q.trim()) problems.push(`${where}: no question`);
   if (/\.(png|jpg)/.test(c.q)) {
@@ -110,6 +141,25 @@ for (const p of pictures) {
   check(c, p.q);
   clues.push(c);
 }
+// A plural asked as "جمع كلمة X" has X for its singular; "مفرد كلمة X" the other way round.
+for (const c of clues) {
+  let m;
+  if ((m = /^جمع كلمة (\S+)$/.exec(c.q)) && !singular[c.a]) singular[c.a] = m[1];
+  if ((m = /^مفرد كلمة (\S+)$/.exec(c.q)) && !singular[m[1]]) singular[m[1]] = c.a;
+}
+
+// The tutorial board, laid out by hand: row|column|across or down|answer[|question].
+const tutorial = [];
+fs.readFileSync(path.join(DIR, 'tutorial.txt'), 'utf8').split('\n').forEach((line, i) => {
+  if (!line.trim() || line.startsWith('#')) return;
+  const [r, col, dir, a, q] = line.split('|').map((x) => x.trim());
+  const pin = { a, r: Number(r), c: Number(col), d: dir === 'down' ? 2 : 1 };
+  if (q) pin.q = q;
+  const match = clues.filter((c) => c.a === a && (!q || c.q === q) && c.level === 1);
+  if (match.length !== 1) problems.push(`tutorial.txt:${i + 1}: ${match.length} easy clues for "${a}"`);
+  tutorial.push(pin);
+});
+
 const seen = new Set();
 for (const c of clues) {
   if (seen.has(c.id)) problems.push(`duplicate id ${c.id}`);
@@ -120,7 +170,7 @@ if (problems.length) {
   for (const p of problems) console.error(p);
   process.exit(1);
 }
-const out = { headings: Object.values(headings), clues };
+const out = { headings: Object.values(headings), singular, synonyms, tutorial, clues };
 fs.writeFileSync(path.join(DIR, 'bank.json'), JSON.stringify(out, null, 0).replace(/\},\{/g, '},\n{') + '\n');
 const kinds = {};
 for (const c of clues) kinds[c.kind] = (kinds[c.kind] || 0) + 1;

@@ -54,19 +54,24 @@ const camera = [
   e('1f349', 'بطيخ', 1), e('1f34d', 'أناناس', 1), e('1f353', 'فراولة', 1), e('1f347', 'عنب', 1), e('1f955', 'جزرة', 1),
   e('1f33d', 'ذرة', 2), e('1f52d', 'تلسكوب', 2, { p: 10 }), e('1f52c', 'مجهر', 2), e('1f3ba', 'بوق', 2), e('1f941', 'طبل', 2),
   e('1f3c6', 'كأس', 1), e('260e', 'هاتف', 1), e('2600', 'شمس', 1, { p: 25 }), e('26c4', 'رجل الثلج', 2), e('1f4fa', 'تلفاز', 1),
-  e('1f4fb', 'مذياع', 2, { p: 10 }), e('1f3e0', 'بيت', 1), e('26f5', 'قارب', 2), e('1f691', 'إسعاف', 2),
+  e('1f4fb', 'مذياع', 2, { p: 10 }), e('1f3e0', 'بيت', 1), e('26f5', 'مركب شراعي', 2), e('1f691', 'إسعاف', 2),
 ];
+
+// The shutter's first opening by level when a picture sets none: an easy picture starts well
+// open, a hard one nearly shut.
+const cameraOpening = { 1: 24, 2: 14, 3: 8 };
+for (const c of camera) if (c.p === undefined) c.p = cameraOpening[c.level];
 
 // fx, fy: the middle of the window in the emoji's box (0..1); zoom: how much of it is left out.
 const closeUps = [
   e('1f993', 'حمار وحشي', 2, { fx: 0.45, fy: 0.55, zoom: 3.2 }), e('1f405', 'نمر', 2, { fx: 0.55, fy: 0.5, zoom: 3 }),
-  e('1f41e', 'دعسوقة', 3, { fx: 0.55, fy: 0.55, zoom: 2.6 }), e('1f99c', 'ببغاء', 2, { fx: 0.5, fy: 0.3, zoom: 2 }),
+  e('1f41e', 'دعسوقة', 3, { fx: 0.55, fy: 0.55, zoom: 2.6 }), e('1f99c', 'ببغاء', 2, { fx: 0.22, fy: 0.25, zoom: 2.2 }),
   e('1f99a', 'طاووس', 2, { fx: 0.5, fy: 0.35, zoom: 2.6 }), e('1f355', 'بيتزا', 2, { fx: 0.45, fy: 0.45, zoom: 2.8 }),
   e('1f41d', 'نحلة', 2, { fx: 0.4, fy: 0.6, zoom: 2.8 }), e('1f369', 'دونات', 2, { fx: 0.3, fy: 0.35, zoom: 2.8 }),
   e('1f34a', 'برتقالة', 2, { fx: 0.5, fy: 0.3, zoom: 1.4 }), e('1f34b', 'ليمونة', 2, { fx: 0.5, fy: 0.4, zoom: 1.4 }),
   e('1f34c', 'موزة', 2, { fx: 0.5, fy: 0.5, zoom: 2.6 }), e('1f95d', 'كيوي', 2, { fx: 0.45, fy: 0.5, zoom: 2.4 }),
   e('1f965', 'جوز الهند', 3, { fx: 0.5, fy: 0.5, zoom: 1.4 }), e('26bd', 'كرة', 2, { fx: 0.5, fy: 0.5, zoom: 1.6 }),
-  e('2b50', 'نجمة', 1, { fx: 0.5, fy: 0.25, zoom: 2.4 }), e('1f9c0', 'جبن', 2, { fx: 0.5, fy: 0.55, zoom: 2.6 }),
+  e('2b50', 'نجمة', 1, { fx: 0.5, fy: 0.55, zoom: 1.5 }), e('1f9c0', 'جبن', 2, { fx: 0.5, fy: 0.55, zoom: 2.6 }),
   e('1f336', 'فلفل', 2, { fx: 0.5, fy: 0.45, zoom: 1.4 }), e('1f352', 'كرز', 2, { fx: 0.5, fy: 0.5, zoom: 1.8 }),
   e('1f40d', 'أفعى', 3, { fx: 0.5, fy: 0.45, zoom: 1.4 }), e('1f3b9', 'بيانو', 2, { fx: 0.5, fy: 0.5, zoom: 2.6 }),
 ];
@@ -104,4 +109,7 @@ const equations = [
   { name: 'eq15', objects: { A: '1f369', B: '1f9c1' }, values: { A: 4, B: 3 }, lines: ['A + A = 8', 'B + B + B = 9', 'A + A + A + B = ?'], a: 'خمسة عشر', level: 3 },
 ];
 
-module.exports = { headings, flags, maps, shadows, camera, closeUps, plain, doubles, equations };
+// The blur of a double picture's first half by level: the later the day, the less it gives away.
+const doubleBlur = { 1: 12, 2: 18, 3: 26 };
+
+module.exports = { headings, doubleBlur, flags, maps, shadows, camera, closeUps, plain, doubles, equations };

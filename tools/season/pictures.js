@@ -93,10 +93,10 @@ function closeUpPicture(e) {
   return render(svg, `clz/${e.name}.png`);
 }
 
-// A double picture starts blurred beyond recognition; the hint fades in the sharp one.
+// A double picture starts blurred, more so on harder clues; the hint fades in the sharp one.
 function doublePictures(e) {
   const b = backdrop('#e8f4ec', '#fdf6e3');
-  const blur = `<filter id="blur" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="15"/></filter>`;
+  const blur = `<filter id="blur" x="-20%" y="-20%" width="140%" height="140%"><feGaussianBlur stdDeviation="${cat.doubleBlur[e.level]}"/></filter>`;
   const first = render(svgDoc(b.body + `<g filter="url(#blur)">${centred(e.code, 360)}</g>`, b.defs + blur), `dbl/${e.name}_1.png`);
   const second = render(svgDoc(b.body + centred(e.code, 360), b.defs), `dbl/${e.name}_2.png`);
   return [first, second];
