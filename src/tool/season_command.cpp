@@ -95,7 +95,8 @@ int build(std::vector<std::string>& args, tool::Io& io) {
         return tool::kFailed;
     }
     if (exclude) {
-        // A second season asks none of the answers of the first.
+        // A second season asks none of the answers of the first, but for the word the
+        // how-to-play hints teach with.
         std::vector<contentTable::Problem> problems;
         contentTable::Table first = contentTable::load(*exclude, &problems);
         if (first.boards.empty()) {
@@ -103,7 +104,8 @@ int build(std::vector<std::string>& args, tool::Io& io) {
             return tool::kFailed;
         }
         for (const auto& b : first.boards)
-            for (const auto& r : b.clues) opts.exclude.insert(season::answerKey(r.a));
+            for (const auto& r : b.clues)
+                if (r.a != season::kTutorialAnswer) opts.exclude.insert(season::answerKey(r.a));
     }
     season::BuildReport report;
     contentTable::Table table = season::build(bank, season::defaultPlan(count), opts, report);

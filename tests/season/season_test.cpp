@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <nlohmann/json.hpp>
 
@@ -84,6 +85,34 @@ TEST_F(SeasonTool, SameSeedGivesTheSameSeason) {
     ASSERT_EQ(tool("season build '" + kBank + "' '" + path("c.json") + "' --seed 6 --boards 6").code, 0);
     EXPECT_EQ(slurp(path("a.json")), slurp(path("b.json")));
     EXPECT_NE(slurp(path("a.json")), slurp(path("c.json")));
+}
+
+TEST_F(SeasonTool, ExcludedSeasonSharesNoAnswerButTheTutorialWord) {
+    // The first six days of a season that must not repeat the shipped one.
+    std::string out = path("next.json");
+    Result r = tool("season build '" + kBank + "' '" + out + "' --boards 6 --exclude '" + kShipped + "' --force");
+    ASSERT_TRUE(std::filesystem::exists(out)) << r.out << r.err;
+    auto keyOf = [](std::string a) {
+        a.erase(std::remove(a.begin(), a.end(), ' '), a.end());
+        const std::string al = "ال";
+        return a.size() > al.size() + 2 && a.compare(0, al.size(), al) == 0 ? a.substr(al.size()) : a;
+    };
+    const json first = json::parse(slurp(kShipped)), next = json::parse(slurp(out));
+    std::set<std::string> shipped;
+    for (const auto& b : first["puzzles"])
+        for (const auto& c : b["clues"]) shipped.insert(keyOf(c["a"]));
+    int clues = 0;
+    for (const auto& b : next["puzzles"])
+        for (const auto& c : b["clues"]) {
+            ++clues;
+            if (c["a"] != "جوال") {
+                EXPECT_FALSE(shipped.count(keyOf(c["a"]))) << c["a"];
+            }
+        }
+    EXPECT_GT(clues, 50);
+    Result bad = tool("season build '" + kBank + "' '" + path("x.json") + "' --exclude '" + path("none.json") + "'");
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find("holds no boards"), std::string::npos) << bad.err;
 }
 
 TEST_F(SeasonTool, BankWithoutTheTutorialWordBuildsNothing) {
