@@ -124,7 +124,9 @@ for (const file of fs.readdirSync(path.join(DIR, 'bank')).filter((f) => f.endsWi
     if (f.length < 4 || f.length > 5) { problems.push(`${where}: expected level|heading|answer|question[|decoys]`); return; }
     const [level, key, answer, question, decoys] = f.map((s) => s.trim());
     if (!headings[key]) { problems.push(`${where}: unknown heading ${key}`); return; }
-    const c = { id: `${file.replace(/\.txt$/, '')}:${i + 1}`, a: answer, q: question, t: headings[key],
+    // A verse's two halves, written "first *** second", go on lines of their own.
+    const q = key === 'verse' ? question.replace(/\s*\*\*\*\s*/g, '\n') : question;
+    const c = { id: `${file.replace(/\.txt$/, '')}:${i + 1}`, a: answer, q, t: headings[key],
                 e: decoys || decoysFor(answer), kind: question.includes('$') ? 'split' : 'text', level: Number(level) };
     if (c.kind === 'split') c.sp = true;
     // A long question at the usual size would run past the panel: set it smaller.
