@@ -31,6 +31,7 @@ std::string usageText() {
         "  --window-scale F     desktop window size over device pixels\n"
         "  --seed N             repeatable randomness (trays, fly-ins, picks)\n"
         "  --launch-notification JSON  start as if opened from a notification {\"type\",\"custom\"}\n"
+        "  --ads FILE           the simulated ad networks' fill and delays (default res/ads.json)\n"
         "  --demo               the engine demo scene\n"
         "  --verbose            debug lines on standard error too\n"
         "  --quiet              only errors on standard error\n"
@@ -63,6 +64,7 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
         else if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--time-url") { if (!value(o.timeUrl)) return false; }
         else if (a == "--device-time") { if (!value(o.deviceTime)) return false; }
+        else if (a == "--ads") { if (!value(o.adsFile)) return false; }
         else if (a == "--launch-notification") {
             if (!value(v)) return false;
             o.launchNotification = nlohmann::json::parse(v, nullptr, false);
@@ -159,6 +161,7 @@ int runApp(int argc, char** argv) {
     so.timeUrl = o.timeUrl;
     so.seed = o.seed;
     so.launchNotification = o.launchNotification;
+    so.adsFile = o.adsFile;
     // The way in: the main menu once it exists, the demo until then or when asked for.
     if (o.demo || !scenes.hasScene("scene_main_menu")) so.firstScene = "demo";
     auto clock = startUp(engine, so);

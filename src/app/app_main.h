@@ -22,6 +22,7 @@ struct AppOptions {
     std::optional<std::uint32_t> seed;
     int verbosity = 0;  // -1 --quiet (errors only), 1 --verbose (debug lines too)
     nlohmann::json launchNotification;  // --launch-notification, null when not given
+    std::string adsFile;  // the simulated ad networks' behaviour; empty: res/ads.json
 };
 
 // Parses the command line; on a bad option returns false with the reason in `error`.

@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "ads/ads.h"
 #include "app/appBackground.h"
 #include "app/backNavigation.h"
 #include "app/lifecycle.h"
@@ -61,6 +62,8 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
     eng::seedRandom(o.seed ? *o.seed : std::uint32_t(app_context::wholeSeconds(engine.clock())));
     // 9. The picture behind every scene.
     appBackground::show();
+    // The ad layers over the networks, after the seed so that a seeded run's chains repeat.
+    ads::install(o.adsFile);
     // 10, 12. The ad layers' callbacks, the lifecycle handler and the keys.
     lifecycle::install(engine);
     engine.input().setKeyHandler(onKey);

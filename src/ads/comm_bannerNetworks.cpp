@@ -1,0 +1,86 @@
+#include "ads/comm_bannerNetworks.h"
+#include "ads/comm_admobNetwork.h"
+#include "ads/comm_maddict.h"
+#include "ads/config_networks_ids.h"
+#include "ads/config_placements.h"
+#include "ads/sim/adScreen.h"
+#include "config/app_configuration.h"
+#include "engine/core/log.h"
+#include "platform/comm_analytics.h"
+
+namespace comm_bannerNetworks {
+
+namespace cfg = app_configuration;
+
+Service::Service(comm_admobNetwork::Network& admob, comm_maddict::Network& maddict) : admob_(admob) {
+    const bool maddictOn = cfg::getBool(cfg::maddict_enabled);
+    for (const auto& name : ads::pickNames(cfg::bannerNetworks)) {
+        if (name == "maddict") {
+            if (maddictOn) chain_.push_back({&maddict, config_networks_ids::get("maddict_banner_siteId")});
+        } else if (name == "admob") {
+            chain_.push_back({&admob, config_networks_ids::get("admob_ingame_banner")});
+        } else {
+            eng::logLine("comm_bannerNetworks unknown banner network " + name);
+        }
+    }
+}
+
+void Service::resume() {
+    for (auto& e : chain_) e.network->resumeBanner();
+}
+
+void Service::pause() {
+    for (auto& e : chain_) e.network->pauseBanner();
+}
+
+void Service::show(const std::string& position) {
+    if (calledShowBanner) return;
+    calledShowBanner = true;
+    position_ = position;
+    current_ = 1;
+    if (chain_.empty()) {
+        eng::logLine("comm_bannerNetworks no banner network");
+        return;
+    }
+    eng::logLine("comm_bannerNetworks requesting banner from " + chain_[0].network->name());
+    request();
+}
+
+void Service::request() {
+    auto& e = chain_[size_t(current_ - 1)];
+    unsigned gen = generation_;
+    e.network->showBanner(e.id, [this, gen](const std::string& name) {
+        if (gen == generation_) onFail(name);
+    }, position_);
+}
+
+void Service::onFail(const std::string& adapterName) {
+    comm_analytics::report("Ads", "failed", "banner " + adapterName);
+    if (size_t(current_) >= chain_.size()) return;  // the slot stays empty until the next hide and show
+    eng::logLine("comm_bannerNetworks " + adapterName + " failed");
+    // The failed network stops asking before the next one takes the slot.
+    chain_[size_t(current_ - 1)].network->hideBanner();
+    ++current_;
+    eng::logLine("comm_bannerNetworks moving to " + chain_[size_t(current_ - 1)].network->name());
+    request();
+}
+
+void Service::hide() {
+    ++generation_;
+    if (!chain_.empty() && size_t(current_) <= chain_.size()) chain_[size_t(current_ - 1)].network->hideBanner();
+    calledShowBanner = false;
+}
+
+int Service::getHeightInPixels() { return admob_.heightInPixels(); }
+
+nlohmann::json Service::dump() const {
+    const auto& b = adScreen::banner();
+    return {{"called", calledShowBanner},
+            {"shown", b.shown},
+            {"network", b.shown ? nlohmann::json(b.network) : nlohmann::json()},
+            {"edge", b.shown ? nlohmann::json(b.edge) : nlohmann::json()},
+            {"heightPixels", admob_.heightInPixels()},
+            {"index", current_}};
+}
+
+}  // namespace comm_bannerNetworks

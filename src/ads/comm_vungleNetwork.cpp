@@ -1,0 +1,21 @@
+#include "ads/comm_vungleNetwork.h"
+#include "ads/config_networks_ids.h"
+#include "engine/core/log.h"
+
+namespace comm_vungleNetwork {
+
+void Network::start(std::function<void()> onWatched) {
+    config_networks_ids::get("vungle_appid");
+    sdk_.start([onWatched = std::move(onWatched)] {
+        eng::logLine("vungle attempt status adEnd");
+        if (onWatched) onWatched();
+    });
+    eng::logLine("init " + name());
+}
+
+void Network::show() {
+    eng::logLine("Vungle show interstitial, isBackButtonEnabled false");
+    sdk_.show();
+}
+
+}  // namespace comm_vungleNetwork

@@ -1,0 +1,22 @@
+#pragma once
+#include <map>
+#include <string>
+#include "ads/comm_placement.h"
+#include "config/app_configuration.h"
+
+namespace comm_admobNetwork { class Network; }
+namespace comm_maddict { class Network; }
+
+namespace ads {
+
+// The two placements, "enterance" and "P1", with their chains from `interstitialNetworks`:
+// "admob" and, while gated in, "maddict", in the list's order; other names are skipped.
+struct config_placements {
+    std::map<std::string, comm_placement> fsPlacements;
+    static config_placements build(comm_admobNetwork::Network& admob, comm_maddict::Network& maddict);
+};
+
+// The network names of a list parameter, read with `pick`; anything but a list gives none.
+std::vector<std::string> pickNames(app_configuration::Key key);
+
+}  // namespace ads
