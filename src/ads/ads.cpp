@@ -1,5 +1,6 @@
 #include "ads/ads.h"
 #include <memory>
+#include <typeinfo>
 #include "ads/comm_admobNetwork.h"
 #include "ads/comm_bannerNetworks.h"
 #include "ads/comm_fullscreenAds.h"
@@ -32,14 +33,21 @@ std::unique_ptr<Run>& run() {
     return r;
 }
 
+// Installs a T over the default or an earlier install's T, never over a test's fake.
+template <class T, class Base, class... Args>
+T* installOver(Base& current, Args&... args) {
+    if (typeid(current) != typeid(Base) && typeid(current) != typeid(T)) return nullptr;
+    return &services::get().emplace<T>(args...);
+}
+
 // A step that acts on the screen and then lets the game react at once.
 void addScreenStep(const std::string& name, bool (*act)(), const std::string& nothing) {
     eng::Automation::instance().addStep(
         name,
-        [name, act, nothing](const std::vector<std::string>& a) -> std::string {
+        [name, act, nothing](eng::Engine& e, const std::vector<std::string>& a) -> std::string {
             if (!a.empty()) return name + " takes nothing";
             if (!act()) return nothing;
-            if (eng::hasEngine()) eng::engine().advance(0);
+            e.advance(0);
             return "";
         },
         name);
@@ -50,11 +58,12 @@ void addAutomation() {
     au.addDumpField("ads", []() -> nlohmann::json {
         Run* r = run().get();
         if (!r) return nullptr;
-        nlohmann::json j = r->fullscreen->dump();
+        nlohmann::json j = r->fullscreen ? r->fullscreen->dump() : nlohmann::json::object();
         j["screen"] = adScreen::dump();
-        j["banner"] = r->banners->dump();
-        j["video"] = r->video->dump();
-        j["offerwall"] = {{"present", r->offerwall->isPresent()}, {"credit", r->offerwall->pending()}};
+        if (r->banners) j["banner"] = r->banners->dump();
+        if (r->video) j["video"] = r->video->dump();
+        if (r->offerwall)
+            j["offerwall"] = {{"present", r->offerwall->isPresent()}, {"credit", r->offerwall->pending()}};
         return j;
     });
     addScreenStep("adClose", adScreen::close, "no full-screen ad on screen");
@@ -64,7 +73,7 @@ void addAutomation() {
     addScreenStep("offerwallEarn", adScreen::takeOffer, "no offer wall on screen");
     au.addStep(
         "adFill",
-        [](const std::vector<std::string>& a) -> std::string {
+        [](eng::Engine&, const std::vector<std::string>& a) -> std::string {
             if (a.size() != 2 || (a[1] != "on" && a[1] != "off")) return "adFill takes NETWORK on|off";
             simSdk::setFill(a[0], a[1] == "on");
             return "";
@@ -81,14 +90,14 @@ void install(const std::string& adsFile) {
     simSdk::load(adsFile.empty() ? eng::joinPath(eng::dirs().res, simSdk::kDefaultFile) : adsFile);
     run() = std::make_unique<Run>();
     Run& r = *run();
-    r.fullscreen = &sv.emplace<comm_fullscreenAds::Service>(r.admob, r.maddict);
-    r.banners = &sv.emplace<comm_bannerNetworks::Service>(r.admob, r.maddict);
-    r.video = &sv.emplace<comm_videoNetworks::Service>();
-    r.offerwall = &sv.emplace<comm_offerwall::Service>();
+    r.fullscreen = installOver<comm_fullscreenAds::Service>(sv.fullscreenAds(), r.admob, r.maddict);
+    r.banners = installOver<comm_bannerNetworks::Service>(sv.banners(), r.admob, r.maddict);
+    r.video = installOver<comm_videoNetworks::Service>(sv.rewardedVideo());
+    r.offerwall = installOver<comm_offerwall::Service>(sv.offerwall());
     // The start-up sequence starts these again with its own handlers; a second start only
     // replaces the handler.
-    r.video->start(onVideoWatched);
-    r.offerwall->configure();
+    if (r.video) r.video->start(onVideoWatched);
+    if (r.offerwall) r.offerwall->configure();
     static const bool once = (addAutomation(), true);
     (void)once;
 }

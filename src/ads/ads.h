@@ -6,7 +6,8 @@
 namespace ads {
 
 // Loads the simulated networks' behaviour (`adsFile`, empty for res/ads.json), installs the
-// services and adds the automation's "ads" dump field and steps.
+// services (leaving any a test installed before) and adds the automation's "ads" dump field
+// and steps.
 void install(const std::string& adsFile = "");
 // Pays a watched video: one coin.
 void onVideoWatched();
