@@ -46,12 +46,16 @@ std::optional<std::string> charAt(std::string_view text, int pos) {
 
 void fixTextSize(eng::Text& text, float maxSize, float maxWidth, float maxHeight) {
     float lo = 10, hi = maxSize;
+    bool tried = false;
     while (hi - lo > 1) {
         float mid = (lo + hi) / 2;
         text.setFontSize(mid);
+        tried = true;
         if (text.width() > maxWidth || text.height() > maxHeight) hi = mid;
         else lo = mid;
     }
+    // The last size tried may be one that did not fit; the low bound always did (or is the floor).
+    if (tried && text.style().size != lo) text.setFontSize(lo);
 }
 
 float inOutCubicOvershoot(float t, float d, float b, float c) {

@@ -20,7 +20,7 @@ int strLen(std::string_view text);
 std::optional<std::string> charAt(std::string_view text, int pos);
 
 // Shrinks the text's font size until it fits the width and height, by bisection between 10
-// and maxSize; the size set last stays on the text.
+// and maxSize; it ends on the largest size found that fits (10 when none does).
 void fixTextSize(eng::Text& text, float maxSize, float maxWidth, float maxHeight);
 
 // The app's own easing curves, (elapsed, duration, start, change) -> value.

@@ -23,6 +23,7 @@
 #include "model/levelStars.h"
 #include "platform/app_context.h"
 #include "platform/comm_analytics.h"
+#include "platform/comm_device.h"
 #include "scenes/board/HowToPlay.h"
 #include "scenes/board/boardRandom.h"
 #include "services/services.h"
@@ -86,6 +87,7 @@ protected:
         engine = std::make_unique<eng::Engine>(o);
         eng::dirs().res = std::string(NASMA_SOURCE_DIR) + "/res";
         app_context::useEngine();
+        comm_device::calcSafeArea();  // as start-up does
         comm_datasaver::reloadAll();
         app_configuration::resetRun();
         comm_analytics::setService(nullptr);

@@ -103,6 +103,19 @@ TEST(FixTextSize, EndsWithinOneOfTheLargestSizeThatFits) {
         EXPECT_GE(size, 10) << c.text;
         EXPECT_LE(size, c.maxSize) << c.text;
         EXPECT_NEAR(size, best, 1.0f) << c.text;
+        EXPECT_TRUE(fits(size)) << c.text << " ends on " << size;
+    }
+}
+
+TEST(FixTextSize, EndsOnASizeThatFitsForEveryBox) {
+    eng::dirs().res = std::string(NASMA_SOURCE_DIR) + "/res";
+    // Boxes of every width: the bisection's last try falls on a size too large for many of them.
+    const std::string label = "اكشف المنطقة";
+    for (float width = 80; width <= 260; width += 3.5f) {
+        eng::Text t(label, "CoconNextArabic-Light", 34);
+        stringUtils::fixTextSize(t, 36, width, 60);
+        EXPECT_LE(t.width(), width) << "box " << width << ", size " << t.style().size;
+        EXPECT_LE(t.height(), 60) << "box " << width;
     }
 }
 

@@ -80,3 +80,46 @@ TEST(GameBinary, LeavingABoardWithoutAStarLeavesProgressAlone) {
         EXPECT_FALSE(p.store("level_stars", true).contains(day));
     }
 }
+
+// On a phone with a notch the headers and the menu's top buttons sit below the top inset; on a
+// phone without one they stay where they always were.
+TEST(GameBinary, HeadersAndTopButtonsKeepOutOfTheTopInset) {
+    struct Case {
+        std::string device;
+        float inset;  // content units: the profile's pixels over the content scale
+    };
+    const std::vector<Case> cases = {{"iphone8", 0}, {"iphonex", 132 / 1.40625f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        Player p;
+        auto d = p.play("--device " + c.device + " --set \"ramadanStart=1 March 2025 00:00:01\" "
+                        "--device-time \"2025-03-05 12:00:00\"",
+                        "wait 4000\ndump @menu\ntapName mainMenu.play\nwait 3000\ndump @days\n"
+                        "goto scene_board levelNum=1\nwait 4000\ndump @board\n"
+                        "goto scene_puzzle levelNum=1 clueId=\"c_1:1|10\"\nwait 2500\ndump @puzzle\n");
+        ASSERT_TRUE(d["end"].is_object());
+        for (const char* screen : {"menu", "days", "board", "puzzle"}) {
+            SCOPED_TRACE(screen);
+            const nlohmann::json& s = d[screen];
+            ASSERT_TRUE(s["texts"].is_array());
+            for (auto& t : s["texts"]) {
+                const float top = t["y"].get<float>() - t["h"].get<float>() / 2;
+                // The puzzle's title (size 44) has a line box a little taller than the 92-high bar.
+                EXPECT_GE(top, c.inset - 1) << t["text"];
+                // The header's back label, in the middle of the 92-high bar below the inset.
+                if (t["text"] == "رجوع") EXPECT_NEAR(t["y"].get<float>(), c.inset + 46, 2) << t;
+            }
+        }
+        // The settings and share buttons, T x 142/120 square, in the first top row.
+        const float W = 800, P = 0.0425f * W, S = 0.015f * W, T = (W - 2 * P - 5 * S) / 6;
+        int seen = 0;
+        for (auto& b : d["menu"]["mainMenu"]["buttons"]) {
+            if (b["name"] != "settings" && b["name"] != "share") continue;
+            ++seen;
+            EXPECT_NEAR(b["centre"][1].get<float>(), c.inset + P + T / 2, 0.1f) << b;
+        }
+        EXPECT_EQ(seen, 2);
+        EXPECT_EQ(d["days"]["scene"], "scene_levels");
+        EXPECT_EQ(d["puzzle"]["scene"], "scene_puzzle");
+    }
+}

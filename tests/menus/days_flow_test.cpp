@@ -298,6 +298,26 @@ TEST_F(MenuTest, TheRatingPromptComesAtANewMultipleOfThree) {
     EXPECT_EQ(overlay(), "");
 }
 
+// The hints notice is due on the same showing as the rating prompt: the prompt is shown and the
+// notice waits for the next showing, rather than one replacing the other and both counting.
+TEST_F(MenuTest, TheHintsNoticeWaitsWhileAFollowUpIsShown) {
+    setSettings({{"maxSolvedLevelKey", 3}, {"appRatingAskedOn", 0}, {"Ach_3Stars", 1}});
+    menutest::Launch l;
+    l.sets = {"levelCompletedGift=1"};
+    start(l);
+    toDays();
+    ASSERT_EQ(overlay(), "popup_scene");
+    EXPECT_EQ(dump()["popup"]["title"], "هل أعجبتك اللعبة ؟");
+    EXPECT_EQ(app_settings::getInt(app_settings::appRatingAskedOn), 3);
+    EXPECT_FALSE(app_settings::getBool(app_settings::popHintsForStars));
+    stop();
+    start(l);
+    toDays();
+    ASSERT_EQ(overlay(), "popup_scene");
+    EXPECT_EQ(dump()["popup"]["title"], "مبروك !");
+    EXPECT_TRUE(app_settings::getBool(app_settings::popHintsForStars));
+}
+
 TEST_F(MenuTest, TheRegularEditionIsOfferedAtTenAndOnceMoreAtThirty) {
     setSettings({{"maxSolvedLevelKey", 10}});
     start();

@@ -25,6 +25,7 @@
 #include "engine/services/services.h"
 #include "platform/app_context.h"
 #include "platform/comm_analytics.h"
+#include "platform/comm_device.h"
 #include "promo/comm_follow.h"
 #include "services/services.h"
 #include "scenes/menus/menuSteps.h"
@@ -100,6 +101,7 @@ protected:
         o.startWallMs = *calendar::deviceTimeToEpochMs(r.deviceTime);
         engine = std::make_unique<eng::Engine>(o);
         app_context::useEngine();
+        comm_device::calcSafeArea();  // as start-up does
         comm_datasaver::reloadAll();
         app_configuration::resetRun();
         build_settings::load(eng::joinPath(eng::dirs().res, "settings.json"));

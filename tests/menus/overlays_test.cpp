@@ -34,7 +34,8 @@ TEST_F(MenuTest, MenuButtonsComeToTheirCells) {
         wait(3200);
         nlohmann::json d = dump();
         const float W = d["content"]["width"], H = d["content"]["height"];
-        scene_main_menu::LayoutGrid g(W, H);
+        // The top rows below the top inset (iphonex), as the menu reads it.
+        scene_main_menu::LayoutGrid g(W, H, comm_device::facts().safeAreaTop);
         EXPECT_EQ(g.wide, c.wide) << c.device;
         using A = scene_main_menu::LayoutGrid::Anchor;
         struct Want {

@@ -67,7 +67,7 @@ TEST_F(PuzzleFlow, TwoRadarStepsBringTheWholeMapAndAThirdDoesNothing) {
     open(2, "p2:3-10");
     auto p = puzzle();
     EXPECT_EQ(p["kind"], "map");
-    EXPECT_EQ(p["hints"][1]["label"], "إكشف المنطقة");
+    EXPECT_EQ(p["hints"][1]["label"], "اكشف المنطقة");
     const float org = pic(p, "orgScale");
     const float start = pic(p, "scale");
     EXPECT_NEAR(start, 2 * org, 1e-4);  // the map opens at twice the whole picture
@@ -182,5 +182,32 @@ TEST_F(PuzzleFlow, RightAnswersLiftEachDisguiseBeforeTheReturn) {
         EXPECT_NEAR(pic(p, c.field), want, 1e-4) << c.clueId;
         wait(1);
         EXPECT_EQ(BoardStub::visits.size(), 1u) << c.clueId;
+    }
+}
+
+// Every hint button's label, on a small, a middle and a large screen, lies inside its button's
+// box left of the icon: the labels are shrunk until they fit.
+TEST_F(PuzzleFlow, EveryHintLabelFitsItsButton) {
+    std::vector<std::pair<int, std::string>> clues = {{1, "p1:1-10"}, {1, "p1:3-10"}};
+    for (int r = 1; r <= 10; ++r) clues.push_back({2, "p2:" + std::to_string(r) + "-10"});
+    for (const char* device : {"android-small", "iphone8", "ipad"}) {
+        start(device);
+        for (const auto& [level, id] : clues) {
+            SCOPED_TRACE(std::string(device) + " " + id);
+            open(level, id);
+            const nlohmann::json hints = puzzle()["hints"];
+            ASSERT_EQ(hints.size(), 2u);
+            for (auto& h : hints) {
+                ASSERT_TRUE(h.contains("labelBounds")) << h;
+                const float cx = h["centre"][0], cy = h["centre"][1];
+                const float w = h["size"][0], bh = h["size"][1];
+                const nlohmann::json& b = h["labelBounds"];
+                const float x = b[0], y = b[1], lw = b[2], lh = b[3];
+                EXPECT_GE(x, cx - w / 2) << h;
+                EXPECT_LE(x + lw, cx + w / 2 - bh + 0.01f) << h;  // the icon's square at the right end
+                EXPECT_GE(y, cy - bh / 2) << h;
+                EXPECT_LE(y + lh, cy + bh / 2) << h;
+            }
+        }
     }
 }

@@ -24,6 +24,7 @@
 #include "engine/scene/scene_manager.h"
 #include "platform/app_context.h"
 #include "platform/comm_analytics.h"
+#include "platform/comm_device.h"
 #include "promo/comm_follow.h"
 #include "services/services.h"
 #include "scenes/puzzle/scene_puzzle.h"
@@ -85,6 +86,7 @@ protected:
         o.startWallMs = kStartWallMs;
         engine_ = std::make_unique<eng::Engine>(o);
         app_context::useEngine();
+        comm_device::calcSafeArea();  // as start-up does
         restartStores();
         // As a first launch leaves it: the welcome coins granted, the first run over.
         coinsManager::coins();

@@ -191,7 +191,7 @@ def puzzle():
     put(c, camera(598, 450, 31, sample_picture()), W / 2, top + th + 225)
     bottom = top + th + 450
     hw, hh = 301.5, 102
-    for side, x, icon, text in (("L", W / 2 - 3 - hw / 2, "hint-reveal.png", "إكشف حرف"),
+    for side, x, icon, text in (("L", W / 2 - 3 - hw / 2, "hint-reveal.png", "اكشف حرف"),
                                 ("R", W / 2 + 3 + hw / 2, "hint-shutter.png", "وسّع العدسة")):
         put(c, ui("Hint-%s.png" % side, hw, hh), x, bottom + hh / 2)
         put(c, tint(ui(icon, 0.6 * hh, 0.6 * hh), (230, 230, 230)), x + hw / 2 - hh * 0.5, bottom + hh / 2 - 3)

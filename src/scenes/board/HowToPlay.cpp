@@ -35,6 +35,9 @@ void showHelpForLevel(const clue& cl, grid& board, eng::Group& dimIn, const std:
     eng::RectF screen = e.screenInContent();
     auto dim = dimIn.add<eng::Rect>(screen.w, screen.h);
     dim->name = "howToPlayDim";
+    // Over the whole screen, wherever the group it sits in is placed.
+    eng::Vec2 centre = dimIn.contentToLocal(screen.x + screen.w / 2, screen.y + screen.h / 2);
+    dim->setPosition(centre.x, centre.y);
     dim->fill = {0, 0, 0, 1};
     dim->alpha = 0;
     eng::TweenProps fade;

@@ -138,8 +138,12 @@ void BoardScene::buildHeader() {
     const float W = contentW();
     auto header = view().add<eng::Group>();
     header->name = "header";
-    auto bar = header->add<eng::Rect>(W, kHeaderHeight);
+    // Below the notch and status bar; the bar's colour fills the band behind them.
+    const float top = comm_device::facts().safeAreaTop;
+    header->y = top;
+    auto bar = header->add<eng::Rect>(W, top + kHeaderHeight);
     bar->setAnchor(0, 0);
+    bar->y = -top;
     bar->fill = colors::toRGB(colors::newBlue);
 
     auto back = header->add<eng::Rect>(180, kHeaderHeight);
@@ -178,9 +182,11 @@ void BoardScene::buildBoard() {
     area.rows = board_->rows;
     area.cols = board_->cols;
     area.width = W * 0.9f;
-    area.height = H - 200;
+    // Centred in the screen below the top inset (none on most devices).
+    const float top = comm_device::facts().safeAreaTop;
+    area.height = H - 200 - top;
     area.centerX = W / 2;
-    area.centerY = H / 2;
+    area.centerY = (H + top) / 2;
     area.rowPadding = area.colPadding = 2;
     grid_ = grid::newInArea(area);
     grid_->name = "board";

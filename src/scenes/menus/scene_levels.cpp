@@ -110,7 +110,8 @@ void LevelsScene::create(const nlohmann::json& params) {
     // Start-up puts it up; a scene entered first by a script finds it there too.
     appBackground::show();
     const float W = screenWidth(), H = screenHeight();
-    scroll_ = scrollArea::create(view(), 0, kHeaderHeight, W, H - kHeaderHeight);
+    const float top = comm_device::facts().safeAreaTop;
+    scroll_ = scrollArea::create(view(), 0, top + kHeaderHeight, W, H - top - kHeaderHeight);
     drawHeader();
     waitForClock();
 
@@ -122,9 +123,15 @@ void LevelsScene::create(const nlohmann::json& params) {
 
 void LevelsScene::drawHeader() {
     const float W = screenWidth();
-    eng::Group& v = view();
-    auto bar = v.add<eng::Rect>(W, kHeaderHeight);
+    // Below the notch and status bar; the bar's colour fills the band behind them.
+    const float top = comm_device::facts().safeAreaTop;
+    auto header = view().add<eng::Group>();
+    header->name = "days.header";
+    header->y = top;
+    eng::Group& v = *header;
+    auto bar = v.add<eng::Rect>(W, top + kHeaderHeight);
     bar->setAnchor(0, 0);
+    bar->y = -top;
     bar->fill = colors::toRGB(colors::newBlue);
     // The bar takes the touches that would reach the scrolled days beneath it.
     bar->onTouch = [](const eng::TouchEvent&) { return true; };
@@ -517,6 +524,8 @@ void LevelsScene::offerRegularEdition() {
 void LevelsScene::hintsNotice() {
     if (cfg::getInt(cfg::levelCompletedGift) <= 0) return;
     if (set::getBool(set::popHintsForStars) || storedInt(set::Ach_3Stars) <= 0) return;
+    // A follow-up of this showing is up: the notice would replace it, so it waits for a later visit.
+    if (!eng::engine().scenes().overlay().empty()) return;
     set::set(set::popHintsForStars, true);
     popup::Params p;
     p.title = "مبروك !";

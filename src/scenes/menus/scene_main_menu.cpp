@@ -45,14 +45,14 @@ MainMenuScene* shownMenu() {
 
 }  // namespace
 
-LayoutGrid::LayoutGrid(float w, float h)
+LayoutGrid::LayoutGrid(float w, float h, float inset)
     : width(w), height(h), margin(0.0425f * w), spacing(0.015f * w), tile((w - 2 * margin - 5 * spacing) / 6),
-      wide(h / w < 1.4f) {}
+      wide(h / w < 1.4f), topInset(inset) {}
 
 float LayoutGrid::x(float c) const { return margin + (c - 0.5f) * tile + (c - 1) * spacing; }
 
 float LayoutGrid::y(float r, Anchor a) const {
-    if (a == Anchor::Top) return margin + (r - 0.5f) * tile + (r - 1) * spacing;
+    if (a == Anchor::Top) return topInset + margin + (r - 0.5f) * tile + (r - 1) * spacing;
     if (wide) r -= 1;
     return height - margin - (r - 0.5f) * tile - (r - 1) * spacing;
 }
@@ -82,7 +82,7 @@ void MainMenuScene::create(const nlohmann::json&) {
     auto& tr = e.transitions();
     eng::RectF scr = e.screenInContent();
     const float W = screenWidth(), H = screenHeight();
-    grid_ = std::make_unique<LayoutGrid>(W, H);
+    grid_ = std::make_unique<LayoutGrid>(W, H, comm_device::facts().safeAreaTop);
     eng::Group& v = view();
 
     // 1. The sky, covering the screen.

@@ -25,7 +25,8 @@ struct LayoutGrid {
     float width, height;
     float margin, spacing, tile;
     bool wide;  // screens less than 1.4 times as high as wide
-    LayoutGrid(float screenWidth, float screenHeight);
+    float topInset;  // the top rows start below the notch and status bar
+    LayoutGrid(float screenWidth, float screenHeight, float topInset = 0);
     enum class Anchor { Top, Bottom };
     // The centre of the cell of row r and column c, rows counted from the top or the bottom edge.
     // On a wide screen the bottom rows move one row down.

@@ -7,7 +7,7 @@
 
 namespace hintButtons {
 
-Choice left() { return {"res/ui/hint-reveal.png", "إكشف حرف", Action::reveal}; }
+Choice left() { return {"res/ui/hint-reveal.png", "اكشف حرف", Action::reveal}; }
 
 Choice right(const clue& c) {
     switch (pictureKindOf(c)) {
@@ -15,7 +15,7 @@ Choice right(const clue& c) {
         case PictureKind::doubled:
             return {"res/ui/hint-sec-img.png", c.isEqu() ? "حل المعادلة" : "كشف الصورة", Action::doubleImg};
         case PictureKind::flag: return {"res/ui/hint-color.png", "لوّن العلم", Action::colour};
-        case PictureKind::map: return {"res/ui/hint-map.png", "إكشف المنطقة", Action::radar};
+        case PictureKind::map: return {"res/ui/hint-map.png", "اكشف المنطقة", Action::radar};
         case PictureKind::shadow: return {"res/ui/hint-light.png", "أضف إضاءة", Action::addLight};
         case PictureKind::plain: return {"res/ui/hint-erase.png", "إحذف حرف", Action::remove};
         case PictureKind::text: break;

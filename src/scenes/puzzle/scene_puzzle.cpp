@@ -52,6 +52,12 @@ nlohmann::json point(const eng::DisplayObject& o) {
     return {std::round(c.x * 10) / 10, std::round(c.y * 10) / 10};
 }
 
+// Left, top, width and height on screen, in content units.
+nlohmann::json bounds(const eng::DisplayObject& o) {
+    eng::RectF b = o.contentBounds();
+    return {b.x, b.y, b.w, b.h};
+}
+
 }  // namespace
 
 std::string titleOf(int level, bool inRamadan) {
@@ -123,6 +129,7 @@ void PuzzleScene::create(const nlohmann::json& params) {
     toShowAd_ = showsAd();
     eng::Automation::instance().addDumpField(kDumpField, [this] { return dump(); });
 
+    marks_.headerHeight = comm_device::facts().safeAreaTop + kHeaderHeight;
     showHeader();
     if (!board_ || !clue_) {
         // Nothing to answer: the header's back control still leads to the board.
@@ -147,13 +154,16 @@ std::shared_ptr<eng::Text> PuzzleScene::addText(const std::string& text, float s
 void PuzzleScene::showHeader() {
     auto& e = eng::engine();
     const float cw = e.contentWidth();
-    const float mid = kHeaderHeight / 2;
-    auto bar = view().add<eng::Rect>(cw, kHeaderHeight);
+    // Below the notch and status bar; the bar's colour fills the band behind them.
+    const float top = marks_.headerHeight - kHeaderHeight;
+    const float mid = top + kHeaderHeight / 2;
+    auto bar = view().add<eng::Rect>(cw, marks_.headerHeight);
     bar->setAnchor(0, 0);
     bar->fill = colors::toRGB(colors::newBlue);
 
     auto back = view().add<eng::Rect>(kBackAreaWidth, kHeaderHeight);
     back->setAnchor(0, 0);
+    back->y = top;
     back->fill = {0, 0, 0, 0.15f};
     back->name = "backArea";
     back->onTap = [this](const eng::TapEvent&) {
@@ -169,7 +179,7 @@ void PuzzleScene::showHeader() {
 
     auto zone = view().add<eng::Rect>(kCoinZoneWidth, kHeaderHeight);
     zone->setAnchor(1, 0);
-    zone->setPosition(cw, 0);
+    zone->setPosition(cw, top);
     zone->visible = false;
     zone->hitTestable = true;
     zone->name = "coinsZone";
@@ -525,8 +535,13 @@ nlohmann::json PuzzleScene::dump() const {
                              {"fixed", tile ? tile->fixed : false}, {"centre", point(*slot)}});
         }
     }
-    for (auto& [b, label] : hintButtons_) hints.push_back({{"label", b->label() ? b->label()->text() : label},
-                                                           {"centre", point(*b)}});
+    for (auto& [b, label] : hintButtons_) {
+        nlohmann::json h = {{"label", b->label() ? b->label()->text() : label},
+                            {"centre", point(*b)},
+                            {"size", {b->width(), b->height()}}};
+        if (b->label()) h["labelBounds"] = bounds(*b->label());
+        hints.push_back(std::move(h));
+    }
     j["keys"] = ks;
     j["slots"] = slots;
     j["hints"] = hints;
