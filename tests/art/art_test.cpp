@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -177,6 +178,27 @@ TEST_F(ArtImages, MasksShowTheMiddleAndHideTheCorners) {
     EXPECT_GT(mid.r, 240);
     // hidden whether the mask is read by opacity or by brightness
     EXPECT_TRUE(corner.a < 10 || corner.r < 15) << int(corner.a) << " " << int(corner.r);
+  }
+}
+
+// A decorated strip's edge row and the stretched middle beside it are the same pixels, so the gold
+// side rules run on without a step where they meet.
+TEST_F(ArtImages, DecorationsMeetTheirMiddleWithoutAStep) {
+  struct Pair {
+    const char *strip, *middle;
+  } pairs[] = {{"res/ui/dialog_deco_top.png", "res/ui/dialog_deco_mid1px.png"},
+               {"res/ui/dialog_deco_top_w.png", "res/ui/dialog_deco_mid1px_w.png"}};
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(p.strip);
+    Surface a = loadRgba(p.strip), b = loadRgba(p.middle);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->w, b->w);
+    int differ = 0;
+    for (int x = 0; x < a->w; ++x) {
+      SDL_Color e = pixelAt(a.get(), x, a->h - 1), m = pixelAt(b.get(), x, 0);
+      if (std::abs(e.r - m.r) + std::abs(e.g - m.g) + std::abs(e.b - m.b) + std::abs(e.a - m.a) > 32) ++differ;  // beyond palette noise
+    }
+    EXPECT_EQ(differ, 0);
   }
 }
 

@@ -27,6 +27,8 @@ def images():
     out = [
         Image("background.png", 800, 1422, sky.background, "800 × 1422, scaled to cover the screen behind every scene"),
         Image("background_mainmenu.png", 800, 1422, sky.background_mainmenu, "800 × 1422, scaled to fill the screen"),
+        Image("background_mainmenu_wide.png", 1066.67, 1422, sky.background_mainmenu_wide,
+              "1066.67 × 1422, scaled to fill a wide screen (tablets)"),
         Image("moon/moon_stars.png", 800, 600, sky.moon_stars, "natural size, centred on the moon"),
         Image("moon/star_big.png", 96, 96, sky.star_big, "natural size, grows and turns in"),
         Image("mainmenu_bgtile.png", T, T, sky.mainmenu_bgtile, "T × T (112), at alpha 0.3 or 0.5"),
@@ -71,7 +73,7 @@ def images():
         Image("cam.png", 658, 658, em.lens_frame, "d × d, d = 1.1 × width (658)"),
         Image("shutter.png", 658, 658, em.blade, "d × d, turned about its anchor", anchor=(0.25, 0.15)),
         Image("Title-Rectangle2.png", 603, 87.8, pn.title_bar(6), "603 × 603 / 6.8667"),
-        Image("Title-Rectangle.png", 618, 96, pn.title_bar(20), "618 × 96"),
+        Image("Title-Rectangle.png", 618, 96, pn.title_bar(20, 1.2), "618 × 96; the close button at its right end"),
         Image("nasmaLog2.png", 270, 124, em.name_stack(BLUE, shade(BLUE, 0.8), AMBER), "natural size on cream cards"),
         Image("LogoLine2.png", 440, 76, em.name_line("#ffffff", GOLD), "natural size on the 92-high blue bar"),
         Image("congNasma2.png", 360, 170, em.name_stack(GOLD, "#ffffff", GOLD, outline=shade(BLUE, 0.6)), "natural size on the stars card"),

@@ -158,16 +158,21 @@ def share_square(service, pressed):
 
     def build(w, h):
         d = Doc(w, h)
-        body, sink, fh = press3d(d, 6, 6, w - 12, h - 12, w * 0.22, colour, pressed, lip_h=h * 0.07)
+        # The stars card centres the row 61.5 units above its bottom edge: the button stands in the
+        # upper part of its square and ends above that edge, lip included.
+        side_w = h * 118 / 145
+        x0, y0 = (w - side_w) / 2, h * 10 / 145
+        r = side_w * 0.22
+        body, sink, fh = press3d(d, x0, y0, side_w, side_w, r, colour, pressed, lip_h=side_w * 0.07)
         if service == "instagram":
             # the face takes the camera app's sunset gradient instead of a flat colour
             k = 0.82 if pressed else 1
             grad = d.linear([(o, shade(c, k)) for o, c in INSTA_GRADIENT], 0, 1, 1, 0)
             body = body.replace(body[body.index('<rect', 1):body.index('/>', body.index('<rect', 1)) + 2],
-                                rrect(6, 6 + sink, w - 12, fh, w * 0.22, grad), 1)
+                                rrect(x0, y0 + sink, side_w, fh, r, grad), 1)
         d.add(body)
         side = fh * 0.56
-        d.add(glyphs.place(glyph(), w / 2 - side / 2, 6 + sink + fh / 2 - side / 2, side))
+        d.add(glyphs.place(glyph(), w / 2 - side / 2, y0 + sink + fh / 2 - side / 2, side))
         return d.svg()
     return build
 

@@ -243,15 +243,16 @@ def band_bottom(w, h):
     return d.svg()
 
 
-def title_bar(radius):
-    """The title bar of the question panel and of the stars card."""
+def title_bar(radius, ornament_at=0.55):
+    """The title bar of the question panel and of the stars card; the ornaments stand `ornament_at`
+    bar heights in from either end (the stars card keeps its right end for the close button)."""
     def build(w, h):
         d = Doc(w, h)
         grad = d.linear([(0, "#1f8fd0"), (0.5, BLUE), (1, shade(BLUE, 0.75))])
         d.add('<path d="%s" fill="%s"/>' % (rounded_path(0, 0, w, h, radius, radius, 0, 0), grad))
         d.add('<rect x="0" y="%g" width="%g" height="%g" fill="%s"/>' % (h * 0.92, w, h * 0.08, TRIM))
         d.add('<path d="M%g,%g H%g" stroke="#ffffff" stroke-opacity="0.3" stroke-width="2"/>' % (radius, 5, w - radius))
-        for x in (h * 0.55, w - h * 0.55):
+        for x in (h * ornament_at, w - h * ornament_at):
             d.add(arabesque_tile(x, h * 0.46, h * 0.26, GOLD, 2.5, 0.9))
         return d.svg()
     return build
@@ -283,18 +284,24 @@ def deco_top(w, h):
     for i in range(1, n, 2):
         d.add(arabesque_tile(i * step, band / 2, 10, GOLD, 1.8, 0.9))
     # side rules continue into the stretched middle
-    for x in (w * 0.018, w * 0.982):
-        d.add('<line x1="%g" y1="70" x2="%g" y2="%g" stroke="%s" stroke-width="3" opacity="0.85"/>' % (x, x, h, GOLD))
+    _deco_rules(d, w, 70, h)
     d.add('<path d="M%g,70 Q%g,70 %g,%g" fill="none" stroke="%s" stroke-width="3" opacity="0.85"/>' % (
         w * 0.018, w * 0.018, w * 0.018, 70, GOLD))
     return d.svg()
 
 
+def _deco_rules(d, w, top, bottom):
+    """The cream card's gold side rules; drawn the same way on the decorations and the middle, so
+    they meet without a step."""
+    for x in (w * 0.018, w * 0.982):
+        d.add('<line x1="%g" y1="%g" x2="%g" y2="%g" stroke="%s" stroke-width="3" opacity="0.85"/>' % (
+            x, top, x, bottom, GOLD))
+
+
 def deco_mid(w, h):
     d = Doc(w, h)
-    grad = d.linear([(0, CREAM), (0.0155, CREAM), (0.0156, GOLD), (0.0204, GOLD), (0.0205, CREAM),
-                     (0.9795, CREAM), (0.9796, GOLD), (0.9844, GOLD), (0.9845, CREAM), (1, CREAM)], 0, 0, 1, 0)
-    d.add('<rect width="%g" height="%g" fill="%s"/>' % (w, h, grad))
+    d.add('<rect width="%g" height="%g" fill="%s"/>' % (w, h, CREAM))
+    _deco_rules(d, w, 0, h)
     return d.svg()
 
 

@@ -130,21 +130,46 @@ def background(w, h):
     return d.svg()
 
 
-def background_mainmenu(w, h):
-    """The menu's sky: brighter, with lanterns either side; the moon is drawn on top by the game."""
+def _menu_sky(w, h, lanterns):
+    """The menu's sky: brighter, with lanterns either side; the moon is drawn on top by the game.
+    `lanterns` are (x, scale, chain) hanging from the top edge."""
     d = Doc(w, h)
     glow = d.blur(60)
+    cx = w / 2
     d.add(night_sky(d, w, h, [(0, NIGHT[0]), (0.35, NIGHT[1]), (0.75, NIGHT[2]), (1, shade(NIGHT[3], 1.1))]))
-    d.add('<circle cx="400" cy="284" r="250" fill="%s" opacity="0.16" filter="%s"/>' % ("#7fc8ff", glow))
+    d.add('<circle cx="%g" cy="284" r="250" fill="%s" opacity="0.16" filter="%s"/>' % (cx, "#7fc8ff", glow))
     d.add(faint_pattern(w, h, 140, 0.04))
-    d.add(starfield(d, w, h, 260, 23, avoid=(400, 284, 150), top_only=0.85))
-    d.add(lantern(d, 92, 0, 1.25, 330, True))
-    d.add(lantern(d, 708, 0, 1.25, 380, True))
-    d.add(lantern(d, 178, 0, 0.8, 230, True))
-    d.add(lantern(d, 622, 0, 0.8, 260, True))
+    d.add(starfield(d, w, h, 260, 23, avoid=(cx, 284, 150), top_only=0.85))
+    for x, scale, chain in lanterns:
+        d.add(lantern(d, x, 0, scale, chain, True))
     d.add(skyline(w, h - 120, 300, "#031a38", 0.9, 3))
     d.add(skyline(w, h - 40, 200, "#010b1c", 1, 8))
     return d.svg()
+
+
+def background_mainmenu(w, h):
+    """For phones: drawn at 800 x 1422, the lanterns' bodies between the menu's tile rows."""
+    return _menu_sky(w, h, [(92, 1.25, 330), (708, 1.25, 380), (178, 0.8, 230), (622, 0.8, 260)])
+
+
+def background_mainmenu_wide(w, h):
+    """For screens less than 1.4 times as high as wide (tablets, 3 : 4). The menu's tiles stand on a
+    grid of six columns (margin 0.0425 w, spacing 0.015 w); the chains hang in the gaps between
+    columns and the bodies sit in rows that hold no tile: the big ones in the third top row, the
+    small ones in the second, between the corner tiles and clear of the moon."""
+    margin, spacing = 0.0425 * w, 0.015 * w
+    tile = (w - 2 * margin - 5 * spacing) / 6
+
+    def gap_after(c):  # x of the gap right of column c
+        return margin + c * tile + (c - 0.5) * spacing
+
+    def row_top(r):
+        return margin + (r - 1) * (tile + spacing)
+
+    # a lantern's body starts about 10 x scale below the chain's end
+    big, small = 1.25, 0.8
+    return _menu_sky(w, h, [(gap_after(1), big, row_top(3) + 6), (gap_after(5), big, row_top(3) + 40),
+                            (gap_after(2), small, row_top(2) + 4), (gap_after(4), small, row_top(2) + 30)])
 
 
 def _moon_disc(d, c, r):

@@ -14,6 +14,7 @@ constexpr const char* kMid = "res/ui/dialog_deco_mid1px.png";
 constexpr const char* kTopWide = "res/ui/dialog_deco_top_w.png";
 constexpr const char* kMidWide = "res/ui/dialog_deco_mid1px_w.png";
 constexpr float kStartScale = 0.1f;
+constexpr float kSeamOverlap = 1;
 
 // The card whose handler Back holds now; a later card may have taken it over.
 std::weak_ptr<Card>& backOwner() {
@@ -70,7 +71,9 @@ CardPtr create(const Options& opt) {
     card->overall_ = mid + 2 * deco;
     card->onClose_ = opt.onClose;
 
-    card->add<eng::Image>(opt.wide ? kMidWide : kMid, card->width_, std::max(1.f, mid));
+    // The middle reaches a unit under each decoration, so no sliver of the scene shows between them
+    // where their edges fall between two pixels.
+    card->add<eng::Image>(opt.wide ? kMidWide : kMid, card->width_, std::max(1.f, mid) + 2 * kSeamOverlap);
     auto top = card->add<eng::Image>(opt.wide ? kTopWide : kTop, card->width_, deco);
     top->y = -mid / 2 - deco / 2;
     card->bottom = card->add<eng::Image>(opt.wide ? kTopWide : kTop, card->width_, deco);

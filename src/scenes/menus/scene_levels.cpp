@@ -161,7 +161,8 @@ void LevelsScene::drawHeader() {
     auto total = v.add<eng::Text>(std::to_string(totalStars_) + "/" + std::to_string(kMaxStars),
                                   set::getString(set::lightNumbersFont), 54);
     total->name = "days.total";
-    total->setPosition(star->x - 0.4f * star->width() - 0.5f * total->width(), kHeaderHeight / 2 + 12);
+    // Ends where the star's box begins: the star's left point reaches the edge of its picture.
+    total->setPosition(star->x - 0.5f * star->width() - 0.5f * total->width(), kHeaderHeight / 2 + 12);
 }
 
 void LevelsScene::waitForClock() {

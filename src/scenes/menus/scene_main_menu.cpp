@@ -35,6 +35,7 @@ namespace cfg = app_configuration;
 constexpr const char* kMoonDark = "#10737373";
 constexpr const char* kDumpField = "mainMenu";
 constexpr int64_t kSlideMs = 500;  // the buttons' entrances
+constexpr float kWideSkyWidth = 1422.f * 3 / 4;  // the wide sky is drawn for a 3 : 4 screen
 
 [[maybe_unused]] const bool registered = app::addScene(kName, make);
 
@@ -85,10 +86,13 @@ void MainMenuScene::create(const nlohmann::json&) {
     grid_ = std::make_unique<LayoutGrid>(W, H, comm_device::facts().safeAreaTop);
     eng::Group& v = view();
 
-    // 1. The sky, covering the screen.
-    auto bg = v.add<eng::Image>("res/ui/background_mainmenu.png", 800, 1422);
+    // 1. The sky, covering the screen. A wide screen has its own, whose lanterns hang clear of the
+    // tiles where that layout puts them.
+    const float skyW = grid_->wide ? kWideSkyWidth : 800;
+    auto bg = v.add<eng::Image>(grid_->wide ? "res/ui/background_mainmenu_wide.png" : "res/ui/background_mainmenu.png",
+                                skyW, 1422);
     bg->setPosition(scr.x + scr.w / 2, scr.y + scr.h / 2);
-    bg->setScale(std::max(scr.w / 800, scr.h / 1422));
+    bg->setScale(std::max(scr.w / skyW, scr.h / 1422));
 
     // 2. The moon of the day, now or once the clock has synced.
     auto* clock = NetworkClock::shared();
