@@ -22,6 +22,7 @@
 #include "remote/MyNotifications.h"
 #include "settings/app_settings.h"
 #include "store/coinsManager.h"
+#include "store/iap.h"
 
 namespace app {
 
@@ -58,6 +59,9 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
     eng::Automation::instance().addDumpField("clock", [] { return calendar::clockDump(); });
     // 6. The reminders.
     MyNotifications::install();
+    // 7. The store: prices early, and the purchases it delivers again (on every platform, so
+    // that nothing paid waits for an iOS start).
+    iap::load();
     // 8. Randomness.
     eng::seedRandom(o.seed ? *o.seed : std::uint32_t(app_context::wholeSeconds(engine.clock())));
     // 9. The picture behind every scene.

@@ -1,4 +1,5 @@
 #include "promo/ShareNetwork.h"
+#include "config/app_configuration.h"
 #include "engine/core/engine.h"
 #include "engine/services/services.h"
 
@@ -13,4 +14,10 @@ std::string ShareNetwork::getClickedIcon() const {
 
 bool ShareNetwork::appInstalled(const std::string& service) {
     return eng::hasEngine() && eng::engine().services().share().isInstalled(service);
+}
+
+std::string ShareNetwork::gameShareText() {
+    namespace cfg = app_configuration;
+    return "انضم الى " + cfg::getString(cfg::shareHashTags) + "\nايفون: " + cfg::getString(cfg::appIphoneLinkKey) +
+           "\nأندرويد: " + cfg::getString(cfg::appAndroidLinkKey);
 }

@@ -18,6 +18,8 @@ public:
 
     // Whether the share service reports the service's app, Facebook not treated specially.
     static bool appInstalled(const std::string& service);
+    // The invitation to the game shared from the menu and the store: hashtags and both store links.
+    static std::string gameShareText();
 
 private:
     std::string name_;

@@ -16,6 +16,8 @@ constexpr const char* kKey1 = "D2Ol1";
 constexpr const char* kKey2 = "D201I";
 constexpr uint32_t kMask1 = 0x5A3C96E1u;
 constexpr uint32_t kMask2 = 0x2D71C4B8u;
+constexpr const char* kLedger = "purchases";
+constexpr const char* kDamagedLedger = "purchases.damaged";
 
 comm_datasaver::ModuleStore g_store("coins", false);
 
@@ -31,9 +33,9 @@ std::optional<int32_t> unmask(const comm_datasaver::Store& s, const char* key, u
 
 int32_t masked(int32_t balance, uint32_t mask) { return int32_t(uint32_t(balance) ^ mask); }
 
-void write(int balance) {
+void write(int balance, bool noWrite = false) {
     g_store->set(kKey1, masked(balance, kMask1), true);
-    g_store->set(kKey2, masked(balance, kMask2));
+    g_store->set(kKey2, masked(balance, kMask2), noWrite);
 }
 
 int read() {
@@ -46,6 +48,28 @@ int read() {
     return *a;
 }
 
+void announce(int change, int total) {
+    eng::logLine("Change by:" + std::to_string(change) + " ==> newAmount:" + std::to_string(total));
+    if (eng::hasEngine())
+        eng::engine().events().dispatch(kEventCoinsChanged, {{"change", change}, {"newTotal", total}});
+    if (change > 0) Sounds::play(Sounds::award);
+}
+
+// The ledger's lines; a ledger that is no list is kept aside, whole, and a new one begun.
+nlohmann::json ledger() {
+    nlohmann::json l = g_store->get(kLedger, nlohmann::json::array());
+    if (l.is_array()) return l;
+    eng::logLine("purchase ledger damaged, kept aside as " + std::string(kDamagedLedger));
+    g_store->set(kDamagedLedger, l, true);
+    return nlohmann::json::array();
+}
+
+bool holds(const nlohmann::json& l, const std::string& transaction) {
+    for (const auto& e : l)
+        if (e.is_object() && e.value("transaction", nlohmann::json()) == transaction) return true;
+    return false;
+}
+
 }  // namespace
 
 int coins() { return read(); }
@@ -53,10 +77,33 @@ int coins() { return read(); }
 void update(int change) {
     int total = read() + change;
     write(total);
-    eng::logLine("Change by:" + std::to_string(change) + " ==> newAmount:" + std::to_string(total));
-    if (eng::hasEngine())
-        eng::engine().events().dispatch(kEventCoinsChanged, {{"change", change}, {"newTotal", total}});
-    if (change > 0) Sounds::play(Sounds::award);
+    announce(change, total);
+}
+
+Credit creditPurchase(const Purchase& p) {
+    nlohmann::json l = ledger();
+    if (holds(l, p.transaction)) return Credit::alreadyCredited;
+    const nlohmann::json before = g_store->data();
+    int total = read() + p.coins;
+    l.push_back({{"timeMs", p.timeMs}, {"product", p.product}, {"transaction", p.transaction}, {"coins", p.coins}});
+    g_store->set(kLedger, l, true);
+    write(total, true);
+    if (!g_store->save()) {
+        // Not on disk: forget it in memory too, so the store's next delivery tries again.
+        for (const char* k : {kLedger, kDamagedLedger, kKey1, kKey2})
+            g_store->set(k, before.contains(k) ? before[k] : nlohmann::json(), true);
+        eng::logLine("purchase " + p.transaction + " not stored; it stays with the store");
+        return Credit::notStored;
+    }
+    announce(p.coins, total);
+    return Credit::credited;
+}
+
+bool credited(const std::string& transaction) { return holds(g_store->get(kLedger, nlohmann::json::array()), transaction); }
+
+nlohmann::json purchaseLedger() {
+    nlohmann::json l = g_store->get(kLedger, nlohmann::json::array());
+    return l.is_array() ? l : nlohmann::json::array();
 }
 
 }  // namespace coinsManager

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <string>
+#include <nlohmann/json.hpp>
 
 // The player's coin balance ("مساعدات" on screen), stored twice under two masks so that a
 // hand-edited file reads as an empty balance.
@@ -11,5 +14,21 @@ inline constexpr const char* kEventCoinsChanged = "OnCoinsChanged";  // {change,
 int coins();
 // Adds a signed change, stores the new total, announces it and, for a gain, plays the reward sound.
 void update(int change);
+
+// A paid purchase, as the purchase ledger keeps it.
+struct Purchase {
+    int64_t timeMs = 0;
+    std::string product;
+    std::string transaction;
+    int coins = 0;
+};
+enum class Credit { credited, alreadyCredited, notStored };
+// Adds a purchase's coins and its ledger line in one write of the coins store, so a purchase is
+// either credited and recorded or neither; a transaction the ledger holds is never credited again.
+Credit creditPurchase(const Purchase& p);
+// Whether the ledger holds the transaction.
+bool credited(const std::string& transaction);
+// The ledger's lines, oldest first, as stored (a damaged line as it stands).
+nlohmann::json purchaseLedger();
 
 }  // namespace coinsManager

@@ -19,6 +19,7 @@
 #include "platform/comm_analytics.h"
 #include "platform/comm_crash_report.h"
 #include "platform/comm_device.h"
+#include "promo/ShareNetwork.h"
 #include "scenes/menus/menuFonts.h"
 #include "services/services.h"
 #include "scenes/menus/moonView.h"
@@ -64,10 +65,7 @@ MoonDay moonDayOf(int d) {
     return {d, " رمضان ", d <= 30};
 }
 
-std::string shareText() {
-    return "انضم الى " + cfg::getString(cfg::shareHashTags) + "\nايفون: " + cfg::getString(cfg::appIphoneLinkKey) +
-           "\nأندرويد: " + cfg::getString(cfg::appAndroidLinkKey);
-}
+std::string shareText() { return ShareNetwork::gameShareText(); }
 
 void updateScene() {
     if (auto* m = shownMenu()) m->updateScene();

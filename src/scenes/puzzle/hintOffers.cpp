@@ -13,6 +13,7 @@
 #include "services/services.h"
 #include "settings/app_settings.h"
 #include "store/coinsManager.h"
+#include "store/freeRewards.h"
 #include "store/offerwallCoins.h"
 #include "store/storeOverlay.h"
 
@@ -33,20 +34,12 @@ bool clockSynced() {
 long long count(st::Key k) { return st::getInt(k); }
 void bump(st::Key k) { st::set(k, count(k) + 1); }
 
-// Credits a reward later, wherever the player is by then.
-void creditLater(int64_t ms) {
-    eng::engine().timers().after(ms, [] { coinsManager::update(kReward); });
-}
-
 void answer(Offer offer, const std::string& id) {
     const bool yes = id == popup::kPositive;
     switch (offer) {
         case Offer::rate:
             bump(st::rateSuggested);
-            if (!yes) return;
-            eng::engine().services().urls().open(app_configuration::getString(app_configuration::appRatingPageKey));
-            if (count(st::rateTimes) == 0) creditLater(kRateRewardDelayMs);
-            bump(st::rateTimes);
+            if (yes) freeRewards::rate(kRateRewardDelayMs);
             return;
         case Offer::share:
             bump(st::shareSuggested);
@@ -54,10 +47,7 @@ void answer(Offer offer, const std::string& id) {
             return;
         case Offer::follow:
             bump(st::followSuggested);
-            if (!yes) return;
-            Browser::openURL(comm_follow::getMyNetworkLink().value_or(""));
-            if (count(st::followUsCount) == 0) creditLater(kFollowRewardDelayMs);
-            bump(st::followUsCount);
+            if (yes) freeRewards::follow(kFollowRewardDelayMs);
             return;
         case Offer::video:
             if (yes) services::get().rewardedVideo().show();  // the watched video pays; the hint waits for a new tap

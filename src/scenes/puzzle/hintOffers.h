@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include "scenes/puzzle/hint.h"
+#include "store/freeRewards.h"
 
 // How a hint is paid for, and what a player who cannot pay is offered instead: free coins for
 // rating, sharing or following, a rewarded video, or the offer wall.
@@ -9,7 +10,7 @@ namespace hintOffers {
 enum class Offer { none, rate, share, follow, video, offerwall };
 const char* offerName(Offer o);
 
-inline constexpr int kReward = 3;
+inline constexpr int kReward = freeRewards::kReward;
 inline constexpr int64_t kRateRewardDelayMs = 5000;
 inline constexpr int64_t kFollowRewardDelayMs = 8000;
 inline constexpr int kMaxSuggestions = 2;

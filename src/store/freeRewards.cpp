@@ -1,0 +1,30 @@
+#include "store/freeRewards.h"
+#include "config/app_configuration.h"
+#include "engine/core/engine.h"
+#include "engine/services/services.h"
+#include "promo/Browser.h"
+#include "promo/comm_follow.h"
+#include "settings/app_settings.h"
+#include "store/coinsManager.h"
+
+namespace freeRewards {
+
+namespace st = app_settings;
+
+void creditLater(int64_t ms) {
+    eng::engine().timers().after(ms, [] { coinsManager::update(kReward); });
+}
+
+void rate(int64_t rewardDelayMs) {
+    eng::engine().services().urls().open(app_configuration::getString(app_configuration::appRatingPageKey));
+    if (st::getInt(st::rateTimes) == 0) creditLater(rewardDelayMs);
+    st::set(st::rateTimes, st::getInt(st::rateTimes) + 1);
+}
+
+void follow(int64_t rewardDelayMs) {
+    Browser::openURL(comm_follow::getMyNetworkLink().value_or(""));
+    if (st::getInt(st::followUsCount) == 0) creditLater(rewardDelayMs);
+    st::set(st::followUsCount, st::getInt(st::followUsCount) + 1);
+}
+
+}  // namespace freeRewards
