@@ -1,3 +1,4 @@
+#include "store/storeSteps.h"
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene_manager.h"
@@ -18,7 +19,9 @@ nlohmann::json storeDump() {
     return d;
 }
 
-bool addStoreSteps() {
+}  // namespace
+
+void storeSteps::addSteps() {
     auto& a = eng::Automation::instance();
     a.addDumpField("store", storeDump);
     a.addStep(
@@ -42,9 +45,8 @@ bool addStoreSteps() {
             return "";
         },
         "purchase PRODUCT_ID");
-    return true;
 }
 
-[[maybe_unused]] const bool registered = addStoreSteps();
-
+namespace {
+[[maybe_unused]] const bool registered = (storeSteps::addSteps(), true);
 }  // namespace

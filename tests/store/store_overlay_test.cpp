@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "../menus/menu_env.h"
+#include "store/coinsManager.h"
+#include "store/iap.h"
+#include "store/popup_GetHints.h"
+#include "store/simulatedBilling.h"
+#include "store/storeOverlay.h"
+#include "store/storeSteps.h"
+
+using nlohmann::json;
+
+namespace {
+
+struct Video : services::RewardedVideo {
+    bool ready = true;
+    int shown = 0;
+    bool isAvailable() override { return ready; }
+    void show() override { ++shown; }
+};
+
+class StoreTest : public menutest::MenuTest {
+protected:
+    void TearDown() override {
+        iap::reset();
+        MenuTest::TearDown();
+    }
+    // The game started as start-up does, with the store and its purchases.
+    void startStore(const menutest::Launch& l = menutest::Launch()) {
+        iap::reset();
+        start(l);
+        engine->scenes().registerScene(storeOverlay::kName, popup_GetHints::make);
+        storeSteps::addSteps();
+        iap::load();
+    }
+    // As if the app died and started again.
+    void restartStore(const menutest::Launch& l = menutest::Launch()) {
+        iap::reset();
+        stop();
+        startStore(l);
+    }
+    void openStore(const std::string& method = "all") {
+        storeOverlay::open(method);
+        wait(700);
+        ASSERT_EQ(overlay(), storeOverlay::kName);
+    }
+    json store() { return dump()["store"]; }
+    std::vector<std::string> rowKinds() {
+        std::vector<std::string> k;
+        json rows = store()["overlay"]["rows"];
+        for (auto& r : rows) k.push_back(r["kind"]);
+        return k;
+    }
+    std::vector<std::string> rowPrices() {
+        std::vector<std::string> p;
+        json rows = store()["overlay"]["rows"];
+        for (auto& r : rows) p.push_back(r["price"]);
+        return p;
+    }
+    json ledger() { return coinsManager::purchaseLedger(); }
+    void buy(const std::string& id, const std::string& answer) {
+        ASSERT_EQ(run("purchase " + id), "");
+        ASSERT_EQ(run("purchaseSheet " + answer), "");
+    }
+};
+
+struct RowCase {
+    const char* what;
+    std::string device;
+    json settings;
+    bool video;
+    std::vector<std::string> sets;
+    std::string timeUrl;
+    std::vector<std::string> rows;
+};
+
+TEST_F(StoreTest, EachRowShowsWhenItsConditionHoldsAndThePanelKeepsToFourRows) {
+    const std::string review = "ReviewDate4=\"10 July 2030 16:00:00\"";
+    const std::vector<RowCase> cases = {
+        {"new player with a video", "iphone8", json::object(), true, {}, "", {"rate", "share", "follow", "video"}},
+        {"rated and shared once", "iphone8", {{"rateTimes", 1}, {"shareTimes", 1}}, false, {}, "", {"share", "follow", "buy"}},
+        {"review period", "iphone8", json::object(), true, {review}, "", {"share", "follow", "video", "buy"}},
+        {"everything used", "iphone8", {{"rateTimes", 1}, {"shareTimes", 2}, {"followUsCount", 2}}, false, {}, "", {"buy"}},
+        {"android, clock not synced", "android", json::object(), false, {}, menutest::kNoTimeServer, {"offerwall"}},
+        {"android, review, not synced", "android", json::object(), false, {review}, menutest::kNoTimeServer, {"none"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        stop();
+        std::filesystem::remove_all(docs);
+        std::filesystem::create_directories(docs);
+        json s = c.settings;
+        s["firstOpen"] = false;
+        setSettings(s);
+        menutest::Launch l;
+        l.device = c.device;
+        l.sets = c.sets;
+        if (!c.timeUrl.empty()) l.timeUrl = c.timeUrl;
+        startStore(l);
+        services::get().emplace<Video>().ready = c.video;
+        openStore();
+        EXPECT_EQ(rowKinds(), c.rows) << store().dump();
+        engine->scenes().hideOverlay();
+    }
+    // The row of nothing-to-offer closes the store.
+    openStore();
+    ASSERT_EQ(run("tapName store.row.none"), "");
+    wait(400);
+    EXPECT_EQ(overlay(), "");
+}
+
+TEST_F(StoreTest, PricesAreTheStoresOnceItsListArrivedAndTheFallbackBefore) {
+    startStore();
+    storeOverlay::open("all");
+    wait(50);  // the list comes 400 ms after the start
+    ASSERT_EQ(run("tapName store.row.buy"), "");
+    EXPECT_EQ(rowPrices(), (std::vector<std::string>{"1.99", "6.99", "9.99"}));
+    EXPECT_TRUE(store()["prices"].empty());
+    engine->scenes().hideOverlay();
+    wait(500);
+    openStore();
+    ASSERT_EQ(run("tapName store.row.buy"), "");
+    EXPECT_EQ(rowPrices(), (std::vector<std::string>{"$1.99", "$6.99", "$9.99"}));
+}
+
+TEST_F(StoreTest, AProductListWithStrangeEntriesKeepsTheGoodOnesAndFallsBackForTheRest) {
+    startStore();
+    iap::reset();
+    build_settings::loadText(R"({"billing": {"simulator": {"products": [
+        {"id": "nasma_ramadan2_hints_2", "price": "1,99 €"},
+        {"id": "nasma_ramadan2_hints_3", "price": 6.99},
+        {"id": "someone_elses_pack", "price": "0.99"},
+        "nonsense"]}}})");
+    iap::load();
+    wait(500);
+    EXPECT_EQ(store()["prices"], json({{"nasma_ramadan2_hints_2", "1,99 €"}}));
+    openStore();
+    ASSERT_EQ(run("tapName store.row.buy"), "");
+    EXPECT_EQ(rowPrices(), (std::vector<std::string>{"1,99 €", "6.99", "9.99"}));
+    // The store refuses what it does not list: nothing credited, the waiting image goes.
+    const int before = coinsManager::coins();
+    ASSERT_EQ(run("tapName store.pack.nasma_ramadan2_hints_3"), "");
+    wait(100);
+    EXPECT_FALSE(store()["waiting"]);
+    EXPECT_EQ(coinsManager::coins(), before);
+}
+
+TEST_F(StoreTest, BuyingThe50PackFromTheSheetCreditsItOnceAndClosesTheStore) {
+    startStore();
+    wait(500);
+    const int before = coinsManager::coins();
+    openStore();
+    ASSERT_EQ(run("tapName store.row.buy"), "");
+    ASSERT_EQ(run("tapName store.pack.nasma_ramadan2_hints_3"), "");
+    EXPECT_TRUE(store()["waiting"]);
+    EXPECT_EQ(store()["sheet"]["product"], "nasma_ramadan2_hints_3");
+    EXPECT_TRUE(hasText("شراء"));
+    EXPECT_TRUE(hasText("إلغاء"));
+    ASSERT_EQ(run("tapName purchaseSheet.approve"), "");
+    wait(1000);
+    EXPECT_EQ(coinsManager::coins(), before + 50);
+    EXPECT_FALSE(store()["waiting"]);
+    EXPECT_TRUE(store()["unfinished"].empty());
+    ASSERT_EQ(ledger().size(), 1u);
+    EXPECT_EQ(ledger()[0]["product"], "nasma_ramadan2_hints_3");
+    EXPECT_EQ(ledger()[0]["coins"], 50);
+    EXPECT_EQ(overlay(), "");  // the balance changed and no video is ready
+}
+
+TEST_F(StoreTest, ACancelledOrFailedPurchaseCreditsNothingAndRemovesTheWaitingImage) {
+    for (std::string answer : {"cancel", "fail"}) {
+        SCOPED_TRACE(answer);
+        startStore();
+        const int before = coinsManager::coins();
+        ASSERT_EQ(run("purchase nasma_ramadan2_hints_4"), "");
+        EXPECT_TRUE(store()["waiting"]);
+        ASSERT_EQ(run("purchaseSheet " + answer), "");
+        EXPECT_TRUE(store()["sheet"].is_null());
+        wait(1000);
+        EXPECT_FALSE(store()["waiting"]);
+        EXPECT_EQ(coinsManager::coins(), before);
+        EXPECT_TRUE(ledger().empty());
+        EXPECT_TRUE(store()["unfinished"].empty());
+    }
+    EXPECT_NE(run("purchaseSheet approve"), "");  // no sheet
+}
+
+TEST_F(StoreTest, APurchaseThatCompletesAfterARestartIsCreditedOnce) {
+    for (std::string answer : {"approve", "pending"}) {
+        SCOPED_TRACE(answer);
+        stop();
+        std::filesystem::remove_all(docs);
+        std::filesystem::create_directories(docs);
+        startStore();
+        const int before = coinsManager::coins();
+        buy(iap::IAP_HINTS2, answer);
+        wait(100);  // paid, not yet delivered
+        ASSERT_EQ(store()["unfinished"].size(), 1u);
+        restartStore();
+        EXPECT_EQ(coinsManager::coins(), before);
+        wait(1000);  // delivered again, with no request pending
+        EXPECT_EQ(coinsManager::coins(), before + 12);
+        EXPECT_TRUE(store()["unfinished"].empty());
+        restartStore();
+        wait(1000);
+        EXPECT_EQ(coinsManager::coins(), before + 12);
+        EXPECT_EQ(ledger().size(), 1u);
+    }
+}
+
+// A store that delivers what the test says.
+struct FakeStore : purchases::Service {
+    Listener listener;
+    std::vector<std::string> bought, finished;
+    void init(const std::string&, Listener l) override { listener = std::move(l); }
+    bool isActive() const override { return true; }
+    bool canMakePurchases() const override { return true; }
+    bool canLoadProducts() const override { return true; }
+    void loadProducts(const std::vector<std::string>&) override {}
+    void purchase(const std::string& id) override { bought.push_back(id); }
+    void finishTransaction(const std::string& id) override { finished.push_back(id); }
+    void deliver(const std::string& id, const std::string& product, const std::string& state) {
+        purchases::StoreEvent ev;
+        ev.transaction = purchases::Transaction{id, product, state, 1};
+        listener(ev);
+    }
+};
+
+TEST_F(StoreTest, ATransactionIsCreditedByItsOwnProductAndOnlyOnce) {
+    startStore();
+    auto fake = std::make_unique<FakeStore>();
+    FakeStore& s = *fake;
+    iap::reset();
+    iap::useService(std::move(fake));
+    iap::load();
+    const int before = coinsManager::coins();
+    std::vector<std::string> done;
+    iap::purchase(iap::IAP_HINTS2, [&](const std::string& id) { done.push_back(id); });
+    EXPECT_EQ(s.bought, std::vector<std::string>{iap::IAP_HINTS2});
+    s.deliver("t1", iap::IAP_HINTS4, purchases::kPurchased);
+    s.deliver("t1", iap::IAP_HINTS4, purchases::kPurchased);  // delivered again
+    EXPECT_EQ(coinsManager::coins(), before + 100);
+    EXPECT_EQ(done, std::vector<std::string>{iap::IAP_HINTS4});
+    EXPECT_EQ(s.finished, (std::vector<std::string>{"t1", "t1"}));
+    // Paid for something the game does not sell: nothing credited, left with the store.
+    s.deliver("t2", "nasma_ramadan9_hints_9", purchases::kPurchased);
+    EXPECT_EQ(coinsManager::coins(), before + 100);
+    EXPECT_EQ(s.finished.size(), 2u);
+    EXPECT_FALSE(iap::waiting());
+}
+
+TEST_F(StoreTest, ADamagedLedgerIsKeptAsideAndCreditsGoOn) {
+    writeDoc("coins", R"({"purchases": "not a list"})");
+    startStore();
+    const int before = coinsManager::coins();
+    buy(iap::IAP_HINTS3, "approve");
+    wait(1000);
+    EXPECT_EQ(coinsManager::coins(), before + 50);
+    EXPECT_EQ(ledger().size(), 1u);
+    json file = json::parse(*eng::readFile(eng::joinPath(docs, "coins")));
+    EXPECT_EQ(file["purchases.damaged"], "not a list");
+}
+
+TEST_F(StoreTest, BackClosesTheStore) {
+    startStore();
+    openStore();
+    EXPECT_TRUE(app::backNavigation().overlayOnBack);
+    back();
+    wait(400);
+    EXPECT_EQ(overlay(), "");
+    EXPECT_FALSE(app::backNavigation().overlayOnBack);
+}
+
+TEST_F(StoreTest, SharingForHintsPaysTheFirstTimeOnly) {
+    startStore();
+    services::get().emplace<Video>();  // a credit would close the store without one
+    share->apps = {"whatsapp"};
+    const int before = coinsManager::coins();
+    openStore("share");
+    EXPECT_EQ(store()["overlay"]["panel"], "share");
+    EXPECT_FALSE(hasText("أضف مساعدات"));  // the main panel is there, unseen
+    json rows = store()["overlay"]["rows"];
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_TRUE(rows[0]["enabled"]);   // facebook always
+    EXPECT_FALSE(rows[1]["enabled"]);  // twitter not installed
+    EXPECT_TRUE(rows[3]["enabled"]);
+    for (int time = 0; time < 2; ++time) {
+        ASSERT_EQ(run("tapName store.share.whatsapp"), "");
+        wait(600);
+        ASSERT_EQ(share->shared.size(), size_t(time + 1));
+        EXPECT_EQ(share->shared.back().service, "whatsapp");
+        wait(6000);
+        EXPECT_EQ(coinsManager::coins(), before + 3);
+    }
+    EXPECT_EQ(app_settings::getInt(app_settings::shareTimes), 2);
+}
+
+}  // namespace
