@@ -297,3 +297,26 @@ TEST_F(StoreTest, SharingForHintsPaysTheFirstTimeOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StoreTest, TheToolListsTheLedgerAndShowsADamagedLineAsItStands) {
+    startStore();
+    buy(iap::IAP_HINTS2, "approve");
+    wait(1000);
+    ASSERT_EQ(ledger().size(), 1u);
+    const std::string tx = ledger()[0]["transaction"];
+    stop();
+    json file = json::parse(*eng::readFile(eng::joinPath(docs, "coins")));
+    file["purchases"].push_back("scribble");
+    writeDoc("coins", file.dump());
+    const std::string out = docs + "/tool.out";
+    std::string cmd = std::string(NASMA_BIN_DIR) + "/nasma-tool --docs '" + docs + "' purchases show > '" + out + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string text = eng::readFile(out).value_or("");
+    const std::string line = " UTC  nasma_ramadan2_hints_2  " + tx + "  12\n";
+    EXPECT_EQ(text.find(line), 19u) << text;  // after "YYYY-MM-DD HH:MM:SS"
+    EXPECT_EQ(text.substr(19 + line.size()), "damaged line: \"scribble\"\n");
+}
+
+}  // namespace
