@@ -189,7 +189,7 @@ void StoreOverlay::openShare() {
     bg->fill = colors::toRGB(colors::darkBlue);
     auto head = HalfRoundedRect::create(*share_, 0, -ph / 2 + 85.f / 2, pw, 85, 16, "up");
     head->setFillColor(colors::lightBlue);
-    whiteText(*share_, "أنشر وأحصل على مساعدات", 40, 0, head->y);
+    whiteText(*share_, "أنشر وأحصل على مساعدات", 40, -25, head->y);  // clear of the close image
     addCloseImage(*share_, pw / 2 - 45, head->y);
     for (int i = 0; i < 4; ++i) {
         ShareNetwork net(kShareServices[i]);
