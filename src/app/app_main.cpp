@@ -11,6 +11,7 @@
 #include "config/config.h"
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/device/device_profile.h"
 #include "engine/scene/scene_manager.h"
@@ -145,6 +146,13 @@ int runApp(int argc, char** argv) {
             return 2;
         }
         eo.startWallMs = *ms;
+    }
+    // A documents directory we cannot use would look like a fresh install and lose the player's
+    // progress at the first write: stop instead.
+    std::string docs = eo.docsDir.empty() ? eng::defaultDocsDir() : eo.docsDir;
+    if (std::string problem = eng::prepareDocsDir(docs); !problem.empty()) {
+        std::cerr << "nasma: the documents directory " << docs << " " << problem << "\n";
+        return 1;
     }
     eng::Engine engine(eo);
 

@@ -149,6 +149,7 @@ std::optional<int> zoneOffset(std::string_view z) {
         auto mm = number(z.substr(3, 2), 2, 2);
         if (!hh || !mm || *mm > 59) return std::nullopt;
         int off = *hh * 3600 + *mm * 60;
+        if (off > 14 * 3600) return std::nullopt;  // no zone on Earth is further off than 14:00
         return z[0] == '-' ? -off : off;
     }
     return std::nullopt;

@@ -41,6 +41,13 @@ void NetworkClock::sync() {
     request_ = http_.send(std::move(req), [this](const eng::net::Response& resp) { onAnswer(resp); });
 }
 
+bool isPlausibleNetworkTime(const DateTime& utc) {
+    // Before this game existed, or generations ahead: a broken or hostile server.
+    static const DateTime earliest = *DateTime::fromFields(2016, 1, 1, 0, 0, 0, 0, true);
+    static const DateTime latest = *DateTime::fromFields(2100, 1, 1, 0, 0, 0, 0, true);
+    return utc >= earliest && utc < latest;
+}
+
 void NetworkClock::onAnswer(const eng::net::Response& resp) {
     request_ = 0;
     syncing_ = false;
@@ -55,6 +62,10 @@ void NetworkClock::onAnswer(const eng::net::Response& resp) {
     if (header) utc = DateTime::parseHttpDate(*header);
     if (!utc) {
         eng::logWarning("", "dateString is NIL !!!");
+        return;
+    }
+    if (!isPlausibleNetworkTime(*utc)) {
+        eng::logLine("NetworkClock: the server's date " + *header + " is not believable, not synced");
         return;
     }
     accept(*utc);

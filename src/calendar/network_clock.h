@@ -11,6 +11,9 @@ class Clock;
 class Events;
 }
 
+// True for a server time between 2016 and 2100; anything else fails the sync.
+bool isPlausibleNetworkTime(const calendar::DateTime& utc);
+
 // The time the player cannot move by setting the phone's clock: read once per process from
 // the Date header of a time server's answer, then advanced with the up-time counter.
 class NetworkClock {

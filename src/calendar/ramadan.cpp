@@ -21,7 +21,12 @@ DateTime start() {
     return DateTime();
 }
 
-DateTime shifted(DateTime localNow) { return localNow.addHours(cfg::getNumber(cfg::ramadanHourShift)); }
+// The day turns a few hours off midnight; a shift of days or more is a configuration mistake.
+constexpr double kMaxHourShift = 48;
+
+DateTime shifted(DateTime localNow) {
+    return localNow.addHours(cfg::getNumberIn(cfg::ramadanHourShift, -kMaxHourShift, kMaxHourShift));
+}
 
 std::optional<DateTime> networkNow() {
     NetworkClock* clock = NetworkClock::shared();

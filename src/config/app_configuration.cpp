@@ -4,6 +4,7 @@
 #include "platform/comm_device.h"
 #include "settings/app_settings.h"
 #include "storage/json_value.h"
+#include "engine/core/log.h"
 #include <functional>
 #include <map>
 #include <unordered_map>
@@ -168,6 +169,17 @@ void refresh() {
 bool getBool(Key key) { return jsonAs<bool>(get(key), jsonAs<bool>(defaultOf(key), false)); }
 long long getInt(Key key) { return jsonAs<long long>(get(key), jsonAs<long long>(defaultOf(key), 0)); }
 double getNumber(Key key) { return jsonAs<double>(get(key), jsonAs<double>(defaultOf(key), 0)); }
+double getNumberIn(Key key, double lo, double hi) {
+    double def = jsonAs<double>(defaultOf(key), 0);
+    json v = get(key);
+    if (!v.is_number()) return def;
+    double d = v.get<double>();
+    if (d >= lo && d <= hi) return d;
+    eng::logLine("configuration " + std::string(key.remote) + ": " + v.dump() + " is outside [" + json(lo).dump() +
+                 ", " + json(hi).dump() + "], using " + json(def).dump());
+    return def;
+}
+
 std::string getString(Key key) { return jsonAs<std::string>(get(key), jsonAs<std::string>(defaultOf(key), "")); }
 
 std::vector<std::string> setCommandLineValues(const std::vector<std::string>& assignments) {

@@ -120,6 +120,9 @@ void updateConfSrc();
 bool getBool(Key key);
 long long getInt(Key key);
 double getNumber(Key key);
+// The number when it lies in [lo, hi]; a value outside (a remote mistake or a hostile answer)
+// is logged and the default is used instead.
+double getNumberIn(Key key, double lo, double hi);
 std::string getString(Key key);
 
 // Values given on the simulator's command line ("--set REMOTE_NAME=JSON"); they act as the

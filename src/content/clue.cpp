@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include "content/stringUtils.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "storage/comm_datasaver.h"
 
@@ -33,6 +34,12 @@ Cells clue::positionsOf(Cell first, int direction, int length) {
     for (int i = 0; i < length; ++i)
         out.push_back(direction != DIRECTION_DOWN ? Cell{first.row, first.col - i} : Cell{first.row + i, first.col});
     return out;
+}
+
+std::string clue::picturePath(const std::string& name) {
+    if (auto p = eng::pathInside("x", name)) return *p;
+    eng::logLine("content: picture \"" + name + "\" is outside x/, left out");
+    return "";
 }
 
 std::string clue::makeId(const std::string& boardId, int row, int col, int direction) {

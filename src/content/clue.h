@@ -69,6 +69,10 @@ public:
     void loadStatus();
     void saveStatus() const;
 
+    // The resource path of a content picture: the name inside x/. A name that would leave x/
+    // (absolute, "..") gives an empty path, drawn as a missing picture.
+    static std::string picturePath(const std::string& name);
+
     // The id of the clue at a cell of a board.
     static std::string makeId(const std::string& boardId, int row, int col, int direction);
     // The letters of an answer, spaces left out.

@@ -205,8 +205,8 @@ private:
     clue::Record clueRecord(ClueFields& f, const std::string& board, int n) {
         std::string where = "clue " + std::to_string(n);
         clue::Record r;
-        r.r = member<int>(f[R], "r", 1, true, board, where);
-        r.c = member<int>(f[C], "c", 1, true, board, where);
+        r.r = inRange(member<int>(f[R], "r", 1, true, board, where), "r", board, where);
+        r.c = inRange(member<int>(f[C], "c", 1, true, board, where), "c", board, where);
         r.d = member<int>(f[D], "d", clue::DIRECTION_ACROSS, false, board, where);
         if (r.d != clue::DIRECTION_ACROSS && r.d != clue::DIRECTION_DOWN) {
             say(board, clue::makeId(board, r.r, r.c, r.d),
@@ -228,12 +228,17 @@ private:
         return r;
     }
 
-    int side(const json& v, const char* name, const std::string& board) {
-        int n = member<int>(v, name, 1, true, board, "");
+    // Sides, rows and columns lie in 1..kMaxSide: anything else is said and held at the edge,
+    // so no later sum of positions and lengths can overflow.
+    int inRange(int n, const char* name, const std::string& board, const std::string& where) {
         int clamped = std::clamp(n, 1, crossword::kMaxSide);
         if (clamped != n)
-            say(board, "", std::string("\"") + name + "\" is " + std::to_string(n) + ", read as " + std::to_string(clamped));
+            say(board, where, std::string("\"") + name + "\" is " + std::to_string(n) + ", read as " + std::to_string(clamped));
         return clamped;
+    }
+
+    int side(const json& v, const char* name, const std::string& board) {
+        return inRange(member<int>(v, name, 1, true, board, ""), name, board, "");
     }
 
     void finishBoard() {

@@ -1,8 +1,10 @@
 #include "storage/comm_datasaver.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "platform/comm_crash_report.h"
 #include "storage/ioUtils.h"
 #include <algorithm>
+#include <filesystem>
 #include <charconv>
 #include <vector>
 
@@ -61,19 +63,38 @@ std::optional<json> fromFileLayout(const json& file) {
 }
 
 Store::Store(std::string fileName, bool encrypted) : fileName_(std::move(fileName)), encrypted_(encrypted) {
-    auto text = ioUtils::readFile(fileName_);
-    if (!text) return;
-    if (auto file = ioUtils::decodeObj(*text, encrypted_)) {
+    using Status = eng::FileRead::Status;
+    eng::FileRead r = ioUtils::readFileChecked(fileName_, kMaxStoreBytes);
+    if (r.status == Status::Missing) return;
+    if (r.status == Status::Failed) {
+        // Not the same as missing: the player's data may be there. Never write over it this run.
+        locked_ = true;
+        std::string line = "store " + fileName_ + ": cannot read the file (" + r.error +
+                           "); using defaults and leaving the file as it is for this run";
+        eng::logLine(line);
+        comm_crash_report::log(line);
+        return;
+    }
+    std::string aside = ioUtils::pathFor(fileName_ + ".unreadable");
+    if (r.status == Status::TooLarge) {
+        // No player gets near this size: a damaged file. Moved aside whole, without reading it.
+        std::error_code ec;
+        std::filesystem::rename(ioUtils::pathFor(fileName_), aside, ec);
+        eng::logLine("store " + fileName_ + ": larger than " + std::to_string(kMaxStoreBytes) +
+                     " bytes, starting empty; the old file is kept as " + aside + (ec ? " (failed: " + ec.message() + ")" : ""));
+        if (ec) locked_ = true;
+        return;
+    }
+    if (auto file = ioUtils::decodeObj(r.data, encrypted_)) {
         if (auto table = fromFileLayout(*file)) {
             data_ = std::move(*table);
             return;
         }
     }
-    if (text->empty()) return;
+    if (r.data.empty()) return;
     // The next write replaces the file; keep what was there for player support.
-    std::string aside = ioUtils::pathFor(fileName_ + ".unreadable");
     eng::logWarning("", "store " + fileName_ + ": unreadable, starting empty; the old file is kept as " + aside);
-    eng::writeFileAtomic(aside, *text);
+    if (!eng::writeFileAtomic(aside, r.data)) locked_ = true;
 }
 
 json Store::get(std::string_view key, const json& def) const {
@@ -93,7 +114,10 @@ void Store::set(std::string_view key, json value, bool noWrite) {
 
 void Store::set(int level, json value, bool noWrite) { set(levelKey(level), std::move(value), noWrite); }
 
-bool Store::save() { return ioUtils::writeObjToFile(toFileLayout(data_), fileName_, encrypted_); }
+bool Store::save() {
+    if (locked_) return false;
+    return ioUtils::writeObjToFile(toFileLayout(data_), fileName_, encrypted_);
+}
 
 std::map<int, json> Store::levels() const {
     std::map<int, json> out;

@@ -10,10 +10,15 @@
 // name in the documents directory at every change: plain JSON, or its scrambled Base64 form.
 namespace comm_datasaver {
 
+// Larger store files are damage, not play: refused unread.
+inline constexpr size_t kMaxStoreBytes = 4u << 20;
+
 class Store {
 public:
     // Reads the file. A missing or undecodable file gives an empty store; an undecodable one
-    // is first copied aside as "<name>.unreadable" so support can still recover it.
+    // (or one above kMaxStoreBytes) is first kept aside as "<name>.unreadable" so support can
+    // still recover it. A file that is there but cannot be read gives an empty store that never
+    // writes (locked), so the player's file outlives the run.
     Store(std::string fileName, bool encrypted);
 
     const std::string& fileName() const { return fileName_; }
@@ -34,6 +39,8 @@ public:
     void set(int level, nlohmann::json value, bool noWrite = false);
     // Writes the whole store; false when the file could not be written (the values stay).
     bool save();
+    // True when the file could not be read and is left alone: values change in memory only.
+    bool locked() const { return locked_; }
 
     // The whole-number keys and their values (stores keyed by level number).
     std::map<int, nlohmann::json> levels() const;
@@ -41,6 +48,7 @@ public:
 private:
     std::string fileName_;
     bool encrypted_;
+    bool locked_ = false;
     nlohmann::json data_ = nlohmann::json::object();
 };
 

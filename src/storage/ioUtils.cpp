@@ -20,6 +20,12 @@ std::optional<std::string> readFile(const std::string& name) {
     return eng::readFile(path);
 }
 
+eng::FileRead readFileChecked(const std::string& name, size_t maxBytes) {
+    std::string path = pathFor(name);
+    if (path.empty()) return {};
+    return eng::readFileChecked(path, maxBytes);
+}
+
 bool writeToFile(const std::string& text, const std::string& name) {
     std::string path = pathFor(name);
     if (path.empty()) return false;

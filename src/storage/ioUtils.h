@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <nlohmann/json.hpp>
+#include "engine/core/files.h"
 
 // Whole-file reading and writing in the documents directory, plain or scrambled JSON.
 // Every name is a file name there; no extension is added.
@@ -12,6 +13,8 @@ namespace ioUtils {
 std::string pathFor(const std::string& name);
 
 std::optional<std::string> readFile(const std::string& name);
+// The read with its outcome: missing, unreadable or larger than maxBytes are told apart.
+eng::FileRead readFileChecked(const std::string& name, size_t maxBytes);
 // Replaces the file through a temporary file and a rename: a crash in mid-write leaves the
 // old content. False when nothing was written.
 bool writeToFile(const std::string& text, const std::string& name);

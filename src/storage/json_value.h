@@ -24,10 +24,11 @@ T jsonAs(const nlohmann::json& v, T def) {
         }
         if (v.is_number_float()) {
             double d = v.get<double>();
-            // 3.0 is a whole number; 2.5 is not
-            if (std::isfinite(d) && d == std::floor(d) && d >= double(std::numeric_limits<T>::min()) &&
-                d <= double(std::numeric_limits<T>::max()))
-                return T(d);
+            // 3.0 is a whole number; 2.5 is not. T's maximum may round up to 2^digits as a double,
+            // which is past the range: compare against that power of two, exclusive.
+            const double top = std::ldexp(1.0, std::numeric_limits<T>::digits);
+            const double bottom = std::is_signed_v<T> ? -top : 0.0;
+            if (std::isfinite(d) && d == std::floor(d) && d >= bottom && d < top) return T(d);
         }
         return def;
     } else if constexpr (std::is_floating_point_v<T>) {

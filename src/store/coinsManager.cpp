@@ -1,4 +1,5 @@
 #include "store/coinsManager.h"
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +42,11 @@ void write(int balance, bool noWrite = false) {
 int read() {
     auto a = unmask(*g_store, kKey1, kMask1), b = unmask(*g_store, kKey2, kMask2);
     if (!a || !b || *a != *b) return 0;
+    if (*a < 0 || *a > kMaxCoins) {
+        eng::logLine("coins: stored balance " + std::to_string(*a) + " is out of range, read as " +
+                     std::to_string(std::clamp(*a, 0, kMaxCoins)));
+        return std::clamp(*a, 0, kMaxCoins);
+    }
     if (*a == 0 && app_settings::getBool(app_settings::firstOpen)) {
         write(kWelcomeGrant);
         return kWelcomeGrant;
@@ -75,7 +81,13 @@ bool holds(const nlohmann::json& l, const std::string& transaction) {
 int coins() { return read(); }
 
 void update(int change) {
-    int total = read() + change;
+    int old = read();
+    long long wanted = (long long)old + change;
+    int total = int(std::clamp(wanted, 0LL, (long long)kMaxCoins));
+    if (total != wanted)
+        eng::logLine("coins: a change of " + std::to_string(change) + " from " + std::to_string(old) +
+                     " is out of range, the balance is held at " + std::to_string(total));
+    change = total - old;
     write(total);
     announce(change, total);
 }

@@ -8,11 +8,14 @@
 namespace coinsManager {
 
 inline constexpr int kWelcomeGrant = 10;
+// No player earns this many; balances and totals are kept between 0 and this.
+inline constexpr int kMaxCoins = 9'999'999;
 inline constexpr const char* kEventCoinsChanged = "OnCoinsChanged";  // {change, newTotal}
 
 // The current balance. The first read on a fresh install stores the welcome grant.
 int coins();
-// Adds a signed change, stores the new total, announces it and, for a gain, plays the reward sound.
+// Adds a signed change, stores the new total (held between 0 and kMaxCoins), announces it and,
+// for a gain, plays the reward sound.
 void update(int change);
 
 // A paid purchase, as the purchase ledger keeps it.

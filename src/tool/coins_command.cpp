@@ -9,13 +9,13 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: nasma-tool coins show | set N\n";
+constexpr const char* kUsage = "usage: nasma-tool coins show | set N (0 to 9999999)\n";
 
 bool parseBalance(const std::string& s, int& out) {
     try {
         size_t n = 0;
         long long v = std::stoll(s, &n);
-        if (n != s.size() || v < INT_MIN || v > INT_MAX) return false;
+        if (n != s.size() || v < 0 || v > coinsManager::kMaxCoins) return false;
         out = int(v);
         return true;
     } catch (...) {
@@ -30,14 +30,8 @@ int run(std::vector<std::string>& args, tool::Io& io) {
     }
     int target = 0;
     if (args.size() == 2 && args[0] == "set" && parseBalance(args[1], target)) {
-        // Updates by the difference, so both copies agree on the new total; a difference past
-        // the range of one change goes in steps, each total between the old and the new.
-        long long change = (long long)target - coinsManager::coins();
-        do {
-            long long step = std::clamp(change, (long long)-INT_MAX, (long long)INT_MAX);
-            coinsManager::update(int(step));
-            change -= step;
-        } while (change != 0);
+        // Updates by the difference, so both copies agree on the new total.
+        coinsManager::update(target - coinsManager::coins());
         io.out << coinsManager::coins() << "\n";
         return tool::kOk;
     }

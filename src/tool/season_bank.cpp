@@ -222,7 +222,8 @@ std::vector<std::string> seasonProblems(const contentTable::Table& table, const 
             if (kind != "text" && kind != "split") {
                 ++pictures;
                 for (const auto& pic : {r.q, r.q2})
-                    if (!pic.empty() && !std::filesystem::exists(eng::joinPath(eng::dirs().res, "x/" + pic)))
+                    if (!pic.empty() && (!eng::pathInside("x", pic) ||
+                                         !std::filesystem::exists(eng::joinPath(eng::dirs().res, "x/" + pic))))
                         say(id, "no picture x/" + pic);
             }
             std::string key = keyOf(letters);

@@ -56,7 +56,7 @@ TEST_F(CoinsToolTest, ShowReadsTheBalanceAsTheGameDoes) {
 
 TEST_F(CoinsToolTest, SetWritesBothCopiesSoTheGameReadsTheNewBalance) {
     writeSettings({{"firstOpen", false}});
-    for (const char* n : {"37", "0", "-2147483648", "2147483647", "-5"}) {
+    for (const char* n : {"37", "0", "9999999", "5"}) {
         Result set = tool(std::string("set ") + n);
         ASSERT_EQ(set.code, 0) << set.err;
         EXPECT_EQ(set.out, std::string(n) + "\n");
@@ -72,7 +72,8 @@ TEST_F(CoinsToolTest, SetWritesBothCopiesSoTheGameReadsTheNewBalance) {
 }
 
 TEST_F(CoinsToolTest, UsageErrors) {
-    for (const char* args : {"", "list", "set", "set x", "set 12abc", "set 99999999999", "show 3", "set 1 2"})
+    for (const char* args : {"", "list", "set", "set x", "set 12abc", "set 99999999999", "show 3", "set 1 2",
+                             "set -1", "set -5", "set 10000000", "set 2147483647", "set -2147483648"})
         EXPECT_EQ(tool(args).code, 2) << args;
     EXPECT_NE(tool("set").err.find("coins show | set N"), std::string::npos);
 }

@@ -57,6 +57,14 @@ TEST(NetworkClock, AnswersDecideTheSync) {
          "NetworkClock: synced"},
         {"no Date", Reply{200, {{"Server", "x"}}, "ok"}, false, "dateString is NIL !!!"},
         {"bad Date", Reply{200, {{"Date", "yesterday-ish"}}, "ok"}, false, "dateString is NIL !!!"},
+        // dates no honest server sends, and zones past +-14:00
+        {"year 9999", Reply{200, {{"Date", "Fri, 31 Dec 9999 23:59:59 GMT"}}, ""}, false, "is not believable"},
+        {"year 2100", Reply{200, {{"Date", "Fri, 01 Jan 2100 00:00:00 GMT"}}, ""}, false, "is not believable"},
+        {"before the game", Reply{200, {{"Date", "Thu, 31 Dec 2015 23:59:59 GMT"}}, ""}, false, "is not believable"},
+        {"zone +9959", Reply{200, {{"Date", "Fri, 26 May 2017 15:00:01 +9959"}}, ""}, false, "dateString is NIL !!!"},
+        {"zone -1401", Reply{200, {{"Date", "Fri, 26 May 2017 15:00:01 -1401"}}, ""}, false, "dateString is NIL !!!"},
+        {"zone +1400", Reply{200, {{"Date", "Sat, 27 May 2017 05:00:01 +1400"}}, ""}, true, "NetworkClock: synced"},
+        {"zone -1400", Reply{200, {{"Date", "Fri, 26 May 2017 01:00:01 -1400"}}, ""}, true, "NetworkClock: synced"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

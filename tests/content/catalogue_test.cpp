@@ -166,3 +166,29 @@ TEST_F(CatalogueTest, ReaderSaysWhatItCouldNotRead) {
     EXPECT_EQ(t.boards[0].clues[0].d, clue::DIRECTION_ACROSS);
     EXPECT_FALSE(t.boards[0].clues[0].sp);
 }
+
+TEST_F(CatalogueTest, CluePositionsOutsideAnyBoardAreHeldAtTheEdge) {
+    // Rows and columns past the largest board would overflow the sums of position and length.
+    struct Case {
+        long long at;
+        int read;
+        bool said;
+    } cases[] = {{-2147483648LL, 1, true}, {-1, 1, true}, {0, 1, true}, {1, 1, false},
+                 {64, 64, false},          {65, 64, true}, {2147483647LL, 64, true}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.at);
+        std::vector<contentTable::Problem> problems;
+        json doc = {{"puzzles", {{{"puzzleId", "b"}, {"rows", 5}, {"cols", 5},
+                                  {"clues", {{{"r", c.at}, {"c", c.at}, {"a", "من"}, {"q", "?"}}}}}}}};
+        auto t = contentTable::parse(doc.dump(), &problems);
+        ASSERT_EQ(t.boards.size(), 1u);
+        ASSERT_EQ(t.boards[0].clues.size(), 1u);
+        EXPECT_EQ(t.boards[0].clues[0].r, c.read);
+        EXPECT_EQ(t.boards[0].clues[0].c, c.read);
+        std::string said;
+        for (auto& p : problems) said += contentTable::describe(p) + "\n";
+        EXPECT_EQ(said.find("\"c\" is " + std::to_string(c.at) + ", read as " + std::to_string(c.read)) != std::string::npos,
+                  c.said)
+            << said;
+    }
+}

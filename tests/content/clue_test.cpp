@@ -113,3 +113,20 @@ TEST_F(ClueTest, DamagedStoreKeepsTheContentsDecoys) {
         EXPECT_EQ(clue("b", rec(1, 2, 1, "من", "سش")).extra, "سش") << file;
     }
 }
+
+TEST_F(ClueTest, PictureNamesStayInsideTheContentPictures) {
+    struct Case {
+        const char* name;
+        const char* path;
+    } cases[] = {
+        {"cam/lamp.png", "x/cam/lamp.png"},
+        {"flg/./sa.png", "x/flg/./sa.png"},
+        {"a..b.png", "x/a..b.png"},
+        {"/etc/passwd", ""},
+        {"../settings.json", ""},
+        {"cam/../../ui/logo.png", ""},
+        {"cam/..", ""},
+        {"", ""},
+    };
+    for (auto& c : cases) EXPECT_EQ(clue::picturePath(c.name), c.path) << c.name;
+}

@@ -55,11 +55,25 @@ TEST(Automation, BadStepStopsWithItsLineNumber) {
     for (Case c : {Case{"wait 10\n\nfly 3\n", "line 3: unknown step \"fly\""},
                    Case{"tap 1\n", "line 1: tap takes X Y"},
                    Case{"wait soon\n", "line 1: wait takes milliseconds"},
+                   // no wait past a day of virtual time, and no number a 64-bit sum overflows on
+                   Case{"wait 86400001\n", "line 1: wait takes milliseconds, 0 to 86400000"},
+                   Case{"wait 9223372036854775807\n", "line 1: wait takes milliseconds"},
+                   Case{"wait 99999999999999999999\n", "line 1: wait takes milliseconds"},
+                   Case{"wait 1e11\n", "line 1: wait takes milliseconds"},
+                   Case{"wait -1\n", "line 1: wait takes milliseconds"},
+                   Case{"settle 9223372036854775807\n", "line 1: settle takes an optional limit"},
                    Case{"# comment\ntapText \"no such text\"\n", "line 2: no visible text \"no such text\""}}) {
         GameRun r = runGame(c.script);
         EXPECT_NE(r.status, 0) << c.script;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
     }
+}
+
+TEST(Automation, AWaitOfAWholeDayEndsAtExactlyThatTime) {
+    GameRun r = runGame("wait 86400000\ndump\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto j = nlohmann::json::parse(r.out.substr(0, r.out.find('\n')));
+    EXPECT_EQ(j["time"]["uptimeMs"], 86400000);
 }
 
 TEST(Automation, ScreenshotWritesAPngOfTheDeviceSize) {

@@ -235,3 +235,23 @@ TEST(HttpClient, DownloadIntoAMissingFolderFailsCleanly) {
     EXPECT_FALSE(got->saved);
     EXPECT_EQ(server.requestCount(), 0);
 }
+
+TEST(HttpClient, RedirectsOnlyEverLeadToHttps) {
+    // A redirect to plain http is refused (the same rule keeps https from falling to http);
+    // the target is never asked.
+    std::atomic<int> targetHits{0};
+    LocalHttpServer server([&](const ReceivedRequest& r) {
+        if (r.target == "/target") {
+            ++targetHits;
+            return Reply{200, {}, "followed"};
+        }
+        return Reply{302, {{"Location", "/target"}}, ""};
+    });
+    HttpClient client;
+    std::vector<Response> got;
+    client.get(server.url("/start"), [&](const Response& r) { got.push_back(r); });
+    ASSERT_TRUE(client.waitAll(5000));
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(targetHits.load(), 0);
+    EXPECT_NE(got[0].body, "followed");
+}

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <climits>
 #include "../shell/shell_fixture.h"
 #include "engine/core/engine.h"
 #include "settings/app_settings.h"
@@ -68,4 +69,43 @@ TEST_F(CoinsTest, UpdateAnnouncesTheChangeAndOnlyAGainPlaysTheRewardSound) {
     EXPECT_EQ(got[2], (nlohmann::json{{"change", 2}, {"newTotal", 8}}));
     ASSERT_EQ(audio.played().size(), 1u);
     EXPECT_NE(audio.played()[0].find("positiveaward01.mp3"), std::string::npos);
+}
+
+TEST_F(CoinsTest, BalancesStayBetweenZeroAndTheMaximum) {
+    app_settings::set(app_settings::firstOpen, false);
+    struct Case {
+        int start, change, total;
+    } cases[] = {
+        {coinsManager::kMaxCoins, 1, coinsManager::kMaxCoins},
+        {coinsManager::kMaxCoins - 1, 1, coinsManager::kMaxCoins},
+        {10, INT_MAX, coinsManager::kMaxCoins},
+        {coinsManager::kMaxCoins, INT_MAX, coinsManager::kMaxCoins},
+        {10, INT_MIN, 0},
+        {10, -11, 0},
+        {10, -10, 0},
+        {0, -1, 0},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.change));
+        coinsManager::update(c.start - coinsManager::coins());
+        ASSERT_EQ(coinsManager::coins(), c.start);
+        coinsManager::update(c.change);
+        EXPECT_EQ(coinsManager::coins(), c.total);
+        restart();
+        EXPECT_EQ(coinsManager::coins(), c.total);
+    }
+}
+
+TEST_F(CoinsTest, AStoredBalanceOutOfRangeReadsAsTheNearestEdge) {
+    app_settings::set(app_settings::firstOpen, false);
+    // Both copies agree, so only the range can tell: as the masks would store them.
+    for (auto [stored, reads] : {std::pair{INT_MAX, coinsManager::kMaxCoins}, std::pair{-5, 0}, std::pair{INT_MIN, 0}}) {
+        writeDoc("coins", nlohmann::json({{"D2Ol1", int32_t(uint32_t(stored) ^ 0x5A3C96E1u)},
+                                          {"D201I", int32_t(uint32_t(stored) ^ 0x2D71C4B8u)}})
+                              .dump());
+        restart();
+        EXPECT_EQ(coinsManager::coins(), reads) << stored;
+        coinsManager::update(1);  // no overflow past the stored value
+        EXPECT_EQ(coinsManager::coins(), std::min(reads + 1, coinsManager::kMaxCoins)) << stored;
+    }
 }

@@ -97,8 +97,11 @@ static std::string doTouch(Engine& e, TouchPhase ph, float x, float y) {
 
 Automation::Automation() {
     addStep("wait", [](Engine& e, const std::vector<std::string>& a) -> std::string {
+        // A day of virtual time is more than any script needs and still runs in seconds.
+        constexpr int64_t kMaxWaitMs = 86'400'000;
         int64_t ms;
-        if (a.size() != 1 || !toInt(a[0], ms) || ms < 0) return "wait takes milliseconds";
+        if (a.size() != 1 || !toInt(a[0], ms) || ms < 0 || ms > kMaxWaitMs)
+            return "wait takes milliseconds, 0 to " + std::to_string(kMaxWaitMs);
         e.advance(ms);
         return "";
     }, "wait MS");
@@ -163,7 +166,8 @@ Automation::Automation() {
         // Network answers come in real time, whatever the clock: wait for them, bounded.
         RealClock real;
         int64_t limit = 30000;
-        if (a.size() == 1 && !toInt(a[0], limit)) return "settle takes an optional limit in ms";
+        if (a.size() == 1 && (!toInt(a[0], limit) || limit < 0 || limit > 600000))
+            return "settle takes an optional limit in ms, 0 to 600000";
         // On virtual time the clock stands still meanwhile: answers are handled as they come.
         while (e.outstandingWork() > 0 && real.uptimeMs() < limit) {
             e.advance(e.virtualClock() ? 0 : 10);

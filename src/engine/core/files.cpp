@@ -61,11 +61,78 @@ bool makeDirs(const std::string& path) {
 }
 
 std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    FileRead r = readFileChecked(path);
+    if (r.status != FileRead::Status::Ok) return std::nullopt;
+    return std::move(r.data);
+}
+
+FileRead readFileChecked(const std::string& path, size_t maxBytes) {
+    FileRead r;
+    // Non-blocking so that a pipe in the file's place cannot hang the read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return r;
+        r.status = FileRead::Status::Failed;
+        r.error = std::strerror(errno);
+        return r;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        r.status = FileRead::Status::Failed;
+        r.error = S_ISDIR(st.st_mode) ? "is a directory" : "is not a regular file";
+        ::close(fd);
+        return r;
+    }
+    if (uint64_t(st.st_size) > maxBytes) {
+        r.status = FileRead::Status::TooLarge;
+        ::close(fd);
+        return r;
+    }
+    r.status = FileRead::Status::Ok;
+    r.data.reserve(size_t(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            r.status = FileRead::Status::Failed;
+            r.error = std::strerror(errno);
+            r.data.clear();
+            break;
+        }
+        if (n == 0) break;
+        if (r.data.size() + size_t(n) > maxBytes) {  // grew while we read
+            r.status = FileRead::Status::TooLarge;
+            r.data.clear();
+            break;
+        }
+        r.data.append(buf, size_t(n));
+    }
+    ::close(fd);
+    return r;
+}
+
+std::string prepareDocsDir(const std::string& dir) {
+    std::error_code ec;
+    auto st = fs::status(dir, ec);
+    if (st.type() == fs::file_type::not_found) {
+        fs::create_directories(dir, ec);
+        if (ec) return "cannot be created: " + ec.message();
+        st = fs::status(dir, ec);
+    }
+    if (ec) return ec.message();
+    if (st.type() != fs::file_type::directory) return "is not a directory";
+    if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0) return std::string("cannot be used: ") + std::strerror(errno);
+    fs::directory_iterator it(dir, ec);
+    if (ec) return "cannot be listed: " + ec.message();
+    return "";
+}
+
+std::optional<std::string> pathInside(const std::string& folder, const std::string& name) {
+    if (name.empty() || name[0] == '/' || name.find('\0') != std::string::npos) return std::nullopt;
+    for (const auto& part : fs::path(name))
+        if (part == "..") return std::nullopt;
+    return joinPath(folder, name);
 }
 
 bool writeFileAtomic(const std::string& path, const std::string& data) {
@@ -97,8 +164,14 @@ bool writeFileAtomic(const std::string& path, const std::string& data) {
     if (!ok) {
         logError("files", "cannot write " + path + ": " + std::strerror(errno));
         ::unlink(buf.c_str());
+        return false;
     }
-    return ok;
+    // The rename lives in the folder: without this a power loss may bring the old file back.
+    std::string parent = target.parent_path().empty() ? "." : target.parent_path().string();
+    int dfd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0 || ::fsync(dfd) != 0) logLine("files: cannot flush the folder of " + path + ": " + std::strerror(errno));
+    if (dfd >= 0) ::close(dfd);
+    return true;
 }
 
 int sweepTemporaryFiles(const std::string& dir) {

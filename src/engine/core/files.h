@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,25 @@ std::string joinPath(const std::string& a, const std::string& b);
 bool fileExists(const std::string& path);
 bool makeDirs(const std::string& path);
 std::optional<std::string> readFile(const std::string& path);
+
+// A read that tells "no such file" apart from a file that is there but cannot be read: only the
+// first may be taken as empty, the second must be left alone.
+struct FileRead {
+    enum class Status { Ok, Missing, Failed, TooLarge };
+    Status status = Status::Missing;
+    std::string data;   // the whole file when Ok
+    std::string error;  // why, when Failed
+};
+// Reads the whole file unless it is larger than maxBytes (TooLarge, nothing read).
+FileRead readFileChecked(const std::string& path, size_t maxBytes = SIZE_MAX);
+
+// Creates the documents directory when missing; empty when it is a directory we can list and
+// write, else what is wrong with it.
+std::string prepareDocsDir(const std::string& dir);
+
+// NAME inside FOLDER when NAME is a relative path that stays there (no "..", not absolute,
+// no empty or NUL character); nothing otherwise. For names that come from data.
+std::optional<std::string> pathInside(const std::string& folder, const std::string& name);
 // Writes the whole file through a temporary file in the same folder and a rename, so a crash
 // in mid-write leaves either the old or the new content, never a broken file.
 bool writeFileAtomic(const std::string& path, const std::string& data);

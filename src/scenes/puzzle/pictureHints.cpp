@@ -43,7 +43,7 @@ eng::TransitionId tweenTo(const eng::ObjectPtr& obj, eng::TweenProps p, int64_t 
     return eng::engine().transitions().to(obj, std::move(p), std::move(o));
 }
 
-std::string picturePath(const std::string& question) { return "x/" + question; }
+std::string picturePath(const std::string& question) { return clue::picturePath(question); }
 
 }  // namespace
 

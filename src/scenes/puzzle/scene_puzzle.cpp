@@ -250,7 +250,7 @@ void PuzzleScene::showImageClue(float contentY) {
     auto title = addText(clue_->title, titleSize, cw / 2, marks_.questionTop + marks_.clueTitleH / 2);
     stringUtils::fixTextSize(*title, titleSize, kPanelWidth - 2 * marks_.clueTitleH, marks_.clueTitleH * 0.8f);
     if (pictureKindOf(*clue_) == PictureKind::camera) {
-        cam_ = shutter::newCamera("x/" + clue_->question, kPictureWidth, kContentHeight);
+        cam_ = shutter::newCamera(clue::picturePath(clue_->question), kPictureWidth, kContentHeight);
         cam_->setPosition(cw / 2, contentY);
         view().insert(cam_);
         cam_->openBy(cameraStartOpening(*clue_, alreadySolved_));
