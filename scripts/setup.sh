@@ -11,6 +11,7 @@ PKGS=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3
   librsvg2-bin pngquant optipng fonts-dejavu-core
+  clang libclang-rt-14-dev ccache strace util-linux
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -152,7 +152,7 @@ TEST(PlayerFiles, AnAtomicWriteFlushesTheFolderAfterTheRename) {
     ASSERT_EQ(run(t, tool(docs, "coins set 5")).status, 0);
     fs::path trace = t.path / "trace";
     Ran r = run(t, tool(docs, "coins set 7"),
-                "strace -f -qq -e trace=openat,rename,renameat,renameat2,fsync,fdatasync -o " + trace.string());
+                "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=openat,rename,renameat,renameat2,fsync,fdatasync -o " + trace.string());
     if (r.status != 0 && r.err.find("ptrace") != std::string::npos) GTEST_SKIP() << "tracing not allowed";
     ASSERT_EQ(r.status, 0) << r.err;
     std::string calls = slurp(trace);

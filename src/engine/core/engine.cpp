@@ -3,6 +3,7 @@
 #include "engine/anim/transitions.h"
 #include "engine/backend/backend.h"
 #include "engine/core/log.h"
+#include "engine/display/image_cache.h"
 #include "engine/display/renderer.h"
 #include "engine/display/stage.h"
 #include "engine/input/input.h"
@@ -78,6 +79,8 @@ Engine::~Engine() {
     timers_.reset();
     audio_.close();
     renderer_.reset();
+    // Pictures are kept for the run: let them go with it, so a leak checker sees only real leaks.
+    ImageCache::instance().clear();
     backend_.reset();
     g_engine = nullptr;
 }
