@@ -82,7 +82,15 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
             o.sets.push_back(v);
         } else if (a == "--window-scale") {
             if (!value(v)) return false;
-            try { o.windowScale = std::stof(v); } catch (...) { error = "--window-scale takes a number"; return false; }
+            // A window larger than eight times the device, or none at all, is a typing mistake.
+            float f = 0;
+            size_t used = 0;
+            try { f = std::stof(v, &used); } catch (...) { used = 0; }
+            if (used != v.size() || !(f >= 0.05f && f <= 8.f)) {
+                error = "--window-scale takes a number from 0.05 to 8";
+                return false;
+            }
+            o.windowScale = f;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             try {

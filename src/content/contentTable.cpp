@@ -25,6 +25,9 @@ int fieldOf(const std::string& key, const char* const (&names)[N]) {
     return -1;
 }
 
+// Question sizes a screen can show; a larger one would only be shrunk to fit, from infinity.
+constexpr double kMinTextSize = 4, kMaxTextSize = 400;
+
 using ClueFields = std::array<json, kClueFields>;  // null: absent
 
 template <class T>
@@ -221,6 +224,11 @@ private:
         r.e = text(f[E], "e", false, board, id);
         r.sp = member<bool>(f[SP], "sp", false, false, board, id);
         r.tSize = member<double>(f[TSIZE], "tSize", 50.0, false, board, id);
+        if (!(r.tSize >= kMinTextSize && r.tSize <= kMaxTextSize)) {
+            say(board, id, "\"tSize\" is " + json(r.tSize).dump() + ", outside " + std::to_string(int(kMinTextSize)) +
+                               " to " + std::to_string(int(kMaxTextSize)) + "; read as 50");
+            r.tSize = 50;
+        }
         if (!f[P].is_null()) {
             if (f[P].is_number()) r.p = f[P].get<double>();
             else say(board, id, "\"p\" is not a number");

@@ -165,3 +165,23 @@ TEST(PlayerFiles, AnAtomicWriteFlushesTheFolderAfterTheRename) {
     ASSERT_TRUE(std::regex_search(after, m, openDir)) << after;
     EXPECT_NE(after.find("fsync(" + m[1].str() + ")"), std::string::npos) << after;
 }
+
+TEST(PlayerFiles, NumbersOnTheCommandLineOutsideTheirRangeAreRefused) {
+    TempDir t;
+    struct Case {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"--window-scale 1e30", "--window-scale takes a number from 0.05 to 8"},
+        {"--window-scale nan", "--window-scale takes a number"},
+        {"--window-scale -1", "--window-scale takes a number"},
+        {"--window-scale 2x", "--window-scale takes a number"},
+        {"--seed 4294967296", "--seed takes a whole number"},
+        {"--seed -1", "--seed takes a whole number"},
+    };
+    for (auto& c : cases) {
+        Ran r = run(t, game(t.path / "docs") + c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+    }
+}

@@ -192,3 +192,16 @@ TEST_F(CatalogueTest, CluePositionsOutsideAnyBoardAreHeldAtTheEdge) {
             << said;
     }
 }
+
+TEST_F(CatalogueTest, QuestionSizesOutsideWhatAScreenShowsReadAsTheDefault) {
+    for (auto [size, read] : {std::pair{4.0, 4.0}, {400.0, 400.0}, {3.9, 50.0}, {400.5, 50.0}, {1e300, 50.0},
+                              {-1.0, 50.0}, {0.0, 50.0}}) {
+        std::vector<contentTable::Problem> problems;
+        json doc = {{"puzzles", {{{"puzzleId", "b"}, {"rows", 5}, {"cols", 5},
+                                  {"clues", {{{"r", 1}, {"c", 2}, {"a", "من"}, {"q", "?"}, {"tSize", size}}}}}}}};
+        auto t = contentTable::parse(doc.dump(), &problems);
+        ASSERT_EQ(t.boards.at(0).clues.size(), 1u);
+        EXPECT_EQ(t.boards[0].clues[0].tSize, read) << size;
+        EXPECT_EQ(problems.empty(), size == read) << size;
+    }
+}

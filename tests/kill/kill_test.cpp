@@ -206,7 +206,7 @@ void worker(int w, int trials, unsigned seed, const Board& board, Totals& t) {
         fs::create_directories(docs);
         std::ofstream(docs / "settings") << R"({"firstOpen":false})";
         std::string set = std::string(NASMA_BIN_DIR) + "/nasma-tool --docs " + docs.string() + " coins set " +
-                          std::to_string(kStartBalance) + " >/dev/null";
+                          std::to_string(kStartBalance) + " >/dev/null 2>&1";
         return std::system(set.c_str()) == 0;
     };
     if (!freshInstall()) return t.fail("worker " + std::to_string(w) + ": cannot set up");
@@ -296,6 +296,7 @@ void worker(int w, int trials, unsigned seed, const Board& board, Totals& t) {
 TEST(KillTest, KilledGameKeepsEveryStoreWholeAndTheCoinsMatchTheBoard) {
     const int trials = envInt("NASMA_KILL_TRIALS", 240), workers = std::max(1, envInt("NASMA_KILL_WORKERS", 8));
     const unsigned seed = unsigned(envInt("NASMA_KILL_SEED", 20250305));
+    ::signal(SIGPIPE, SIG_IGN);  // a game that died already is a failed trial, not the end of the test
     // The scrambling positions are the build's, as the game has them.
     eng::dirs().res = std::string(NASMA_SOURCE_DIR) + "/res";
     ASSERT_TRUE(build_settings::load(eng::dirs().res + "/settings.json"));
