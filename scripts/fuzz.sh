@@ -10,7 +10,7 @@ DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 [ "${NASMA_SKIP_SETUP:-}" = 1 ] || scripts/setup.sh
 if [ ! -f "$DIR/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ BUILD_DIR="$DIR" scripts/build.sh -DNASMA_FUZZ=ON -DNASMA_SANITIZE=ON -DNASMA_BENCH=OFF -DNASMA_TESTS=OFF \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only"
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG"
 else
   cmake --build "$DIR" -j "${JOBS:-$(nproc)}"
 fi

@@ -47,7 +47,9 @@ TEST_P(StoreKillTest, KilledWriterLeavesOldOrNewContent) {
         s.save();
     }
     std::mt19937 rng(12345);
-    std::uniform_int_distribution<int> delayUs(0, 4000);
+    // A slow build (sanitizers, a loaded machine) writes a version in more than 4 ms: wait longer
+    // while no kill has yet come after a whole write.
+    int maxDelayUs = 4000;
     long long lastVersion = 0;
     int trials = 0, midWrite = 0, advanced = 0;
     auto start = std::chrono::steady_clock::now();
@@ -72,7 +74,7 @@ TEST_P(StoreKillTest, KilledWriterLeavesOldOrNewContent) {
         char c;
         bool started = ::read(ready[0], &c, 1) == 1;  // the child has read the store
         ::close(ready[0]);
-        ::usleep(useconds_t(delayUs(rng)));
+        ::usleep(useconds_t(std::uniform_int_distribution<int>(0, maxDelayUs)(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -91,6 +93,7 @@ TEST_P(StoreKillTest, KilledWriterLeavesOldOrNewContent) {
             ASSERT_EQ(*text, ioUtils::encodeObj(tableOf(v), false));
         }
         if (v > lastVersion) ++advanced;
+        if (advanced == 0 && trials % 10 == 0) maxDelayUs = std::min(maxDelayUs * 2, 256000);
         lastVersion = v;
         midWrite += removeLeftovers(docs, name) > 0;
     }
