@@ -53,7 +53,8 @@ TEST_P(StoreKillTest, KilledWriterLeavesOldOrNewContent) {
     long long lastVersion = 0;
     int trials = 0, midWrite = 0, advanced = 0;
     auto start = std::chrono::steady_clock::now();
-    while (trials < 400 && std::chrono::steady_clock::now() - start < std::chrono::seconds(7)) {
+    // Seven seconds, or longer on a slow build until a hundred trials are in.
+    while (trials < 400 && (trials < 100 || std::chrono::steady_clock::now() - start < std::chrono::seconds(7))) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         pid_t pid = ::fork();
@@ -93,7 +94,7 @@ TEST_P(StoreKillTest, KilledWriterLeavesOldOrNewContent) {
             ASSERT_EQ(*text, ioUtils::encodeObj(tableOf(v), false));
         }
         if (v > lastVersion) ++advanced;
-        if (advanced == 0 && trials % 10 == 0) maxDelayUs = std::min(maxDelayUs * 2, 256000);
+        if (advanced == 0 && trials % 10 == 0) maxDelayUs = std::min(maxDelayUs * 2, 64000);
         lastVersion = v;
         midWrite += removeLeftovers(docs, name) > 0;
     }
