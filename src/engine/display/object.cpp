@@ -81,6 +81,11 @@ bool DisplayObject::visibleInTree() const {
 
 // ---- Group
 
+Group::~Group() {
+    for (auto& c : children_)
+        if (c->parent_ == this) c->parent_ = nullptr;
+}
+
 void Group::insert(ObjectPtr child) {
     if (!child || child.get() == this) return;
     if (child->parent_) child->parent_->remove(child.get());

@@ -116,6 +116,8 @@ using ObjectPtr = std::shared_ptr<DisplayObject>;
 class Group : public DisplayObject {
 public:
     Group() { anchorX = anchorY = 0; }
+    // Children someone else still holds must not point back at a group that is gone.
+    ~Group() override;
     bool isGroup() const override { return true; }
     // Adds (or moves) the child on top of the others.
     void insert(ObjectPtr child);
