@@ -73,14 +73,19 @@ void startTransitions(Engine& e, std::vector<ObjectPtr>& tiles) {
 }
 
 void BM_FirstFrame(benchmark::State& state) {
-    // The first iteration measures from process start, including engine start-up, the board
-    // build and the first draw.
+    // From process start only once: the first repetition's figure is the cold start, and later
+    // repetitions report it again instead of adding their predecessors' time. Each repetition
+    // also times its own engine start, board build and first draw.
+    static double startToFirstMs = -1;
     for (auto _ : state) {
+        auto t0 = SteadyClock::now();
         auto e = makeEngine();
         auto tiles = buildBoard(*e);
         e->drawFrame();
-        state.counters["start_to_first_frame_ms"] =
-            std::chrono::duration<double, std::milli>(SteadyClock::now() - g_processStart).count();
+        auto t1 = SteadyClock::now();
+        if (startToFirstMs < 0) startToFirstMs = std::chrono::duration<double, std::milli>(t1 - g_processStart).count();
+        state.counters["start_to_first_frame_ms"] = startToFirstMs;
+        state.counters["engine_to_first_frame_ms"] = std::chrono::duration<double, std::milli>(t1 - t0).count();
     }
 }
 BENCHMARK(BM_FirstFrame)->Iterations(1);

@@ -1,0 +1,110 @@
+// Frame cost of the real screens: the game itself, headless on the software renderer and
+// virtual time, driven through the automation along menu → days (Ramadan, 30 tiles) → board 1
+// (during and after its fly-in) → the puzzle of a picture clue, on each device. Per screen it
+// prints the median and 95th-percentile ms per frame (update and draw) and the process's peak
+// RSS so far. Each device runs in a process of its own, so its peak RSS is its own.
+//   bench_bench_screens [DEVICE...]      (default: iphone8 ipad)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+#include "app/app_main.h"
+#include "engine/automation/automation.h"
+#include "engine/core/engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* kTag = "bench-screens ";
+
+double peakRssMb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+// benchFrames NAME N: N frames of 33 ms, each one update and one draw, timed.
+std::string benchFrames(eng::Engine& e, const std::vector<std::string>& a) {
+    if (a.size() != 2) return "benchFrames takes NAME FRAMES";
+    int n = std::max(1, std::atoi(a[1].c_str()));
+    std::vector<double> ms;
+    for (int i = 0; i < n; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        e.advance(33);
+        e.drawFrame();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    double median = ms[ms.size() / 2];
+    double p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    std::printf("%s%-12s median %6.2f ms  p95 %6.2f ms  peak RSS %6.1f MB\n", kTag, a[0].c_str(), median, p95,
+                peakRssMb());
+    std::fflush(stdout);
+    return "";
+}
+
+int runDevice(const std::string& device) {
+    fs::path dir = fs::temp_directory_path() / ("nasma-bench-screens-" + std::to_string(getpid()));
+    fs::create_directories(dir / "docs");
+    fs::path script = dir / "route.txt";
+    {
+        std::ofstream s(script);
+        s << "wait 4000\n"
+             "benchFrames menu 150\n"
+             "tapName mainMenu.play\n"
+             "wait 3000\n"
+             "benchFrames days 150\n"
+             "goto scene_board levelNum=1\n"
+             "benchFrames board-flyin 30\n"
+             "wait 4000\n"
+             "benchFrames board 150\n"
+             "goto scene_puzzle levelNum=1 clueId=\"c_1:8-8\"\n"
+             "wait 2500\n"
+             "benchFrames puzzle 150\n"
+             "quit\n";
+    }
+    eng::Automation::instance().addStep("benchFrames", benchFrames, "benchFrames NAME FRAMES");
+    std::vector<std::string> args = {"nasma", "--headless", "--virtual-time", "--quiet",
+                                     "--time-url", "device", "--device-time", "2025-03-05 12:00:00",
+                                     "--set", "ramadanStart=\"1 March 2025 00:00:01\"", "--seed", "7",
+                                     "--device", device, "--docs", (dir / "docs").string(),
+                                     "--script", script.string()};
+    std::vector<char*> argv;
+    for (auto& s : args) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    int rc = app::runApp(int(args.size()), argv.data());
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (argc == 3 && std::string(argv[1]) == "--device-run") return runDevice(argv[2]);
+    std::vector<std::string> devices(argv + 1, argv + argc);
+    if (devices.empty()) devices = {"iphone8", "ipad"};
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    int rc = 0;
+    for (auto& d : devices) {
+        std::printf("%s\n", d.c_str());
+        std::fflush(stdout);
+        std::string cmd = "'" + self + "' --device-run '" + d + "' 2>/dev/null";
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return 1;
+        char line[512];
+        while (std::fgets(line, sizeof line, p))
+            if (std::string(line).rfind(kTag, 0) == 0) std::printf("  %s", line + std::string(kTag).size());
+        if (pclose(p) != 0) rc = 1;
+    }
+    return rc;
+}
