@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include "engine/display/geometry.h"
 #include "engine/display/texture.h"
 
 namespace eng {
@@ -17,14 +18,25 @@ public:
     // The picture resampled to exactly w x h pixels (box-filtered down, bilinear up), so that
     // drawing it needs no scaling. Made at most `budget` times a frame; empty past that.
     TextureId scaled(const std::string& path, int w, int h, int& budget);
+    // The picture resampled to w x h pixels and then turned by the linear map a b c d (output
+    // pixels per resampled pixel, as in Affine), its corner `at` past a pixel corner (a quarter
+    // pixel is as fine as it goes), made as `scaled` is. The copy is drawn `origin` pixels
+    // before that pixel corner.
+    TextureId rotated(const std::string& path, int w, int h, const Affine& turn, Vec2 at, int& budget,
+                      int& originX, int& originY);
 private:
+    // A picture's size, its turn in ten-thousandths and its quarter-pixel offset (none for a
+    // plain scaled copy).
+    using Key = std::tuple<std::string, int, int, int, int, int, int, int, int>;
     struct Scaled {
         Texture tex;
         uint64_t lastUse;
+        int originX = 0, originY = 0;
     };
+    TextureId keep(const Key& key, const PixelBuffer& px, int originX, int originY);
     std::shared_ptr<RenderDevice> device_;
     std::map<std::string, Texture> textures_;
-    std::map<std::tuple<std::string, int, int>, Scaled> scaled_;
+    std::map<Key, Scaled> scaled_;
     uint64_t useClock_ = 0;
 };
 

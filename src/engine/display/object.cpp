@@ -229,13 +229,34 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
     }
     // Draw from a copy resampled to the on-screen size when the picture is not rotated: better
     // looking than the renderer's nearest-pixel scaling, and much cheaper to blit.
-    if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d > 0) {
+    float ca = t.a * a;
+    bool turned = !(std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d > 0);
+    bool steady = m.a == lastDrawn_.a && m.b == lastDrawn_.b && m.c == lastDrawn_.c && m.d == lastDrawn_.d;
+    lastDrawn_ = m;
+    if (!turned) {
         int pw = int(std::lround(b.w * m.a)), ph = int(std::lround(b.h * m.d));
         const PixelBuffer* src = cache.pixels(path_);
         if (src && (pw != src->w || ph != src->h))
             if (TextureId sc = rc.images().scaled(path_, pw, ph, rc.rescaleBudget)) tex = sc;
+    } else if (steady && b.w > 0 && b.h > 0) {
+        // A turned picture that stays put (tilted cards, not spinning stars): drawn from a copy
+        // resampled and turned once, instead of a turned draw from the full-size source.
+        int pw = int(std::lround(b.w * std::hypot(m.a, m.b))), ph = int(std::lround(b.h * std::hypot(m.c, m.d)));
+        if (pw > 0 && ph > 0) {
+            float kx = b.w / float(pw), ky = b.h / float(ph);
+            Affine turn{m.a * kx, m.b * kx, m.c * ky, m.d * ky, 0, 0};
+            Vec2 p = m.apply(b.x, b.y);
+            float cx = std::floor(p.x), cy = std::floor(p.y);
+            int ox = 0, oy = 0;
+            TextureId rt = rc.images().rotated(path_, pw, ph, turn, {p.x - cx, p.y - cy}, rc.rescaleBudget, ox, oy);
+            int tw = 0, th = 0;
+            if (rt && rc.device().size(rt, tw, th)) {
+                Affine at = Affine::translate(cx - float(ox), cy - float(oy));
+                rc.drawTexture(rt, {0, 0, float(tw), float(th)}, at, {t.r, t.g, t.b, ca}, true);
+                return;
+            }
+        }
     }
-    float ca = t.a * a;
     bool opaque = ca >= 0.999f && cache.opaque(path_);
     rc.drawTexture(tex, b, m, {t.r, t.g, t.b, ca}, !opaque);
 }

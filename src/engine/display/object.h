@@ -180,6 +180,7 @@ private:
     std::string path_;
     bool ok_ = false;
     float nw_ = 0, nh_ = 0;
+    Affine lastDrawn_{0, 0, 0, 0, 0, 0};  // whether a turned picture holds still between frames
 };
 
 // Circle of a radius, centred on its position.

@@ -7,4 +7,11 @@ namespace eng {
 // twice as large, then stretched bilinearly. False when it cannot be made.
 bool resample(const PixelBuffer& src, int w, int h, PixelBuffer& out);
 
+// The picture turned by the linear map (a b c d as in Affine: x' = a x + c y, y' = b x + d y,
+// picture pixels to output pixels) with its top left corner at (fx, fy) past a pixel corner,
+// sampled bilinearly onto the smallest whole-pixel canvas holding it. The canvas starts
+// `origin` pixels before that pixel corner. False when it cannot be made.
+bool rotate(const PixelBuffer& src, float a, float b, float c, float d, float fx, float fy, PixelBuffer& out,
+            int& originX, int& originY);
+
 }  // namespace eng

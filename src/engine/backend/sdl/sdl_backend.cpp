@@ -70,6 +70,7 @@ public:
         screen_ = std::make_shared<SdlRenderDevice>(r, nullptr, o.pixelWidth, o.pixelHeight, [surface] {
             if (surface) SDL_FreeSurface(surface);
         });
+        screen_->drawsOn(surface);
     }
     std::shared_ptr<RenderDevice> screen() override { return screen_; }
     void pollEvents(PlatformEvents& sink) override {

@@ -174,6 +174,8 @@ void SdlRenderDevice::fillPolygon(const std::vector<Vec2>& pts, const Affine& m,
         pts[1].x == pts[2].x) {
         Vec2 a = m.apply(pts[0].x, pts[0].y), b = m.apply(pts[2].x, pts[2].y);
         SDL_FRect r{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+        // As the software renderer places a rectangle: truncated, at least a pixel.
+        if (blendOnSurface(int(r.x), int(r.y), std::max(int(r.w), 1), std::max(int(r.h), 1), col)) return;
         SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
         SDL_RenderFillRectF(r_, &r);
         return;
@@ -192,6 +194,29 @@ void SdlRenderDevice::fillPolygon(const std::vector<Vec2>& pts, const Affine& m,
         idx.push_back(int(i + 1));
     }
     SDL_RenderGeometry(r_, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+}
+
+// SDL's software blend of a filled rectangle, the same arithmetic in a loop the compiler can
+// vectorise: a full-screen dim costs a fraction of what it does through the renderer.
+bool SdlRenderDevice::blendOnSurface(int x, int y, int w, int h, const SDL_Color& c) {
+    if (!surface_ || target_ || c.a == 255 || int64_t(w) * h < 65536) return false;
+    if (surface_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface_)) return false;
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + w, surface_->w), y1 = std::min(y + h, surface_->h);
+    SDL_RenderFlush(r_);  // what was drawn before lies under the fill
+    if (x1 <= x0 || y1 <= y0) return true;
+    const uint32_t a = c.a, inva = 255 - a;
+    const uint32_t r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
+    for (int j = y0; j < y1; ++j) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) + size_t(j) * surface_->pitch);
+        for (int i = x0; i < x1; ++i) {
+            uint32_t p = row[i];
+            uint32_t pa = (inva * (p >> 24)) / 255 + a, pr = (inva * ((p >> 16) & 0xff)) / 255 + r;
+            uint32_t pg = (inva * ((p >> 8) & 0xff)) / 255 + g, pb = (inva * (p & 0xff)) / 255 + b;
+            row[i] = (pa << 24) | (pr << 16) | (pg << 8) | pb;
+        }
+    }
+    return true;
 }
 
 void SdlRenderDevice::fillQuadStrip(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner,

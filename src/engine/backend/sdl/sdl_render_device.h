@@ -5,6 +5,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Color;
 
 namespace eng {
 
@@ -34,6 +36,9 @@ public:
                        const Color& c) override;
     bool readPixels(PixelOrder order, uint32_t* out, int w) override;
     void present() override;
+    // The surface the renderer draws the screen on when it is the software one (headless), so
+    // large translucent fills can be blended on it directly.
+    void drawsOn(SDL_Surface* s) { surface_ = s; }
 
 private:
     struct Slot {
@@ -43,7 +48,9 @@ private:
     SDL_Texture* tex(TextureId t) const;
     static int gridFor(SDL_Texture* t, const Vec2& p0, const Vec2& p1, const Vec2& p2);
     TextureId adopt(SDL_Texture* t);
+    bool blendOnSurface(int x, int y, int w, int h, const SDL_Color& c);
     SDL_Renderer* r_;
+    SDL_Surface* surface_ = nullptr;
     SDL_Texture* screen_;
     int pw_, ph_;
     std::function<void()> afterRenderer_;
