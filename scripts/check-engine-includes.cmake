@@ -1,9 +1,30 @@
 # Fails when a file under src/engine includes a header of the game (an include naming one of the
 # game's folders under src/, or reaching up with ../).
 #   cmake -DSRC=path/to/src -P scripts/check-engine-includes.cmake
-# With -DCHECK=sdl instead: fails when a file outside src/engine/backend/sdl includes SDL.
+# With -DCHECK=sdl instead: fails when a file outside src/engine/backend/sdl includes SDL;
+# with -DCHECK=renderer: when a file outside src/engine includes the renderer.
 if(NOT SRC)
   message(FATAL_ERROR "SRC is not set")
+endif()
+if(CHECK STREQUAL "renderer")
+  # The game asks the engine for sizes and captures; the renderer stays the engine's own.
+  file(GLOB_RECURSE FILES ${SRC}/*.h ${SRC}/*.hpp ${SRC}/*.cpp)
+  set(BAD "")
+  foreach(f ${FILES})
+    file(RELATIVE_PATH rel ${SRC} ${f})
+    if(rel MATCHES "^engine/")
+      continue()
+    endif()
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]engine/display/renderer\\.h")
+    if(lines)
+      list(APPEND BAD "${rel}")
+    endif()
+  endforeach()
+  if(BAD)
+    list(JOIN BAD "\n  " msg)
+    message(FATAL_ERROR "the game includes the renderer:\n  ${msg}")
+  endif()
+  return()
 endif()
 if(CHECK STREQUAL "sdl")
   file(GLOB_RECURSE FILES ${SRC}/*.h ${SRC}/*.hpp ${SRC}/*.cpp)

@@ -3,7 +3,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
-#include "engine/display/renderer.h"
 #include "engine/display/stage.h"
 #include "platform/app_context.h"
 #include "platform/comm_device.h"
@@ -32,7 +31,7 @@ void showWait() {
     auto& e = eng::engine();
     r.wait = e.stage().top().add<eng::Image>(kWaitImage);
     r.wait->name = "iap.wait";
-    r.wait->setPosition(e.renderer().contentWidth() / 2, e.renderer().contentHeight() / 2);
+    r.wait->setPosition(e.contentWidth() / 2, e.contentHeight() / 2);
 }
 
 void removeWait() {

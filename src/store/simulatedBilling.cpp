@@ -5,7 +5,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
-#include "engine/display/renderer.h"
 #include "engine/display/stage.h"
 #include "engine/display/text_object.h"
 
@@ -219,7 +218,7 @@ void SimulatedBilling::showSheet(const purchases::Product& p) {
     if (!eng::hasEngine()) return;
     sheetProduct_ = p.productIdentifier;
     auto& e = eng::engine();
-    const eng::RectF scr = e.renderer().screenInContent();
+    const eng::RectF scr = e.screenInContent();
     sheet_ = e.stage().top().add<eng::Group>();
     sheet_->name = "purchaseSheet";
     auto dim = sheet_->add<eng::Rect>(scr.w, scr.h);

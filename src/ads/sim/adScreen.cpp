@@ -3,7 +3,6 @@
 #include "ads/sim/simSdk.h"
 #include "engine/core/engine.h"
 #include "engine/core/timers.h"
-#include "engine/display/renderer.h"
 #include "engine/display/stage.h"
 #include "engine/display/text_object.h"
 #include "platform/app_context.h"
@@ -30,8 +29,8 @@ State& st() {
 }
 
 bool drawing() { return eng::hasEngine(); }
-float contentW() { return eng::engine().renderer().contentWidth(); }
-float contentH() { return eng::engine().renderer().contentHeight(); }
+float contentW() { return eng::engine().contentWidth(); }
+float contentH() { return eng::engine().contentHeight(); }
 
 void after(int ms, std::function<void()> fn) {
     eng::Timers* t = simSdk::timers();
