@@ -9,7 +9,7 @@ PKGS=(
   libnotify-dev
   nlohmann-json3-dev libhowardhinnant-date-dev tzdata
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  python3
+  python3 nodejs
   librsvg2-bin pngquant optipng fonts-dejavu-core
   clang libclang-rt-14-dev ccache strace util-linux
 )

@@ -1,72 +1,10 @@
-#include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
-#include <nlohmann/json.hpp>
-
-using nlohmann::json;
+#include "season_tool.h"
 
 namespace {
 
-const std::string kSource = NASMA_SOURCE_DIR;
-const std::string kShipped = kSource + "/res/content/puzzles.json";
-const std::string kBank = kSource + "/tools/season/bank.json";
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class SeasonTool : public ::testing::Test {
-protected:
-    struct Result {
-        int code;
-        std::string out, err;
-    };
-
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "nasma-season-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-
-    std::string path(const std::string& name) const { return dir + "/" + name; }
-
-    Result tool(const std::string& args) {
-        std::string cmd = std::string(NASMA_BIN_DIR) + "/nasma-tool --docs '" + dir + "' --res '" + kSource +
-                          "/res' " + args + " > '" + path("out.txt") + "' 2> '" + path("err.txt") + "'";
-        int status = std::system(cmd.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(path("out.txt")), slurp(path("err.txt"))};
-    }
-
-    std::string write(const std::string& name, const json& j) {
-        std::ofstream(path(name), std::ios::binary) << j.dump();
-        return path(name);
-    }
-
-    // Both checks a season must pass before it ships.
-    void expectValid(const std::string& file) {
-        Result content = tool("content check '" + file + "'");
-        EXPECT_EQ(content.code, 0) << content.out << content.err;
-        EXPECT_NE(content.err.find("30 boards"), std::string::npos) << content.err;
-        Result season = tool("season check '" + file + "'");
-        EXPECT_EQ(season.code, 0) << season.out << season.err;
-        EXPECT_EQ(season.out, "");
-    }
-
-    std::string dir;
-};
+using namespace season_test;
 
 TEST_F(SeasonTool, ShippedSeasonPassesTheContentAndSeasonChecks) { expectValid(kShipped); }
 

@@ -1,0 +1,138 @@
+#include <regex>
+#include "season_tool.h"
+
+namespace {
+
+using namespace season_test;
+
+const std::string kNotesFile = kSource + "/backend/static/notes/extraInfo";
+
+class NotesTool : public SeasonTool {
+protected:
+    // The notes file as the game downloads it: the JSON in the scrambled form.
+    std::string scrambled(const std::string& name, const std::string& text) {
+        Result enc = tool("scramble encode", text);
+        EXPECT_EQ(enc.code, 0) << enc.err;
+        std::ofstream(path(name), std::ios::binary) << enc.out;
+        return path(name);
+    }
+    Result check(const std::string& file) { return tool("notes check '" + file + "'"); }
+};
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+TEST_F(NotesTool, ShippedNotesFilePassesAndCoversTheSeason) {
+    Result r = check(kNotesFile);
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("0 problems"), std::string::npos) << r.err;
+
+    // The game's own decoder reads what the build script wrote.
+    Result dec = tool("scramble decode", slurp(kNotesFile));
+    ASSERT_EQ(dec.code, 0) << dec.err;
+    json doc = json::parse(dec.out);
+    EXPECT_TRUE(doc["version"].is_number_integer());
+    EXPECT_GE(doc["version"].get<int>(), 1);
+    EXPECT_GE(doc["info"].size(), 300u);
+    const std::regex article("^https://ar\\.wikipedia\\.org/wiki/(%[0-9A-F]{2}|[A-Za-z0-9_().-])+$");
+    for (const auto& [answer, note] : doc["info"].items()) {
+        EXPECT_EQ(answer.find(' '), std::string::npos) << answer;
+        if (note.contains("link")) {
+            EXPECT_TRUE(std::regex_match(note["link"].get<std::string>(), article)) << answer;
+        }
+    }
+    EXPECT_TRUE(doc["info"].contains("علاءالدين"));  // a two-word answer, keyed without its space
+}
+
+TEST_F(NotesTool, BuildScriptWritesTheShippedBytesOnEveryRun) {
+    const std::string script = "node '" + kSource + "/tools/season/notes.js' ";
+    for (const char* out : {"a", "b"}) {
+        Result r = run(script + "'" + path(out) + "'");
+        ASSERT_EQ(r.code, 0) << "node is needed (scripts/setup.sh installs it): " << r.err;
+    }
+    EXPECT_EQ(slurp(path("a")), slurp(path("b")));
+    // Edit the notes source and the shipped file must be built again.
+    EXPECT_EQ(slurp(path("a")), slurp(kNotesFile)) << "run: node tools/season/notes.js";
+
+    Result missing = run(script + "--missing");
+    EXPECT_EQ(missing.code, 0) << missing.err;
+    for (const auto& l : lines(missing.out)) EXPECT_EQ(std::count(l.begin(), l.end(), '|'), 3) << l;
+}
+
+TEST_F(NotesTool, CheckReportsEachKindOfProblem) {
+    std::string paragraph = "الجرو صغير الكلب، ويولد مغمض العينين ثم يفتحهما بعد نحو أسبوعين.";
+    std::string tooLong;
+    for (int i = 0; i < 12; ++i) tooLong += paragraph + " ";
+    // One word of 40 letters, wider than the dialog however it wraps.
+    std::string word;
+    for (int i = 0; i < 40; ++i) word += "س";
+    json info = {
+        {"جرو", {{"title", "الجرو"}, {"desc", paragraph}, {"link", "https://ar.wikipedia.org/wiki/x"}}},
+        {"علاءالدين", {{"desc", paragraph}}},
+        {"قطةسوداء", {{"desc", paragraph}}},
+        {"علاء الدين", {{"desc", paragraph}}},
+        {"عيون", {{"title", "  "}, {"desc", paragraph}}},
+        {"الفيل", {{"title", "الفيل"}, {"desc", " "}}},
+        {"لندن", {{"title", "لندن"}}},
+        {"طائرة", {{"desc", tooLong}}},
+        {"ميسي", {{"desc", "لاعب " + word + " أرجنتيني"}}},
+        {"شمس", {{"title", "الشمس نجم في مركز المجموعة الشمسية تدور حوله الأرض"}, {"desc", paragraph}}},
+        {"فرنسا", {{"desc", paragraph}, {"link", "javascript:alert(1)"}}},
+        {"خفاش", "ليست ملاحظة"},
+    };
+
+    Result r = check(scrambled("notes", json({{"version", 2}, {"info", info}}).dump()));
+    EXPECT_EQ(r.code, 1);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"قطةسوداء", "not an answer of the season"},
+        {"علاء الدين", "not an answer of the season"},
+        {"عيون", "empty title"},
+        {"الفيل", "empty paragraph"},
+        {"لندن", "no paragraph"},
+        {"طائرة", "the paragraph makes the dialog"},
+        {"ميسي", "a line of the paragraph is"},
+        {"شمس", "the title is"},
+        {"فرنسا", "the link is not a web address"},
+        {"خفاش", "the note is not an object"},
+    };
+    auto out = lines(r.out);
+    EXPECT_EQ(out.size(), expected.size()) << r.out;
+    for (const auto& [answer, why] : expected) {
+        auto hits = std::count_if(out.begin(), out.end(), [&](const std::string& l) {
+            return l.rfind(answer + ": ", 0) == 0 && l.find(why) != std::string::npos;
+        });
+        EXPECT_EQ(hits, 1) << answer << ": " << why << "\n" << r.out;
+    }
+    EXPECT_EQ(r.out.find("جرو:"), std::string::npos);
+    EXPECT_EQ(r.out.find("علاءالدين:"), std::string::npos);
+    EXPECT_NE(r.err.find("version 2, 12 notes for 450 answers of the season, 10 problems"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("the shortest screen is 1200"), std::string::npos) << r.out;
+}
+
+TEST_F(NotesTool, FilesThatAreNotNotesFailWithTheReason) {
+    std::ofstream(path("plain"), std::ios::binary) << R"({"version":1,"info":{}})";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {path("absent"), "cannot be read"},
+        {path("plain"), "not in the scrambled form"},
+        {scrambled("text", "not json"), "not a JSON object"},
+        {scrambled("noversion", R"({"info":{}})"), "no version number"},
+        {scrambled("textversion", R"({"version":"1","info":{}})"), "no version number"},
+        {scrambled("infolist", R"({"version":1,"info":[]})"), "no info object"},
+    };
+    for (const auto& [file, why] : cases) {
+        Result r = check(file);
+        EXPECT_EQ(r.code, 1) << file;
+        EXPECT_NE(r.out.find(why), std::string::npos) << file << ": " << r.out;
+    }
+    EXPECT_EQ(tool("notes check").code, 2);
+    EXPECT_EQ(tool("notes list x").code, 2);
+    Result empty = tool("notes check '" + scrambled("empty", R"({"version":1,"info":{}})") + "'");
+    EXPECT_EQ(empty.code, 0) << empty.out;
+}
+
+}  // namespace
