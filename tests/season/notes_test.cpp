@@ -59,6 +59,13 @@ TEST_F(NotesTool, BuildScriptWritesTheShippedBytesOnEveryRun) {
     // Edit the notes source and the shipped file must be built again.
     EXPECT_EQ(slurp(path("a")), slurp(kNotesFile)) << "run: node tools/season/notes.js";
 
+    // A note for an answer the season lacks stops the build and writes nothing.
+    std::ofstream(path("tiny.json"), std::ios::binary) << R"({"puzzles":[{"clues":[{"a":"جرو"}]}]})";
+    Result stranger = run(script + "'" + path("c") + "' --season '" + path("tiny.json") + "'");
+    EXPECT_EQ(stranger.code, 1);
+    EXPECT_NE(stranger.err.find("is not an answer of"), std::string::npos) << stranger.err;
+    EXPECT_FALSE(std::filesystem::exists(path("c")));
+
     Result missing = run(script + "--missing");
     EXPECT_EQ(missing.code, 0) << missing.err;
     for (const auto& l : lines(missing.out)) EXPECT_EQ(std::count(l.begin(), l.end(), '|'), 3) << l;
@@ -116,9 +123,11 @@ TEST_F(NotesTool, CheckReportsEachKindOfProblem) {
 
 TEST_F(NotesTool, FilesThatAreNotNotesFailWithTheReason) {
     std::ofstream(path("plain"), std::ios::binary) << R"({"version":1,"info":{}})";
+    std::ofstream(path("huge"), std::ios::binary) << std::string(9u << 20, 'A');
     const std::vector<std::pair<std::string, std::string>> cases = {
         {path("absent"), "cannot be read"},
         {path("plain"), "not in the scrambled form"},
+        {path("huge"), "larger than 8 MB"},
         {scrambled("text", "not json"), "not a JSON object"},
         {scrambled("noversion", R"({"info":{}})"), "no version number"},
         {scrambled("textversion", R"({"version":"1","info":{}})"), "no version number"},
