@@ -28,8 +28,8 @@ constexpr float kParagraphSize = 38;
 constexpr float kTitleSize = 54;
 constexpr float kBodyExtra = 60;
 constexpr float kDecorations = 2 * 235;
-// Anything larger than a few hundred notes of a few lines is not a notes file.
-constexpr size_t kMaxFileBytes = 8u << 20;
+// The game refuses a larger notes file (some 150 kB hold a note for every answer).
+constexpr size_t kMaxFileBytes = 4u << 20;
 
 // The shortest content height of the devices the game runs on (800 × 1200 on a 640 × 960 iPhone).
 float shortestScreen() {
@@ -106,7 +106,7 @@ int check(const std::string& path, const std::string& seasonPath, tool::Io& io) 
         return tool::kFailed;
     };
     eng::FileRead file = eng::readFileChecked(path, kMaxFileBytes);
-    if (file.status == eng::FileRead::Status::TooLarge) return fail("larger than 8 MB");
+    if (file.status == eng::FileRead::Status::TooLarge) return fail("larger than 4 MB, which the game refuses");
     if (file.status != eng::FileRead::Status::Ok) return fail("cannot be read");
     base64::Positions positions = base64::defaultPositions();
     if (positions.empty()) return fail("no valid scramblePositions in the resource settings.json");

@@ -123,11 +123,11 @@ TEST_F(NotesTool, CheckReportsEachKindOfProblem) {
 
 TEST_F(NotesTool, FilesThatAreNotNotesFailWithTheReason) {
     std::ofstream(path("plain"), std::ios::binary) << R"({"version":1,"info":{}})";
-    std::ofstream(path("huge"), std::ios::binary) << std::string(9u << 20, 'A');
+    std::ofstream(path("huge"), std::ios::binary) << std::string(5u << 20, 'A');
     const std::vector<std::pair<std::string, std::string>> cases = {
         {path("absent"), "cannot be read"},
         {path("plain"), "not in the scrambled form"},
-        {path("huge"), "larger than 8 MB"},
+        {path("huge"), "larger than 4 MB"},
         {scrambled("text", "not json"), "not a JSON object"},
         {scrambled("noversion", R"({"info":{}})"), "no version number"},
         {scrambled("textversion", R"({"version":"1","info":{}})"), "no version number"},
