@@ -3,6 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/timers.h"
 #include "engine/display/text_object.h"
+#include "engine/input/text_field.h"
+#include "engine/input/text_input.h"
 
 namespace app {
 namespace {
@@ -66,16 +68,84 @@ public:
         auto st = slider_->add<Text>("أهلاً بك", "Mesmerize", 52);
         st->setColor({0.05f, 0.2f, 0.4f, 1});
         TweenProps p;
-        p.y = ch - 160;
+        p.y = ch - 90;
         TweenOptions o;
         o.time = 800;
         o.delay = 300;
         o.easing = easing::outBack;
         e.transitions().to(slider_, p, o);
+
+        addForm(cw, ch);
     }
 
 private:
-    GroupPtr spinner_, slider_;
+    // Three text fields on a card; the card moves up so the edited field stays above the keyboard.
+    void addForm(float cw, float ch) {
+        Engine& e = engine();
+        form_ = view().add<Group>();
+        formY_ = ch - 342;
+        form_->setPosition(cw / 2, formY_);
+        auto card = form_->add<Rect>(600, 280, 30);
+        card->fill = {1, 1, 1, 0.95f};
+        struct Spec { const char* name; const char* hint; KeyboardKind kb; };
+        const Spec specs[] = {{"demo.name", "الإسم الثلاثي", KeyboardKind::Default},
+                              {"demo.country", "الدولة", KeyboardKind::Default},
+                              {"demo.email", "بريد الكتروني", KeyboardKind::Email}};
+        std::shared_ptr<TextField> prev;
+        for (int i = 0; i < 3; ++i) {
+            auto f = std::make_shared<TextField>(500, 70, "CoconNextArabic-Light", 32);
+            form_->insert(f);
+            f->name = specs[i].name;
+            f->y = -85 + 85.f * float(i);
+            f->setHint(specs[i].hint);
+            f->keyboard = specs[i].kb;
+            f->returnKey = i < 2 ? ReturnKey::Next : ReturnKey::Done;
+            f->setTextColor({0.004f, 0.388f, 0.635f, 1});
+            f->setHintColor({0.004f, 0.388f, 0.635f, 0.45f});
+            f->box().fill = {0.93f, 0.96f, 1, 1};
+            f->box().stroke = {0.004f, 0.388f, 0.635f, 0.6f};
+            f->box().strokeWidth = 2;
+            f->box().radius = 12;
+            f->setMaxLength(40);
+            f->onBeganEditing = [this](TextField& field) { keepAbove(&field); };
+            if (prev) prev->nextField = f;
+            prev = f;
+        }
+        // The simulated keyboard, drawn so a screenshot shows where it is.
+        keyboard_ = view().add<Rect>(cw, 10);
+        keyboard_->setAnchor(0, 0);
+        keyboard_->fill = {0.82f, 0.84f, 0.87f, 1};
+        keyboard_->visible = false;
+        listen(kEventKeyboard, [this](const nlohmann::json&) { keepAbove(engine().textInput().focused()); });
+        (void)e;
+    }
+
+    void keepAbove(TextField* f) {
+        Engine& e = engine();
+        TextInput& ti = e.textInput();
+        RectF sc = e.screenInContent();
+        keyboard_->visible = ti.keyboardShown();
+        keyboard_->x = sc.x;
+        keyboard_->y = ti.keyboardTop();
+        keyboard_->setSize(sc.w, ti.keyboardHeight());
+        float target = formY_;
+        if (f && ti.keyboardShown()) {
+            float bottom = formY_ + f->y + f->height() / 2;
+            float room = ti.keyboardTop() - 20;
+            if (bottom > room) target = formY_ - (bottom - room);
+        }
+        e.transitions().cancelObject(form_.get());
+        TweenProps p;
+        p.y = target;
+        TweenOptions o;
+        o.time = 250;
+        o.easing = easing::outQuad;
+        e.transitions().to(form_, p, o);
+    }
+
+    GroupPtr spinner_, slider_, form_;
+    std::shared_ptr<Rect> keyboard_;
+    float formY_ = 0;
 };
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "engine/display/stage.h"
 #include "engine/display/text_object.h"
 #include "engine/input/input.h"
+#include "engine/input/text_field.h"
+#include "engine/input/text_input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/services.h"
 
@@ -83,6 +85,21 @@ static void collectTexts(DisplayObject& o, nlohmann::json& out) {
     }
 }
 
+static void collectFields(DisplayObject& o, nlohmann::json& out) {
+    if (!o.visible || o.alpha <= 0) return;
+    if (o.isGroup()) {
+        for (auto& c : static_cast<Group&>(o).children()) collectFields(*c, out);
+        return;
+    }
+    if (auto* f = dynamic_cast<TextField*>(&o)) out.push_back(f->describe());
+}
+
+nlohmann::json visibleTextFields(Engine& e) {
+    nlohmann::json out = nlohmann::json::array();
+    collectFields(e.stage().root(), out);
+    return out;
+}
+
 nlohmann::json visibleTexts(Engine& e) {
     nlohmann::json out = nlohmann::json::array();
     collectTexts(e.stage().root(), out);
@@ -137,13 +154,39 @@ Automation::Automation() {
         return doTouch(e, TouchPhase::Ended, x2, y2);
     }, "swipe X1 Y1 X2 Y2 [STEPS]");
     addStep("key", [](Engine& e, const std::vector<std::string>& a) -> std::string {
-        if (a.size() != 1 || a[0] != "back") return "key takes back";
-        e.input().key("back", "down");
-        e.advance(0);
-        e.input().key("back", "up");
+        if (a.size() != 1) return "key takes back or an editing key";
+        if (a[0] == "back") {
+            e.input().key("back", "down");
+            e.advance(0);
+            e.input().key("back", "up");
+            e.advance(0);
+            return "";
+        }
+        if (!e.textInput().focused()) return "key " + a[0] + ": no text field is being edited";
+        if (!e.textInput().key(a[0]))
+            return "key takes back, return, backspace, delete, left, right, home, end, selectall, copy, cut or paste";
         e.advance(0);
         return "";
-    }, "key back");
+    }, "key back|return|backspace|delete|left|right|home|end|selectall|copy|cut|paste");
+    // The keyboard's text input and its composition, into the focused field.
+    for (const char* name : {"type", "compose"}) {
+        const bool typed = std::string(name) == "type";
+        addStep(name, [this, name, typed](Engine& e, const std::vector<std::string>& a) -> std::string {
+            if (typed && a.empty()) return "type takes TEXT";
+            std::string t = restOfLine();
+            if (!(typed ? e.textInput().text(t) : e.textInput().editing(t)))
+                return std::string(name) + ": no text field is being edited";
+            e.advance(0);
+            return "";
+        }, typed ? "type TEXT" : "compose [TEXT]");
+    }
+    addStep("clipboard", [this](Engine& e, const std::vector<std::string>& a) -> std::string {
+        std::string t = restOfLine();
+        // \n in the text stands for a line break, to paste several lines.
+        for (size_t p; (p = t.find("\\n")) != std::string::npos;) t.replace(p, 2, "\n");
+        e.textInput().setClipboard(t);
+        return "";
+    }, "clipboard TEXT");
     addStep("suspend", [](Engine& e, const std::vector<std::string>& a) -> std::string {
         e.suspend();
         e.advance(0);
@@ -231,6 +274,16 @@ Automation::Automation() {
     }, "quit");
 }
 
+std::string Automation::restOfLine() const {
+    // After the step's name, as written: spaces kept; one pair of quotes round it is taken off.
+    size_t p = line_.find_first_not_of(" \t");
+    p = p == std::string::npos ? line_.size() : line_.find_first_of(" \t", p);
+    std::string r = p == std::string::npos || p >= line_.size() ? "" : line_.substr(p + 1);
+    while (!r.empty() && (r.back() == '\r' || r.back() == '\n')) r.pop_back();
+    if (r.size() >= 2 && r.front() == '"' && r.back() == '"') r = r.substr(1, r.size() - 2);
+    return r;
+}
+
 void Automation::addStep(const std::string& name, Step step, const std::string& usage) {
     steps_[name] = {std::move(step), usage.empty() ? name : usage};
 }
@@ -288,6 +341,13 @@ nlohmann::json Automation::dump(Engine& e) const {
     j["device"] = e.device().name;
     j["content"] = {{"width", e.contentWidth()}, {"height", e.contentHeight()}};
     j["texts"] = visibleTexts(e);
+    j["textFields"] = visibleTextFields(e);
+    TextInput& ti = e.textInput();
+    j["keyboard"] = {{"shown", ti.keyboardShown()},
+                     {"height", std::round(ti.keyboardHeight() * 10) / 10},
+                     {"top", std::round(ti.keyboardTop() * 10) / 10},
+                     {"kind", ti.focused() ? nlohmann::json(keyboardKindName(ti.focused()->keyboard)) : nlohmann::json()},
+                     {"returnKey", ti.focused() ? nlohmann::json(returnKeyName(ti.focused()->returnKey)) : nlohmann::json()}};
     j["opened"] = e.services().record()["opened"];
     j["shares"] = e.services().record()["shares"];
     j["alert"] = e.services().alerts().shown();

@@ -33,6 +33,8 @@ public:
     bool quitRequested() const { return quit_; }
     // The whole line of the step being run, for steps whose words may hold quotes (JSON).
     const std::string& line() const { return line_; }
+    // The text after the step's name, spaces kept, without the quotes round the whole of it.
+    std::string restOfLine() const;
 
     // Splits a line into words; "double quotes" keep spaces.
     static std::vector<std::string> split(const std::string& line);
@@ -47,5 +49,7 @@ private:
 
 // Visible texts of the stage with their content positions, front-most last.
 nlohmann::json visibleTexts(Engine& e);
+// Visible text fields with their text, hint, caret and keyboard.
+nlohmann::json visibleTextFields(Engine& e);
 
 }  // namespace eng

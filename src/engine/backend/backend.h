@@ -3,6 +3,7 @@
 #include "engine/backend/audio_device.h"
 #include "engine/backend/render_device.h"
 #include "engine/display/object.h"
+#include "engine/input/keyboard_kind.h"
 
 namespace eng {
 
@@ -15,6 +16,19 @@ public:
     virtual void backKey(bool down) = 0;
     virtual void minimised() = 0;
     virtual void restored() = 0;
+    // While text input is on: typed (committed) text, the keyboard's composition ("" when it
+    // ends), and editing keys ("backspace", "delete", "left", "right", "home", "end", "return",
+    // "selectall", "copy", "cut", "paste").
+    virtual void textInput(const std::string& utf8) = 0;
+    virtual void textEditing(const std::string& utf8) = 0;
+    virtual void editKey(const std::string& name) = 0;
+};
+
+// What a text field asks of the keyboard when it starts editing.
+struct TextInputRequest {
+    KeyboardKind keyboard = KeyboardKind::Default;
+    ReturnKey returnKey = ReturnKey::Default;
+    RectF screenRect;  // the field, device pixels (where an input method puts its candidates)
 };
 
 struct BackendOptions {
@@ -34,6 +48,13 @@ public:
     virtual bool showsFrames() const = 0;
     // Brings the game's window back in front, as opening a notification does on a phone.
     virtual void raiseWindow() {}
+
+    // The keyboard: on while a text field is edited; its height covers the screen's bottom.
+    virtual void startTextInput(const TextInputRequest& r) = 0;
+    virtual void stopTextInput() = 0;
+    virtual int keyboardHeightPixels() const = 0;  // 0 while hidden
+    virtual std::string clipboardText() const = 0;
+    virtual void setClipboardText(const std::string& s) = 0;
 };
 
 // The backend of this build for these options (headless or windowed).

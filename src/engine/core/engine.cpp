@@ -7,6 +7,7 @@
 #include "engine/display/renderer.h"
 #include "engine/display/stage.h"
 #include "engine/input/input.h"
+#include "engine/input/text_input.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/services.h"
@@ -60,6 +61,7 @@ Engine::Engine(const EngineOptions& opts) : opts_(opts) {
     stage_ = std::make_unique<Stage>();
     scenes_ = std::make_unique<SceneManager>(*stage_, *transitions_, *timers_, contentW_, contentH_, &events_);
     input_ = std::make_unique<Input>(*stage_, *scenes_, *clock_);
+    textInput_ = std::make_unique<TextInput>(*backend_, events_, *timers_);
     setContentSize(float(device_.pixelWidth), float(device_.pixelHeight));
     services_ = std::make_unique<Services>(*this);
     http_ = std::make_unique<net::HttpClient>();
@@ -75,6 +77,7 @@ Engine::~Engine() {
     http_.reset();
     input_.reset();
     stage_.reset();
+    textInput_.reset();
     transitions_.reset();
     timers_.reset();
     audio_.close();
@@ -131,6 +134,9 @@ public:
     void backKey(bool down) override { e_.input_->key("back", down ? "down" : "up"); }
     void minimised() override { e_.suspend(); }
     void restored() override { e_.resume(); }
+    void textInput(const std::string& s) override { e_.textInput_->text(s); }
+    void textEditing(const std::string& s) override { e_.textInput_->editing(s); }
+    void editKey(const std::string& name) override { e_.textInput_->key(name); }
 private:
     Engine& e_;
 };

@@ -20,6 +20,7 @@ class Renderer;
 class Stage;
 class Transitions;
 class Input;
+class TextInput;
 class SceneManager;
 class Services;
 namespace net { class HttpClient; }
@@ -54,6 +55,8 @@ public:
     Renderer& renderer() { return *renderer_; }
     Stage& stage() { return *stage_; }
     Input& input() { return *input_; }
+    // The keyboard: the text field being edited and the on-screen keyboard's height.
+    TextInput& textInput() { return *textInput_; }
     SceneManager& scenes() { return *scenes_; }
     Audio& audio() { return audio_; }
     Services& services() { return *services_; }
@@ -115,6 +118,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Stage> stage_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<TextInput> textInput_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<net::HttpClient> http_;

@@ -3,6 +3,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/display/stage.h"
+#include "engine/input/text_input.h"
 #include "engine/scene/scene_manager.h"
 
 namespace eng {
@@ -66,6 +67,7 @@ void Input::touch(TouchPhase phase, float x, float y, int id) {
         t0_ = now;
         tapPossible_ = true;
         focus_.reset();
+        if (hasEngine() && &engine().input() == this) engine().textInput().touchBegan(hitList(x, y));
     } else if (!down_) {
         return;  // a move or end without a start
     }

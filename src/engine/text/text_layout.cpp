@@ -114,6 +114,7 @@ struct ShapedGlyph {
     int face;
     uint32_t cluster;  // codepoint index in the paragraph
     int32_t advance, xOffset, yOffset;
+    bool rtl;
 };
 
 struct ShapedRun {
@@ -207,7 +208,7 @@ void shapeRun(const std::vector<uint32_t>& cps, ShapedRun& run, hb_script_t scri
     for (unsigned g = 0; g < count; ++g) {
         const uint32_t cluster = std::min<uint32_t>(info[g].cluster, uint32_t(cps.size() - 1));
         run.glyphs.push_back({info[g].codepoint, faceIndex, cluster, pos[g].x_advance,
-                              pos[g].x_offset, pos[g].y_offset});
+                              pos[g].x_offset, pos[g].y_offset, (run.level & 1) != 0});
         out.advance[cluster] += pos[g].x_advance;
     }
 }
@@ -397,6 +398,8 @@ std::shared_ptr<Layout> buildLayout(const std::string& utf8, const Style& style)
                 placed.x = float(line.x + (pen + g->xOffset) * k);
                 placed.y = float(line.baseline - g->yOffset * k);
                 placed.cluster = uint32_t(paras[pi].byteStart + paras[pi].offsets[g->cluster]);
+                placed.advance = float(g->advance * k);
+                placed.rtl = g->rtl;
                 out->glyphs.push_back(placed);
                 pen += g->advance;
             }

@@ -24,6 +24,8 @@ struct PlacedGlyph {
     int face = 0;          // index into Layout::faces
     float x = 0, y = 0;    // pen position; origin is the layout box's top-left, y is the baseline
     uint32_t cluster = 0;  // byte offset of the glyph's source character in the text
+    float advance = 0;     // pen advance of the glyph
+    bool rtl = false;      // shaped right to left (an odd bidi level)
 };
 
 struct Line {

@@ -19,9 +19,30 @@ void startSdl() {
 
 void noRenderer() { logError("renderer", std::string("cannot create: ") + SDL_GetError()); }
 
-// Events of both backends; `toScreen` maps window pixels to device screen pixels.
+// The editing key a key press means while text input is on, or nullptr.
+const char* editKeyName(const SDL_Keysym& k) {
+    const bool cmd = (k.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+    switch (k.sym) {
+        case SDLK_BACKSPACE: return "backspace";
+        case SDLK_DELETE: return "delete";
+        case SDLK_LEFT: return "left";
+        case SDLK_RIGHT: return "right";
+        case SDLK_HOME: return "home";
+        case SDLK_END: return "end";
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return "return";
+        case SDLK_a: return cmd ? "selectall" : nullptr;
+        case SDLK_c: return cmd ? "copy" : nullptr;
+        case SDLK_x: return cmd ? "cut" : nullptr;
+        case SDLK_v: return cmd ? "paste" : nullptr;
+        default: return nullptr;
+    }
+}
+
+// Events of both backends; `toScreen` maps window pixels to device screen pixels. While text
+// input is on, Backspace edits the field instead of being the Back key.
 template <class ToScreen>
-void pollSdl(PlatformEvents& sink, ToScreen toScreen) {
+void pollSdl(PlatformEvents& sink, bool textInput, ToScreen toScreen) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -40,9 +61,21 @@ void pollSdl(PlatformEvents& sink, ToScreen toScreen) {
                 sink.pointer(ph, sp.x, sp.y);
                 break;
             }
+            case SDL_TEXTINPUT:
+                if (textInput) sink.textInput(e.text.text);
+                break;
+            case SDL_TEXTEDITING:
+                if (textInput) sink.textEditing(e.edit.text);
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 SDL_Keycode k = e.key.keysym.sym;
+                if (textInput) {
+                    if (const char* name = editKeyName(e.key.keysym)) {
+                        if (e.type == SDL_KEYDOWN) sink.editKey(name);
+                        break;
+                    }
+                }
                 if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) {
                     if (e.type == SDL_KEYDOWN && e.key.repeat) break;
                     sink.backKey(e.type == SDL_KEYDOWN);
@@ -58,10 +91,30 @@ void pollSdl(PlatformEvents& sink, ToScreen toScreen) {
     }
 }
 
-// A software renderer on a plain surface: needs no video driver and makes no sound.
-class HeadlessBackend : public Backend {
+// The keyboard both backends simulate: a fixed share of the screen while a field is edited.
+class KeyboardBackend : public Backend {
 public:
-    explicit HeadlessBackend(const BackendOptions& o) {
+    explicit KeyboardBackend(int pixelHeight) : ph_(pixelHeight) {}
+    void startTextInput(const TextInputRequest& r) override {
+        on_ = true;
+        request_ = r;
+    }
+    void stopTextInput() override { on_ = false; }
+    int keyboardHeightPixels() const override { return on_ ? int(float(ph_) * kShare) : 0; }
+    std::string clipboardText() const override { return clipboard_; }
+    void setClipboardText(const std::string& s) override { clipboard_ = s; }
+    static constexpr float kShare = 0.4f;
+protected:
+    int ph_;
+    bool on_ = false;
+    TextInputRequest request_;
+    std::string clipboard_;  // headless: the run's own clipboard
+};
+
+// A software renderer on a plain surface: needs no video driver and makes no sound.
+class HeadlessBackend : public KeyboardBackend {
+public:
+    explicit HeadlessBackend(const BackendOptions& o) : KeyboardBackend(o.pixelHeight) {
         if (!SDL_getenv("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         startSdl();
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, o.pixelWidth, o.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -74,7 +127,7 @@ public:
     }
     std::shared_ptr<RenderDevice> screen() override { return screen_; }
     void pollEvents(PlatformEvents& sink) override {
-        pollSdl(sink, [](float x, float y) { return Vec2{x, y}; });
+        pollSdl(sink, on_, [](float x, float y) { return Vec2{x, y}; });
     }
     void sleep(int ms) override { SDL_Delay(Uint32(std::max(0, ms))); }
     bool showsFrames() const override { return false; }
@@ -83,11 +136,12 @@ private:
 };
 
 // A desktop window the size of the device screen (scaled to fit the monitor).
-class WindowBackend : public Backend {
+class WindowBackend : public KeyboardBackend {
 public:
-    explicit WindowBackend(const BackendOptions& o) : pw_(o.pixelWidth), ph_(o.pixelHeight) {
+    explicit WindowBackend(const BackendOptions& o) : KeyboardBackend(o.pixelHeight), pw_(o.pixelWidth) {
         startSdl();
         SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_StopTextInput();  // on only while a field is edited
         float sc = o.windowScale;
         if (sc <= 0) {
             SDL_Rect usable{0, 0, 1280, 800};
@@ -113,7 +167,7 @@ public:
     }
     std::shared_ptr<RenderDevice> screen() override { return screen_; }
     void pollEvents(PlatformEvents& sink) override {
-        pollSdl(sink, [this](float wx, float wy) {
+        pollSdl(sink, on_, [this](float wx, float wy) {
             int ww, wh;
             SDL_GetWindowSize(window_, &ww, &wh);
             return Vec2{wx * float(pw_) / float(std::max(1, ww)), wy * float(ph_) / float(std::max(1, wh))};
@@ -121,13 +175,34 @@ public:
     }
     void sleep(int ms) override { SDL_Delay(Uint32(std::max(0, ms))); }
     bool showsFrames() const override { return true; }
+    void startTextInput(const TextInputRequest& r) override {
+        KeyboardBackend::startTextInput(r);
+        int ww = pw_, wh = ph_;
+        if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+        float kx = float(ww) / float(std::max(1, pw_)), ky = float(wh) / float(std::max(1, ph_));
+        SDL_Rect rect{int(r.screenRect.x * kx), int(r.screenRect.y * ky), int(r.screenRect.w * kx),
+                      int(r.screenRect.h * ky)};
+        SDL_SetTextInputRect(&rect);
+        SDL_StartTextInput();
+    }
+    void stopTextInput() override {
+        KeyboardBackend::stopTextInput();
+        SDL_StopTextInput();
+    }
+    std::string clipboardText() const override {
+        char* t = SDL_GetClipboardText();
+        std::string s = t ? t : "";
+        SDL_free(t);
+        return s;
+    }
+    void setClipboardText(const std::string& s) override { SDL_SetClipboardText(s.c_str()); }
     void raiseWindow() override {
         if (!window_) return;
         SDL_RestoreWindow(window_);
         SDL_RaiseWindow(window_);
     }
 private:
-    int pw_, ph_;
+    int pw_;
     SDL_Window* window_ = nullptr;
     std::shared_ptr<SdlRenderDevice> screen_;
 };
