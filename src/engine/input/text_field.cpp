@@ -257,11 +257,14 @@ void TextField::refresh() {
 }
 
 void TextField::drawContent(RenderContext& rc, const Affine& m, float alpha, const Color& tint) {
+    const bool editing = focused();
     rc.drawObject(*box_, m, alpha, tint);
-    for (auto& r : marks_) rc.drawObject(*r, m, alpha, tint);
+    // A selection shows only while the field is edited.
+    if (editing)
+        for (auto& r : marks_) rc.drawObject(*r, m, alpha, tint);
     rc.drawObject(*hintLabel_, m, alpha, tint);
     rc.drawObject(*label_, m, alpha, tint);
-    if (focused() && caretOn_ && !edit_.hasSelection()) rc.drawObject(*caretBar_, m, alpha, tint);
+    if (editing && caretOn_ && !edit_.hasSelection()) rc.drawObject(*caretBar_, m, alpha, tint);
 }
 
 nlohmann::json TextField::describe() const {
