@@ -35,6 +35,8 @@ public:
     // Where drawing goes: a target texture, or the device screen for an empty id.
     virtual void setTarget(TextureId t) = 0;
     virtual TextureId target() const = 0;
+    // Drawing outside this rectangle of the current target (pixels) is dropped; nullptr: none.
+    virtual void setClip(const RectF* pixels) = 0;
     // Fills the whole target with one colour, replacing what was there.
     virtual void clear(float r, float g, float b, float a) = 0;
     // Textured quad covering r (local units) through m; tint and alpha multiply the texture.

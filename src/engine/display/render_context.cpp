@@ -29,14 +29,42 @@ void RenderContext::drawEmptyBox(const RectF& r, const Affine& m, float alpha) {
     fillQuadStrip(o, i, m, {0.6f, 0.6f, 0.6f, 0.6f * alpha});
 }
 
+void RenderContext::pushClip(const RectF& r, const Affine& m) {
+    Vec2 p[4] = {m.apply(r.x, r.y), m.apply(r.x + r.w, r.y), m.apply(r.x, r.y + r.h), m.apply(r.x + r.w, r.y + r.h)};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (auto& q : p) {
+        x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    }
+    if (!clips_.empty()) {
+        const RectF& o = clips_.back();
+        x0 = std::max(x0, o.x), y0 = std::max(y0, o.y);
+        x1 = std::min(x1, o.x + o.w), y1 = std::min(y1, o.y + o.h);
+    }
+    clips_.push_back({x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)});
+    applyClip();
+}
+
+void RenderContext::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void RenderContext::applyClip() { device_->setClip(clips_.empty() ? nullptr : &clips_.back()); }
+
 bool RenderContext::drawAlone(DisplayObject& o, TextureId target, const Affine& m, PixelOrder order,
                               std::vector<uint32_t>& px, int w) {
     TextureId prev = device_->target();
+    std::vector<RectF> outer;
+    outer.swap(clips_);
     device_->setTarget(target);
+    applyClip();
     device_->clear(0, 0, 0, 0);
     drawObject(o, m, 1.f, Color{});
     bool ok = device_->readPixels(order, px.data(), w);
     device_->setTarget(prev);
+    clips_.swap(outer);
+    applyClip();
     return ok;
 }
 
@@ -60,13 +88,18 @@ void RenderContext::drawWithEffects(DisplayObject& o, const Affine& m, float alp
         return;
     }
     TextureId prev = device_->target();
+    std::vector<RectF> outer;
+    outer.swap(clips_);
     device_->setTarget(target);
+    applyClip();
     device_->clear(0, 0, 0, 0);
     Affine local = Affine::scaling(float(w) / b.w, float(h) / b.h) * Affine::translate(-b.x, -b.y);
     o.drawContent(*this, local, 1.f, tint);
     std::vector<uint32_t> px(size_t(w) * size_t(h));
     device_->readPixels(PixelOrder::Rgba, px.data(), w);
     device_->setTarget(prev);
+    clips_.swap(outer);
+    applyClip();
 
     applyEffects(px, w, h, o.desaturate, mk != nullptr, mk ? ImageCache::instance().pixels(mk->path) : nullptr);
     device_->update(out, px.data(), w);

@@ -34,6 +34,9 @@ public:
         device_->fillQuadStrip(outer, inner, m, c);
     }
     void drawEmptyBox(const RectF& r, const Affine& m, float alpha);
+    // Clips what follows to r (local units through m), within any clip already set, until popClip.
+    void pushClip(const RectF& r, const Affine& m);
+    void popClip();
     // Draws o alone onto a clear target of w x h pixels with m, and reads it back (rows of w).
     bool drawAlone(DisplayObject& o, TextureId target, const Affine& m, PixelOrder order, std::vector<uint32_t>& px,
                    int w);
@@ -41,6 +44,8 @@ public:
     static constexpr int kRescalesPerFrame = 24;
 private:
     void drawWithEffects(DisplayObject& o, const Affine& m, float alpha, const Color& tint);
+    void applyClip();
+    std::vector<RectF> clips_;  // pixels of the current target, innermost last
     std::shared_ptr<RenderDevice> device_;
     ImageTextures images_;
     ScratchPool scratch_;

@@ -219,9 +219,10 @@ void TextField::refresh() {
         default: hintLabel_->setAnchor(0.5f, 0.5f), hintLabel_->x = 0; break;
     }
 
-    // Keep the caret inside the box when the text is longer than it.
+    // Keep the caret inside the box when the text is longer than it; at rest the text shows
+    // from its reading start.
     const float tw = label_->width(), avail = w_ - 2 * pad;
-    if (tw <= avail) {
+    if (tw <= avail || !focused()) {
         scroll_ = 0;
     } else {
         const float lo = -w_ / 2 + pad, hi = w_ / 2 - pad;
@@ -259,12 +260,17 @@ void TextField::refresh() {
 void TextField::drawContent(RenderContext& rc, const Affine& m, float alpha, const Color& tint) {
     const bool editing = focused();
     rc.drawObject(*box_, m, alpha, tint);
+    // Text longer than the box scrolls inside it.
+    RectF b = localBounds();
+    const float inset = size_ * 0.12f;
+    rc.pushClip({b.x + inset, b.y, b.w - 2 * inset, b.h}, m);
     // A selection shows only while the field is edited.
     if (editing)
         for (auto& r : marks_) rc.drawObject(*r, m, alpha, tint);
     rc.drawObject(*hintLabel_, m, alpha, tint);
     rc.drawObject(*label_, m, alpha, tint);
     if (editing && caretOn_ && !edit_.hasSelection()) rc.drawObject(*caretBar_, m, alpha, tint);
+    rc.popClip();
 }
 
 nlohmann::json TextField::describe() const {

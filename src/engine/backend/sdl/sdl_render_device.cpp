@@ -93,6 +93,19 @@ void SdlRenderDevice::setTarget(TextureId t) {
     SDL_SetRenderTarget(r_, x);
 }
 
+void SdlRenderDevice::setClip(const RectF* p) {
+    if (!r_) return;
+    clipped_ = p != nullptr;
+    if (!p) {
+        SDL_RenderSetClipRect(r_, nullptr);
+        return;
+    }
+    int x0 = int(std::floor(p->x)), y0 = int(std::floor(p->y));
+    int x1 = int(std::ceil(p->x + p->w)), y1 = int(std::ceil(p->y + p->h));
+    SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(r_, &rect);
+}
+
 void SdlRenderDevice::clear(float r, float g, float b, float a) {
     if (!r_) return;
     SDL_Color c = toSDL({r, g, b, a});
@@ -199,7 +212,7 @@ void SdlRenderDevice::fillPolygon(const std::vector<Vec2>& pts, const Affine& m,
 // SDL's software blend of a filled rectangle, the same arithmetic in a loop the compiler can
 // vectorise: a full-screen dim costs a fraction of what it does through the renderer.
 bool SdlRenderDevice::blendOnSurface(int x, int y, int w, int h, const SDL_Color& c) {
-    if (!surface_ || target_ || c.a == 255 || int64_t(w) * h < 65536) return false;
+    if (!surface_ || target_ || clipped_ || c.a == 255 || int64_t(w) * h < 65536) return false;
     if (surface_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface_)) return false;
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = std::min(x + w, surface_->w), y1 = std::min(y + h, surface_->h);

@@ -29,6 +29,7 @@ public:
     bool size(TextureId t, int& w, int& h) const override;
     void setTarget(TextureId t) override;
     TextureId target() const override { return target_; }
+    void setClip(const RectF* pixels) override;
     void clear(float r, float g, float b, float a) override;
     void drawTexture(TextureId t, const RectF& r, const Affine& m, const Color& c, bool blend) override;
     void fillPolygon(const std::vector<Vec2>& pts, const Affine& m, const Color& c) override;
@@ -41,6 +42,7 @@ public:
     void drawsOn(SDL_Surface* s) { surface_ = s; }
 
 private:
+    bool clipped_ = false;
     struct Slot {
         SDL_Texture* tex = nullptr;
         uint32_t gen = 0;
