@@ -12,7 +12,10 @@ PKGS=(
   python3 nodejs
   librsvg2-bin pngquant optipng fonts-dejavu-core
   clang libclang-rt-14-dev ccache strace util-linux
+  postgresql libicu-dev curl
 )
+# The backend's Parse Server needs Node.js 20.18 or later; a machine that has its own keeps it.
+command -v node >/dev/null 2>&1 || PKGS+=(nodejs npm)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,9 +2,11 @@
 #include <cstdlib>
 #include <sys/wait.h>
 #include "shell_fixture.h"
+#include "calendar/date_time.h"
 #include "storage/base64.h"
 #include "storage/comm_datasaver.h"
 
+using calendar::DateTime;
 using nlohmann::json;
 
 namespace {
@@ -75,6 +77,28 @@ TEST_F(ToolTest, UsageErrors) {
     Result help = tool("--help");
     EXPECT_EQ(help.code, 0);
     for (const char* cmd : {"scramble", "store"}) EXPECT_NE(help.out.find(cmd), std::string::npos);
+}
+
+TEST_F(ToolTest, RamadanStartFollowsUmmAlQura) {
+    // 1 Ramadan by the Umm al-Qura calendar.
+    const std::vector<std::pair<std::string, std::string>> years = {
+        {"1440", "6 May 2019 00:00:01"},      {"1441", "24 April 2020 00:00:01"},
+        {"1444", "23 March 2023 00:00:01"},   {"1445", "11 March 2024 00:00:01"},
+        {"1446", "1 March 2025 00:00:01"},    {"1447", "18 February 2026 00:00:01"},
+    };
+    for (const auto& [year, start] : years) {
+        Result r = tool("ramadan-start " + year);
+        ASSERT_EQ(r.code, 0) << year << ": " << r.err;
+        EXPECT_EQ(r.out, start + "\n") << year;
+        // The game reads it as its own ramadanStart.
+        EXPECT_TRUE(DateTime::parseConfigDate(start)) << year;
+    }
+    for (const char* bad : {"", "1299", "1601", "14a7", "-1447", "01447", "1447 1448"}) {
+        Result r = tool(std::string("ramadan-start ") + bad);
+        EXPECT_EQ(r.code, 2) << bad;
+        EXPECT_EQ(r.out, "") << bad;
+        EXPECT_NE(r.err.find("usage"), std::string::npos) << bad;
+    }
 }
 
 }  // namespace

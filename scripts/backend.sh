@@ -1,0 +1,275 @@
+#!/usr/bin/env bash
+# The game's local backend: PostgreSQL and Parse Server on 127.0.0.1, each on a port the OS
+# picks, data and keys in one run folder.
+#
+#   scripts/backend.sh start|stop|status|seed ...   (several run in order: start seed)
+#
+# Run folder: $NASMA_BACKEND_DIR (default ~/.cache/nasma-backend/run). While the backend runs,
+# its env file holds shell lines for the game and the tests:
+#   NASMA_PARSE_URL NASMA_PARSE_APP_ID NASMA_PARSE_REST_KEY NASMA_PARSE_MASTER_KEY NASMA_STATIC_URL
+# The keys are made once per run folder (file keys, mode 600) and kept across restarts.
+# seed sets the Parse config object from backend/seed-config.json; it needs build/nasma-tool
+# (or $NASMA_TOOL) to compute the start of Ramadan ($NASMA_RAMADAN_YEAR_AH, default 1448).
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+CACHE=${NASMA_BACKEND_CACHE:-$HOME/.cache/nasma-backend}
+DIR=${NASMA_BACKEND_DIR:-$CACHE/run}
+WAIT_S=${NASMA_BACKEND_WAIT_S:-90}
+
+say() { echo "backend: $*"; }
+die() { echo "backend: $*" >&2; exit 1; }
+
+# PostgreSQL refuses to run as root: as root it runs as the postgres user the Debian package made.
+if [ "$(id -u)" -eq 0 ]; then
+  PG_USER=postgres
+  as_pg() { runuser -u postgres -- "$@"; }
+else
+  PG_USER=$(id -un)
+  as_pg() { "$@"; }
+fi
+
+pg_bin() {
+  local d
+  d=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+  [ -n "$d" ] && [ -x "$d/initdb" ] || die "PostgreSQL is not installed (scripts/setup.sh installs it)"
+  echo "$d"
+}
+
+free_port() {
+  node -e 'const s=require("net").createServer();s.listen(0,"127.0.0.1",()=>{console.log(s.address().port);s.close();});'
+}
+
+random_hex() {  # $1 bytes
+  node -e "process.stdout.write(require('crypto').randomBytes($1).toString('hex'))"
+}
+
+read_value() {  # $1 file, $2 name: the value of NAME=VALUE, not sourced
+  sed -n "s/^$2=//p" "$1" 2>/dev/null | tail -n 1
+}
+
+write_private() {  # $1 file; standard input becomes its content, mode 600, replaced atomically
+  local tmp
+  tmp=$(mktemp "$1.XXXXXX")
+  chmod 600 "$tmp"
+  cat >"$tmp"
+  mv -f "$tmp" "$1"
+}
+
+alive() { [ -n "${1:-}" ] && kill -0 "$1" 2>/dev/null; }
+
+# Debian packages (once), then the npm packages into a cache folder named after the lock file's
+# hash, so every worktree and build with the same lock file shares one install.
+install() {
+  if [ "${NASMA_SKIP_SETUP:-0}" != 1 ]; then
+    "$ROOT/scripts/setup.sh"
+  fi
+  command -v node >/dev/null || die "node is not installed"
+  node -e 'const [a,b]=process.versions.node.split(".").map(Number);process.exit(a>20||(a==20&&b>=18)?0:1)' ||
+    die "Parse Server needs Node.js 20.18 or later (found $(node --version))"
+  local hash
+  hash=$(cat "$ROOT/backend/package.json" "$ROOT/backend/package-lock.json" | sha256sum | cut -c1-16)
+  MODULES=$CACHE/npm-$hash
+  mkdir -p "$CACHE"
+  if [ ! -f "$MODULES/.complete" ]; then
+    (
+      flock 9
+      if [ ! -f "$MODULES/.complete" ]; then
+        say "installing Parse Server into $MODULES"
+        rm -rf "$MODULES"
+        mkdir -p "$MODULES"
+        cp "$ROOT/backend/package.json" "$ROOT/backend/package-lock.json" "$MODULES/"
+        (cd "$MODULES" && npm ci --omit=dev --no-audit --no-fund --loglevel=error >/dev/null)
+        touch "$MODULES/.complete"
+      fi
+    ) 9>"$CACHE/npm.lock"
+  fi
+}
+
+# The database folder is in the run folder when the postgres user can reach it, else in that
+# user's home, named after the run folder, so that a restart finds its data again.
+pg_data() {
+  if [ -L "$DIR/pgdata" ] || [ -d "$DIR/pgdata" ]; then
+    echo "$DIR/pgdata"
+    return
+  fi
+  if as_pg test -x "$DIR"; then
+    mkdir -p "$DIR/pgdata"
+    [ "$PG_USER" = "$(id -un)" ] || chown "$PG_USER" "$DIR/pgdata"
+  else
+    local home target
+    home=$(getent passwd "$PG_USER" | cut -d: -f6)
+    target=$home/nasma-backend/$(printf %s "$DIR" | sha256sum | cut -c1-16)
+    as_pg mkdir -p "$target"
+    ln -sfn "$target" "$DIR/pgdata"
+  fi
+  chmod 700 "$DIR/pgdata/"
+  echo "$DIR/pgdata"
+}
+
+keys() {
+  if [ ! -s "$DIR/keys" ]; then
+    write_private "$DIR/keys" <<EOF
+APP_ID=$(node -e 'process.stdout.write(require("crypto").randomUUID())')
+REST_KEY=$(random_hex 24)
+MASTER_KEY=$(random_hex 32)
+DB_PASSWORD=$(random_hex 24)
+EOF
+  fi
+  APP_ID=$(read_value "$DIR/keys" APP_ID)
+  REST_KEY=$(read_value "$DIR/keys" REST_KEY)
+  MASTER_KEY=$(read_value "$DIR/keys" MASTER_KEY)
+  DB_PASSWORD=$(read_value "$DIR/keys" DB_PASSWORD)
+  [ -n "$APP_ID" ] && [ -n "$REST_KEY" ] && [ -n "$MASTER_KEY" ] && [ -n "$DB_PASSWORD" ] ||
+    die "$DIR/keys is damaged; remove it to make new keys"
+}
+
+parse_pid() { cat "$DIR/parse.pid" 2>/dev/null || true; }
+pg_pid() { [ -e "$DIR/pgdata/postmaster.pid" ] && head -n 1 "$DIR/pgdata/postmaster.pid" 2>/dev/null || true; }
+
+healthy() {  # Parse answers on the URL in the env file
+  local url
+  url=$(read_value "$DIR/env" NASMA_PARSE_URL)
+  [ -n "$url" ] && curl -fsS --max-time 5 "${url}health" 2>/dev/null | grep -q '"ok"'
+}
+
+start_postgres() {
+  local bin data port tries=0
+  bin=$(pg_bin)
+  data=$(pg_data)
+  if [ ! -f "$data/PG_VERSION" ]; then
+    say "making the database in $data"
+    as_pg "$bin/initdb" -D "$data" -U "$PG_USER" --auth-local=peer --auth-host=scram-sha-256 \
+      -E UTF8 --locale=C.UTF-8 --no-instructions >"$DIR/initdb.log" 2>&1 ||
+      { cat "$DIR/initdb.log" >&2; die "initdb failed"; }
+  fi
+  if alive "$(pg_pid)"; then
+    PG_PORT=$(read_value "$DIR/state" PG_PORT)
+    [ -n "$PG_PORT" ] && return
+    as_pg "$bin/pg_ctl" -D "$data" stop -m fast -w >/dev/null
+  fi
+  # Another server may take the port between asking and binding: then try another.
+  while :; do
+    port=$(free_port)
+    if as_pg "$bin/pg_ctl" -D "$data" -l "$data/postgres.log" -w -t 60 start \
+         -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$data" >/dev/null; then
+      break
+    fi
+    tries=$((tries + 1))
+    [ $tries -lt 5 ] || { tail -n 20 "$data/postgres.log" >&2 || true; die "PostgreSQL did not start"; }
+  done
+  PG_PORT=$port
+  echo "PG_PORT=$port" | write_private "$DIR/state"
+  # The Parse role and database, once; the password goes in as a psql variable, quoted by psql.
+  as_pg "$bin/psql" -h "$data" -p "$port" -d postgres -qAt -v ON_ERROR_STOP=1 -v pw="$DB_PASSWORD" >/dev/null <<'EOF'
+SELECT 'CREATE ROLE nasma LOGIN' WHERE NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'nasma')\gexec
+ALTER ROLE nasma PASSWORD :'pw';
+SELECT 'CREATE DATABASE nasma OWNER nasma' WHERE NOT EXISTS (SELECT FROM pg_database WHERE datname = 'nasma')\gexec
+EOF
+}
+
+stop_postgres() {
+  [ -e "$DIR/pgdata/PG_VERSION" ] || return 0
+  alive "$(pg_pid)" || return 0
+  as_pg "$(pg_bin)/pg_ctl" -D "$DIR/pgdata" stop -m fast -w -t 60 >/dev/null
+}
+
+stop_parse() {
+  local pid i
+  pid=$(parse_pid)
+  if alive "$pid"; then
+    kill -TERM "$pid"
+    for i in $(seq 1 100); do alive "$pid" || break; sleep 0.1; done
+    if alive "$pid"; then kill -KILL "$pid"; fi
+  fi
+  rm -f "$DIR/parse.pid" "$DIR/parse.port"
+}
+
+cmd_start() {
+  mkdir -p "$DIR"
+  # The postgres user only passes through; the keys and the env file inside stay mode 600.
+  chmod 711 "$DIR"
+  if alive "$(parse_pid)" && healthy; then
+    say "already running ($DIR/env)"
+    return
+  fi
+  install
+  keys
+  stop_parse
+  rm -f "$DIR/env"
+  start_postgres
+  local port="" i
+  NASMA_BACKEND_DIR=$DIR NASMA_PARSE_APP_ID=$APP_ID NASMA_PARSE_REST_KEY=$REST_KEY \
+    NASMA_PARSE_MASTER_KEY=$MASTER_KEY \
+    NASMA_DATABASE_URI="postgres://nasma:$DB_PASSWORD@127.0.0.1:$PG_PORT/nasma" \
+    NODE_PATH="$MODULES/node_modules" PARSE_SERVER_LOGS_FOLDER="$DIR/parse-logs" \
+    setsid node "$ROOT/backend/index.js" >>"$DIR/parse.log" 2>&1 </dev/null &
+  echo $! >"$DIR/parse.pid"
+  for i in $(seq 1 $((WAIT_S * 10))); do
+    port=$(cat "$DIR/parse.port" 2>/dev/null || true)
+    [ -n "$port" ] && break
+    if ! alive "$(parse_pid)"; then
+      tail -n 30 "$DIR/parse.log" >&2 || true
+      stop_postgres
+      die "Parse Server stopped while starting (log: $DIR/parse.log)"
+    fi
+    sleep 0.1
+  done
+  if [ -z "$port" ]; then
+    stop_parse
+    stop_postgres
+    die "Parse Server did not get ready in ${WAIT_S} s (log: $DIR/parse.log)"
+  fi
+  write_private "$DIR/env" <<EOF
+NASMA_PARSE_URL=http://127.0.0.1:$port/parse/
+NASMA_PARSE_APP_ID=$APP_ID
+NASMA_PARSE_REST_KEY=$REST_KEY
+NASMA_PARSE_MASTER_KEY=$MASTER_KEY
+NASMA_STATIC_URL=http://127.0.0.1:$port/static/
+EOF
+  healthy || { cmd_stop >/dev/null; die "Parse Server does not answer on port $port"; }
+  say "running on http://127.0.0.1:$port/ (env: $DIR/env)"
+}
+
+cmd_stop() {
+  rm -f "$DIR/env"
+  stop_parse
+  stop_postgres
+  say "stopped"
+}
+
+cmd_status() {
+  local pid pg
+  pid=$(parse_pid)
+  pg=$(pg_pid)
+  if alive "$pid" && healthy; then
+    say "running: Parse Server (pid $pid) on $(read_value "$DIR/env" NASMA_PARSE_URL)," \
+        "PostgreSQL (pid $pg) on 127.0.0.1:$(read_value "$DIR/state" PG_PORT); env: $DIR/env"
+    return 0
+  fi
+  alive "$pid" && say "Parse Server (pid $pid) runs but does not answer"
+  alive "$pg" && say "PostgreSQL (pid $pg) runs"
+  say "not running ($DIR)"
+  return 3
+}
+
+cmd_seed() {
+  healthy || die "not running: scripts/backend.sh start first"
+  local tool=${NASMA_TOOL:-$ROOT/${BUILD_DIR:-build}/nasma-tool} start
+  [ -x "$tool" ] || die "no $tool: build it first (scripts/build.sh) or set NASMA_TOOL"
+  start=$("$tool" ramadan-start "${NASMA_RAMADAN_YEAR_AH:-1448}") || die "nasma-tool ramadan-start failed"
+  install >/dev/null
+  NASMA_BACKEND_ENV="$DIR/env" NASMA_SEED_RAMADAN_START=$start NODE_PATH="$MODULES/node_modules" \
+    node "$ROOT/backend/seed.js" "$ROOT/backend/seed-config.json"
+}
+
+[ $# -gt 0 ] || { echo "usage: scripts/backend.sh start|stop|status|seed ..." >&2; exit 2; }
+# Several commands run in order: scripts/backend.sh start seed
+for cmd in "$@"; do
+  case "$cmd" in
+    start) cmd_start ;;
+    stop) cmd_stop ;;
+    status) cmd_status ;;
+    seed) cmd_seed ;;
+    *) echo "usage: scripts/backend.sh start|stop|status|seed ..." >&2; exit 2 ;;
+  esac
+done
