@@ -89,7 +89,7 @@ install() {
 # user's home, named after the run folder, so that a restart finds its data again.
 pg_data() {
   if [ -L "$DIR/pgdata" ] || [ -d "$DIR/pgdata" ]; then
-    echo "$DIR/pgdata"
+    readlink -f "$DIR/pgdata"
     return
   fi
   if as_pg test -x "$DIR"; then
@@ -103,7 +103,7 @@ pg_data() {
     ln -sfn "$target" "$DIR/pgdata"
   fi
   chmod 700 "$DIR/pgdata/"
-  echo "$DIR/pgdata"
+  readlink -f "$DIR/pgdata"
 }
 
 keys() {
@@ -170,7 +170,7 @@ EOF
 stop_postgres() {
   [ -e "$DIR/pgdata/PG_VERSION" ] || return 0
   alive "$(pg_pid)" || return 0
-  as_pg "$(pg_bin)/pg_ctl" -D "$DIR/pgdata" stop -m fast -w -t 60 >/dev/null
+  as_pg "$(pg_bin)/pg_ctl" -D "$(readlink -f "$DIR/pgdata")" stop -m fast -w -t 60 >/dev/null
 }
 
 stop_parse() {
