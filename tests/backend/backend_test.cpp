@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
 #include "../support/backend_env.h"
 #include "calendar/date_time.h"
 #include "engine/net/http_client.h"
@@ -196,6 +197,17 @@ TEST_F(BackendTest, ConfigAnswersTheSeedFileWithTheComputedRamadanStart) {
     EXPECT_EQ(config.body["params"], seed);
     EXPECT_EQ(config.body["params"]["ramadanStart"], start);
     EXPECT_EQ(config.text.find("${"), std::string::npos) << "a placeholder was left: " << config.text;
+    EXPECT_EQ(config.text.find(env.masterKey), std::string::npos) << "the master key reached the game";
+}
+
+TEST_F(BackendTest, KeysAreReadableByTheirOwnerOnly) {
+    const std::string envFile = std::getenv("NASMA_BACKEND_ENV");
+    const std::string dir = envFile.substr(0, envFile.rfind('/'));
+    for (const std::string name : {"env", "keys"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((dir + "/" + name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 077, 0u) << name << " is open to others: " << std::oct << (st.st_mode & 0777);
+    }
 }
 
 TEST_F(BackendTest, StaticFolderIsServedReadOnly) {
