@@ -2,7 +2,7 @@
 # The game's local backend: PostgreSQL and Parse Server on 127.0.0.1, each on a port the OS
 # picks, data and keys in one run folder.
 #
-#   scripts/backend.sh start|stop|status|seed ...   (several run in order: start seed)
+#   scripts/backend.sh install|start|stop|status|seed ...   (several run in order: start seed)
 #
 # Run folder: $NASMA_BACKEND_DIR (default ~/.cache/nasma-backend/run). While the backend runs,
 # its env file holds shell lines for the game and the tests:
@@ -262,14 +262,15 @@ cmd_seed() {
     node "$ROOT/backend/seed.js" "$ROOT/backend/seed-config.json"
 }
 
-[ $# -gt 0 ] || { echo "usage: scripts/backend.sh start|stop|status|seed ..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: scripts/backend.sh install|start|stop|status|seed ..." >&2; exit 2; }
 # Several commands run in order: scripts/backend.sh start seed
 for cmd in "$@"; do
   case "$cmd" in
+    install) install; say "installed ($MODULES)" ;;
     start) cmd_start ;;
     stop) cmd_stop ;;
     status) cmd_status ;;
     seed) cmd_seed ;;
-    *) echo "usage: scripts/backend.sh start|stop|status|seed ..." >&2; exit 2 ;;
+    *) echo "usage: scripts/backend.sh install|start|stop|status|seed ..." >&2; exit 2 ;;
   esac
 done
