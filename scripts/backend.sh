@@ -159,8 +159,11 @@ start_postgres() {
   done
   PG_PORT=$port
   echo "PG_PORT=$port" | write_private "$DIR/state"
-  # The Parse role and database, once; the password goes in as a psql variable, quoted by psql.
-  as_pg "$bin/psql" -h "$data" -p "$port" -d postgres -qAt -v ON_ERROR_STOP=1 -v pw="$DB_PASSWORD" >/dev/null <<'EOF'
+  # The Parse role and database, once. The password reaches psql through its environment (not the
+  # command line, which ps shows) and goes in as a variable that psql quotes.
+  NASMA_DB_PASSWORD=$DB_PASSWORD as_pg "$bin/psql" -h "$data" -p "$port" -d postgres -qAt -v ON_ERROR_STOP=1 \
+    >/dev/null <<'EOF'
+\getenv pw NASMA_DB_PASSWORD
 SELECT 'CREATE ROLE nasma LOGIN' WHERE NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'nasma')\gexec
 ALTER ROLE nasma PASSWORD :'pw';
 SELECT 'CREATE DATABASE nasma OWNER nasma' WHERE NOT EXISTS (SELECT FROM pg_database WHERE datname = 'nasma')\gexec
