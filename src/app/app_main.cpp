@@ -8,6 +8,8 @@
 #include "config/app_configuration.h"
 #include "config/build_settings.h"
 #include "platform/app_context.h"
+#include "remote/comm_firebase_config.h"
+#include <cstdlib>
 #include "config/config.h"
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
@@ -33,6 +35,9 @@ std::string usageText() {
         "  --seed N             repeatable randomness (trays, fly-ins, picks)\n"
         "  --launch-notification JSON  start as if opened from a notification {\"type\",\"custom\"}\n"
         "  --ads FILE           the simulated ad networks' fill and delays (default res/ads.json)\n"
+        "  --play-services N    the Google Play services version (default: the device's)\n"
+        "  --parse-url URL      the Parse backend (its REST key from $NASMA_PARSE_REST_KEY)\n"
+        "  --parse-app-id ID    the Parse application id\n"
         "  --demo               the engine demo scene\n"
         "  --verbose            debug lines on standard error too\n"
         "  --quiet              only errors on standard error\n"
@@ -66,6 +71,19 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
         else if (a == "--time-url") { if (!value(o.timeUrl)) return false; }
         else if (a == "--device-time") { if (!value(o.deviceTime)) return false; }
         else if (a == "--ads") { if (!value(o.adsFile)) return false; }
+        else if (a == "--parse-url") { if (!value(o.parseUrl)) return false; }
+        else if (a == "--parse-app-id") { if (!value(o.parseAppId)) return false; }
+        else if (a == "--play-services") {
+            if (!value(v)) return false;
+            size_t used = 0;
+            long long n = -1;
+            try { n = std::stoll(v, &used); } catch (...) { used = 0; }
+            if (used != v.size() || n < 0 || n > 999999999) {
+                error = "--play-services takes a whole number from 0 to 999999999";
+                return false;
+            }
+            o.playServices = n;
+        }
         else if (a == "--launch-notification") {
             if (!value(v)) return false;
             o.launchNotification = nlohmann::json::parse(v, nullptr, false);
@@ -122,6 +140,19 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
     return true;
 }
 
+// The backend the command line names replaces the build settings' one; the REST key comes from
+// the environment only, so it is never on a command line or in a log.
+static void useBackendOptions(const AppOptions& o) {
+    if (!o.parseUrl.empty()) build_settings::set("/parse/serverUrl", o.parseUrl);
+    if (!o.parseAppId.empty()) {
+        build_settings::set("/parse/appId/ios", o.parseAppId);
+        build_settings::set("/parse/appId/android", o.parseAppId);
+    }
+    if (const char* key = std::getenv("NASMA_PARSE_REST_KEY"); key && *key)
+        build_settings::set("/parse/restKey", std::string(key));
+    if (o.playServices) comm_firebase_config::setPlayServicesVersion(*o.playServices);
+}
+
 int runApp(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     AppOptions o;
@@ -167,6 +198,7 @@ int runApp(int argc, char** argv) {
     // The shell, in its start-up order.
     app_context::useEngine(engine);
     build_settings::load(eng::joinPath(eng::dirs().res, "settings.json"));
+    useBackendOptions(o);
     for (const auto& e : app_configuration::setCommandLineValues(o.sets)) {
         std::cerr << "nasma: " << e << "\n";
         return 2;

@@ -23,6 +23,8 @@ struct AppOptions {
     int verbosity = 0;  // -1 --quiet (errors only), 1 --verbose (debug lines too)
     nlohmann::json launchNotification;  // --launch-notification, null when not given
     std::string adsFile;  // the simulated ad networks' behaviour; empty: res/ads.json
+    std::optional<long long> playServices;  // Google Play services version; else the device's
+    std::string parseUrl, parseAppId;       // the backend instead of the build settings'
 };
 
 // Parses the command line; on a bad option returns false with the reason in `error`.

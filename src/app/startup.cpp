@@ -20,6 +20,9 @@
 #include "platform/comm_crash_report.h"
 #include "platform/comm_device.h"
 #include "remote/MyNotifications.h"
+#include "remote/comm_firebase_config.h"
+#include "remote/comm_remoteConfSetup.h"
+#include "scenes/menus/scene_main_menu.h"
 #include "settings/app_settings.h"
 #include "store/coinsManager.h"
 #include "store/iap.h"
@@ -40,8 +43,11 @@ void setUpScreen(eng::Engine& engine) {
 }  // namespace
 
 std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions& o) {
-    // 1. The remote configuration's source for the run.
-    app_configuration::updateConfSrc();
+    // 1. The remote configuration: its sources, the backend connection and the source for the run.
+    comm_remoteConfSetup::resetRun();
+    comm_remoteConfSetup::run();
+    comm_firebase_config::setAfterCompletion([] { scene_main_menu::updateScene(); });
+    eng::Automation::instance().addDumpField("remote", [] { return comm_remoteConfSetup::dump(); });
     // 2. Device facts, user settings, configuration and the screen.
     comm_device::facts();
     comm_device::calcSafeArea();

@@ -103,6 +103,10 @@ const std::unordered_map<std::string_view, Default>& defaults() {
         {sessionLength.remote, fixed(40)},
         {debugKey.remote, fixed(debugSwitch)},
         {allOpen.remote, fixed(debugSwitch)},
+
+        {parseUrl.remote, [] { return link("/parse/serverUrl"); }},
+        {parseAppId.remote, [] { return json(build_settings::text("/parse/appId/" + platformBlock())); }},
+        {parseRestKey.remote, [] { return json(build_settings::text("/parse/restKey", " ")); }},
     };
     return table;
 }

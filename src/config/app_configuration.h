@@ -83,6 +83,10 @@ inline constexpr Key configSrc{"configSrc"};
 inline constexpr Key sessionLength{"sessionLength"};
 inline constexpr Key debugKey{"debugKey"};
 inline constexpr Key allOpen{"allOpen"};
+// The backend connection, read once by comm_parse (defaults: the build settings)
+inline constexpr Key parseUrl{"parseUrl"};
+inline constexpr Key parseAppId{"parseAppId"};
+inline constexpr Key parseRestKey{"parseRestKey"};
 
 // A configuration text meaning none or switched off (links, lists, dates).
 inline constexpr const char* kNone = "xxx";

@@ -44,6 +44,15 @@ const json& all() {
 
 void reset() { table().reset(); }
 
+void set(std::string_view pointer, json v) {
+    all();
+    try {
+        (*table())[json::json_pointer{std::string(pointer)}] = std::move(v);
+    } catch (const json::exception& e) {
+        eng::logWarning("build settings", "cannot set " + std::string(pointer) + ": " + e.what());
+    }
+}
+
 json value(std::string_view pointer) {
     try {
         json::json_pointer p{std::string(pointer)};

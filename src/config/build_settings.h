@@ -20,6 +20,10 @@ const nlohmann::json& all();
 // Forgets the loaded table, so the next use loads the resource file again.
 void reset();
 
+// Replaces one value (the command line's backend address, a test's server); the table is
+// loaded first when nothing was.
+void set(std::string_view pointer, nlohmann::json v);
+
 // A value by JSON pointer ("/links/ios/appPage"); null when absent.
 nlohmann::json value(std::string_view pointer);
 // A text value, or `def` when absent or not a text.

@@ -1,4 +1,5 @@
 #include "engine/device/device_profile.h"
+#include <utility>
 
 namespace eng {
 
@@ -26,6 +27,11 @@ const std::vector<DeviceProfile>& deviceProfiles() {
         add("android", "android", "Pixel", "arm64-v8a", 1080, 1920, 5.0, {}, {"facebook", "whatsapp", "instagram"});
         add("android-small", "android", "GT-S5360", "armeabi-v7a", 480, 800, 3.5, {}, {});
         add("android-tablet", "android", "Nexus 9", "arm64-v8a", 1536, 2048, 7.0, {}, {"facebook"});
+        // Play services as such devices carry them; the small old phone stays below Firebase's 9.0.
+        for (auto& [name, version] : {std::pair<const char*, long long>{"android", 12451000},
+                                      {"android-small", 8487000}, {"android-tablet", 11975000}})
+            for (auto& p : v)
+                if (p.name == name) p.playServicesVersion = version;
         DeviceProfile sim;
         sim = v[1];
         sim.name = "iphone8-simulator";

@@ -18,6 +18,7 @@ struct DeviceProfile {
     struct Insets { int top = 0, left = 0, bottom = 0, right = 0; } safeArea;  // pixels
     std::set<std::string> installedApps;  // "facebook", "twitter", "instagram", "whatsapp"
     std::string appVersion = "2.1";
+    long long playServicesVersion = 0;  // Google Play services installed (Android), 0 for none
 
     bool isIOS() const { return platform == "ios"; }
     bool isAndroid() const { return platform == "android"; }
