@@ -9,6 +9,7 @@
 #include "events/comm_eventRecorder.h"
 #include "platform/app_context.h"
 #include "platform/comm_device.h"
+#include "remote/comm_parse.h"
 #include "promo/Browser.h"
 
 namespace notifications_handler {
@@ -97,6 +98,7 @@ void requestUserPermission() {
 void permissionObtained(const nlohmann::json& registration) {
     eng::logLine("push: permission obtained " + registration.dump());
     comm_eventRecorder::record(kPermissionObtained);
+    comm_parse::registerInstallation(registration);
 }
 
 void obtainPermissionIfAlreadyGranted() {
