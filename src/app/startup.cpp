@@ -23,6 +23,8 @@
 #include "remote/comm_firebase_config.h"
 #include "remote/comm_remoteConfSetup.h"
 #include "scenes/menus/scene_main_menu.h"
+#include "scenes/puzzle/extraInfoDialog.h"
+#include "scenes/puzzle/questionShare.h"
 #include "settings/app_settings.h"
 #include "store/coinsManager.h"
 #include "store/iap.h"
@@ -65,6 +67,9 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
     eng::Automation::instance().addDumpField("clock", [] { return calendar::clockDump(); });
     // 6. The reminders.
     MyNotifications::install();
+    // The puzzle screen's notes and question sharing.
+    extraInfoDialog::install();
+    questionShare::install();
     // 7. The store: prices early, and the purchases it delivers again (on every platform, so
     // that nothing paid waits for an iOS start).
     iap::load();

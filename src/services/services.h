@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace eng { class Group; }
+namespace eng { class DisplayObject; class Group; }
 
 // What the scenes ask of the game's outside-facing modules: ads, the offer wall, the maker's
 // promotions, the prize draw, the answers' notes, sharing the question and the reminders.
@@ -121,12 +121,28 @@ public:
     virtual void closeWebView() {}
 };
 
+// Where the puzzle screen's question panel stands, in content units.
+struct QuestionLayout {
+    float headerHeight = 0;    // the header's bottom edge
+    float questionTop = 0;
+    float titleHeight = 0;     // the panel's title bar
+    float questionCenter = 0;  // the panel's vertical centre
+    float questionWidth = 0;
+    float questionBottom = 0;
+    int levelNum = 0;
+};
+
 // Sharing the question from the puzzle screen.
 class QuestionShare {
 public:
     virtual ~QuestionShare() = default;
-    // The hidden header and logo that stand in the shared screenshot.
-    virtual void buildShareHeader(eng::Group& view) {}
+    // The share tab and the service buttons, made before the question panel, which covers them
+    // while they are folded in.
+    virtual void showShareIcons(eng::Group& view) {}
+    // Places them beside the panel once it stands.
+    virtual void placeShareIcons(const QuestionLayout& layout) {}
+    // The hidden header and logo that stand in the shared screenshot in place of `header`.
+    virtual void buildShareHeader(eng::Group& view, eng::DisplayObject& header) {}
 };
 
 // The new-puzzle reminders.

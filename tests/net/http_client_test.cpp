@@ -213,6 +213,28 @@ TEST(HttpClient, DownloadReplacesTheFileOnlyWithACompleteSuccessfulAnswer) {
     }
 }
 
+TEST(HttpClient, DownloadOverItsLimitFailsAndKeepsTheOldFile) {
+    const std::string big(64 * 1024, 'x');
+    LocalHttpServer server([&](const ReceivedRequest&) { return Reply{200, {}, big}; });
+    TempDir dir;
+    fs::path target = dir.path / "extraInfo";
+    std::ofstream(target) << "old content";
+    HttpClient client;
+    std::optional<Response> got;
+    Request req;
+    req.url = server.url("/big");
+    req.downloadPath = target.string();
+    req.maxBytes = 1000;
+    client.send(req, [&](const Response& r) { got = r; });
+    ASSERT_TRUE(client.waitAll(5000));
+    ASSERT_TRUE(got.has_value());
+    EXPECT_FALSE(got->ok);
+    EXPECT_FALSE(got->saved);
+    EXPECT_NE(got->error.find("longer than 1000"), std::string::npos) << got->error;
+    EXPECT_EQ(slurp(target), "old content");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"extraInfo"});
+}
+
 TEST(HttpClient, CancelledDownloadLeavesNoFile) {
     LocalHttpServer server([](const ReceivedRequest&) { Reply r; r.hang = true; return r; });
     TempDir dir;

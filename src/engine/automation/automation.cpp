@@ -351,6 +351,7 @@ nlohmann::json Automation::dump(Engine& e) const {
     j["opened"] = e.services().record()["opened"];
     j["shares"] = e.services().record()["shares"];
     j["alert"] = e.services().alerts().shown();
+    j["webView"] = e.services().webView().state();
     auto& notes = e.services().notifications();
     nlohmann::json pending = nlohmann::json::array();
     for (auto& n : notes.pending()) {

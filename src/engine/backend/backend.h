@@ -48,6 +48,9 @@ public:
     virtual bool showsFrames() const = 0;
     // Brings the game's window back in front, as opening a notification does on a phone.
     virtual void raiseWindow() {}
+    // Where the window's drawing area lies on the desktop, in the desktop's pixels; false when
+    // there is no window on a desktop (headless).
+    virtual bool windowArea(int& x, int& y, int& w, int& h) const { return false; }
 
     // The keyboard: on while a text field is edited; its height covers the screen's bottom.
     virtual void startTextInput(const TextInputRequest& r) = 0;

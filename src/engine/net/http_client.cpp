@@ -1,9 +1,11 @@
 #include "engine/net/http_client.h"
 #include <curl/curl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 
 namespace eng::net {
@@ -61,6 +63,8 @@ struct HttpClient::Transfer {
     Response resp;
     std::string tempPath;
     FILE* file = nullptr;
+    int64_t received = 0;
+    bool tooLong = false;
     char errbuf[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -74,6 +78,11 @@ struct HttpClient::Transfer {
 static size_t onBody(char* data, size_t size, size_t n, void* user) {
     auto* t = static_cast<HttpClient::Transfer*>(user);
     size_t len = size * n;
+    t->received += int64_t(len);
+    if (t->req.maxBytes > 0 && t->received > t->req.maxBytes) {
+        t->tooLong = true;
+        return 0;  // curl ends the transfer as a write error
+    }
     if (t->file) return std::fwrite(data, 1, len, t->file);
     if (t->req.keepBody) t->resp.body.append(data, len);
     return len;
@@ -125,12 +134,17 @@ RequestId HttpClient::send(Request req, Done done) {
     if (!t->easy) return failEarly("could not create a transfer");
 
     if (!r.downloadPath.empty()) {
-        t->tempPath = r.downloadPath + ".part" + std::to_string(id);
-        t->file = std::fopen(t->tempPath.c_str(), "wb");
-        if (!t->file) {
-            t->tempPath.clear();
-            return failEarly("cannot write " + r.downloadPath);
+        // Named as the atomic writes' temporaries are, so that one a kill leaves behind is swept
+        // at the next start.
+        std::filesystem::path target(r.downloadPath);
+        std::string tmpl = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+        int fd = ::mkstemp(tmpl.data());
+        if (fd >= 0) {
+            t->tempPath = tmpl;
+            t->file = ::fdopen(fd, "wb");
+            if (!t->file) ::close(fd);
         }
+        if (!t->file) return failEarly("cannot write " + r.downloadPath);
     }
 
     CURL* e = t->easy;
@@ -243,6 +257,7 @@ void HttpClient::finish(Transfer& t, int curlCode) {
     resp.timedOut = curlCode == CURLE_OPERATION_TIMEDOUT;
     if (!resp.ok) {
         resp.error = t.errbuf[0] ? t.errbuf : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+        if (t.tooLong) resp.error = "answer longer than " + std::to_string(t.req.maxBytes) + " bytes";
         resp.status = 0;
         resp.headers.clear();
     }

@@ -46,6 +46,8 @@ struct Request {
     // temporary name beside it and renamed into place only after a complete 2xx answer.
     std::string downloadPath;
     bool keepBody = true;  // false: the body is read and dropped (only the headers matter)
+    // A body longer than this many bytes ends the request as failed (0: no limit).
+    int64_t maxBytes = 0;
 };
 
 struct Response {

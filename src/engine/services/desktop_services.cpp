@@ -15,11 +15,7 @@
 extern char** environ;
 
 namespace eng {
-namespace {
 
-bool isWebLink(const std::string& url) { return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0; }
-
-// Hands a web link to the desktop's browser, without a shell in between.
 void launchBrowser(const std::string& url) {
     pid_t pid;
     std::string prog = "xdg-open";
@@ -29,6 +25,10 @@ void launchBrowser(const std::string& url) {
         std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     }
 }
+
+namespace {
+
+bool isWebLink(const std::string& url) { return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0; }
 
 class DesktopUrlOpener : public UrlOpener {
 public:
@@ -181,8 +181,15 @@ Services::Services(Engine& e)
       alerts_(std::make_unique<DesktopAlerts>(e)),
       desktop_(std::make_unique<DesktopNotifier>(e)),
       notes_(makeDesktopNotifications(e, *desktop_)),
-      push_(makeDesktopPush(e)) {}
+      push_(makeDesktopPush(e)),
+      web_(makeDesktopWebView(e)) {}
 
-Services::~Services() = default;
+// The web view goes first: it may stand over the window that the rest of the engine closes.
+Services::~Services() { web_.reset(); }
+
+void Services::setWebView(std::unique_ptr<WebView> w) {
+    if (web_) web_->close();
+    web_ = std::move(w);
+}
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
+#include "engine/display/geometry.h"
 
 namespace eng {
 
@@ -32,6 +33,19 @@ public:
     virtual bool share(const std::string& service, const std::string& text, const std::string& imagePath) = 0;
     // The system's own share sheet with a text, or a picture.
     virtual bool sharePanel(const std::string& text, const std::string& imagePath) = 0;
+};
+
+// A web page shown over a rectangle of the game's screen, as the phones' web views do. One at a
+// time: opening another replaces it.
+class WebView {
+public:
+    virtual ~WebView() = default;
+    // The page at `url` over `rect` (content units). False when nothing could show it.
+    virtual bool open(const std::string& url, const RectF& rect) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // For the dump: url, rect [x, y, w, h], open, and where it shows ("window", "browser", "recorded").
+    virtual nlohmann::json state() const = 0;
 };
 
 // A system alert: a title, a message and up to three buttons. The callback gets the index of the
@@ -109,12 +123,14 @@ public:
     AlertService& alerts() { return *alerts_; }
     LocalNotifications& notifications() { return *notes_; }
     PushService& push() { return *push_; }
+    WebView& webView() { return *web_; }
     // Replaces a service (tests, a phone build).
     void setUrlOpener(std::unique_ptr<UrlOpener> u) { urls_ = std::move(u); }
     void setShareService(std::unique_ptr<ShareService> s) { share_ = std::move(s); }
     void setAlertService(std::unique_ptr<AlertService> a) { alerts_ = std::move(a); }
     void setLocalNotifications(std::unique_ptr<LocalNotifications> n) { notes_ = std::move(n); }
     void setPushService(std::unique_ptr<PushService> p) { push_ = std::move(p); }
+    void setWebView(std::unique_ptr<WebView> w);
     // Opened links and shares of this run, newest last.
     nlohmann::json& record() { return record_; }
 
@@ -125,6 +141,7 @@ private:
     std::unique_ptr<DesktopNotifier> desktop_;  // before the notifications, which show through it
     std::unique_ptr<LocalNotifications> notes_;
     std::unique_ptr<PushService> push_;
+    std::unique_ptr<WebView> web_;
     nlohmann::json record_ = {{"opened", nlohmann::json::array()}, {"shares", nlohmann::json::array()}};
 };
 

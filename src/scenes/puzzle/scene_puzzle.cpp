@@ -131,6 +131,8 @@ void PuzzleScene::create(const nlohmann::json& params) {
 
     marks_.headerHeight = comm_device::facts().safeAreaTop + kHeaderHeight;
     showHeader();
+    auto& share = services::get().questionShare();
+    share.showShareIcons(view());
     if (!board_ || !clue_) {
         // Nothing to answer: the header's back control still leads to the board.
         eng::logLine("scene_puzzle: no clue " + clueId_ + " on level " + std::to_string(levelNum_));
@@ -143,10 +145,24 @@ void PuzzleScene::create(const nlohmann::json& params) {
     }
     buildClener();
     showKeys();
+    services::QuestionLayout layout;
+    layout.headerHeight = marks_.headerHeight;
+    layout.questionTop = marks_.questionTop;
+    layout.titleHeight = marks_.clueTitleH;
+    layout.questionCenter = marks_.questionCenter;
+    layout.questionWidth = marks_.questionWidth;
+    layout.questionBottom = marks_.questionBottom;
+    layout.levelNum = levelNum_;
+    share.placeShareIcons(layout);
 }
 
 std::shared_ptr<eng::Text> PuzzleScene::addText(const std::string& text, float size, float x, float y, float wrap) {
-    auto t = view().add<eng::Text>(text, font_, size, wrap);
+    return addText(view(), text, size, x, y, wrap);
+}
+
+std::shared_ptr<eng::Text> PuzzleScene::addText(eng::Group& parent, const std::string& text, float size, float x, float y,
+                                                float wrap) {
+    auto t = parent.add<eng::Text>(text, font_, size, wrap);
     t->setPosition(x, y);
     return t;
 }
@@ -157,11 +173,15 @@ void PuzzleScene::showHeader() {
     // Below the notch and status bar; the bar's colour fills the band behind them.
     const float top = marks_.headerHeight - kHeaderHeight;
     const float mid = top + kHeaderHeight / 2;
-    auto bar = view().add<eng::Rect>(cw, marks_.headerHeight);
+    // One group, so that the shared screenshot can show the branded header in its place.
+    header_ = view().add<eng::Group>();
+    header_->name = "header";
+    eng::Group& h = *header_;
+    auto bar = h.add<eng::Rect>(cw, marks_.headerHeight);
     bar->setAnchor(0, 0);
     bar->fill = colors::toRGB(colors::newBlue);
 
-    auto back = view().add<eng::Rect>(kBackAreaWidth, kHeaderHeight);
+    auto back = h.add<eng::Rect>(kBackAreaWidth, kHeaderHeight);
     back->setAnchor(0, 0);
     back->y = top;
     back->fill = {0, 0, 0, 0.15f};
@@ -171,13 +191,13 @@ void PuzzleScene::showHeader() {
         return true;
     };
     Sounds::setBackTapSound(*back);
-    auto arrow = view().add<eng::Image>("res/ui/Back-Button.png");
+    auto arrow = h.add<eng::Image>("res/ui/Back-Button.png");
     arrow->setPosition(40, mid);
-    addText("رجوع", 37, 110, mid);
+    addText(h, "رجوع", 37, 110, mid);
 
-    titleText_ = addText(titleOf(levelNum_, ramadan::inRamadanMode()), 44, cw / 2, mid);
+    titleText_ = addText(h, titleOf(levelNum_, ramadan::inRamadanMode()), 44, cw / 2, mid);
 
-    auto zone = view().add<eng::Rect>(kCoinZoneWidth, kHeaderHeight);
+    auto zone = h.add<eng::Rect>(kCoinZoneWidth, kHeaderHeight);
     zone->setAnchor(1, 0);
     zone->setPosition(cw, top);
     zone->visible = false;
@@ -189,10 +209,10 @@ void PuzzleScene::showHeader() {
         comm_analytics::reportOnce("coinsButtonClicked");
         return true;
     };
-    auto icon = view().add<eng::Image>("res/ui/Coins-icon.png");
+    auto icon = h.add<eng::Image>("res/ui/Coins-icon.png");
     icon->setPosition(cw - 20 - icon->width() / 2, mid);
     Sounds::setTapSound(*icon);  // the tap goes on to the zone behind
-    coinsText_ = addText(std::to_string(coinsManager::coins()), 37, 0, mid);
+    coinsText_ = addText(h, std::to_string(coinsManager::coins()), 37, 0, mid);
     coinsText_->setAnchor(1, 0.5f);
     coinsText_->x = icon->x - icon->width() / 2 - 12;
 }
@@ -395,7 +415,12 @@ void PuzzleScene::didShow(const nlohmann::json&) {
     else services::get().banners().hide();
     if (comm_device::facts().isAndroid) offerwallCoins::refresh();
     comm_analytics::reportOnce("2PuzzleOpen");
-    services::get().questionShare().buildShareHeader(view());
+    if (header_) services::get().questionShare().buildShareHeader(view(), *header_);
+}
+
+void PuzzleScene::willHide() {
+    // A web view stands over the window, not in the scene: it goes with the scene.
+    services::get().extraInfo().closeWebView();
 }
 
 void PuzzleScene::didHide() {

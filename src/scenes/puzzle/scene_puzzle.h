@@ -31,7 +31,7 @@
 #include "scenes/puzzle/pictureHints.h"
 #include "scenes/puzzle/shutter.h"
 
-namespace eng { class Image; class Text; }
+namespace eng { class Group; class Image; class Text; }
 
 namespace scene_puzzle {
 
@@ -83,6 +83,7 @@ public:
     void create(const nlohmann::json& params) override;
     void willShow(const nlohmann::json& params) override;
     void didShow(const nlohmann::json& params) override;
+    void willHide() override;
     void didHide() override;
     void destroy() override;
 
@@ -144,6 +145,8 @@ private:
     void offerOn(Target* target);
     void returnToBoard(bool solved);
     std::shared_ptr<eng::Text> addText(const std::string& text, float size, float x, float y, float wrap = 0);
+    std::shared_ptr<eng::Text> addText(eng::Group& parent, const std::string& text, float size, float x, float y,
+                                       float wrap = 0);
     void onCoinsChanged(const nlohmann::json& event);
 
     int levelNum_ = 0;
@@ -162,6 +165,7 @@ private:
     WordHolderPtr holder_;
     KeysPtr tray_;
     KeyboardPtr keyboard_;
+    std::shared_ptr<eng::Group> header_;
     std::shared_ptr<eng::Text> clueText_, coinsText_, titleText_;
     QuestionPicturePtr img_;
     ShutterPtr cam_;

@@ -201,6 +201,12 @@ public:
         SDL_RestoreWindow(window_);
         SDL_RaiseWindow(window_);
     }
+    bool windowArea(int& x, int& y, int& w, int& h) const override {
+        if (!window_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) return false;
+        SDL_GetWindowPosition(window_, &x, &y);
+        SDL_GetWindowSize(window_, &w, &h);
+        return w > 0 && h > 0;
+    }
 private:
     int pw_;
     SDL_Window* window_ = nullptr;

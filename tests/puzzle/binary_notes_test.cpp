@@ -1,0 +1,107 @@
+// The game binary itself: a right answer showing its note downloaded from a server, the note's
+// link in the web view, the card shared, and the question shared from the share tab. The
+// screenshots stay in the build folder's extrainfo-shots/ for a look.
+#include <filesystem>
+#include "../support/game_player.h"
+#include "../support/local_http_server.h"
+#include "config/build_settings.h"
+#include "storage/base64.h"
+
+namespace {
+
+using testsupport::LocalHttpServer;
+using testsupport::Player;
+using testsupport::ReceivedRequest;
+using testsupport::Reply;
+namespace fs = std::filesystem;
+
+std::string shots() {
+    fs::path d = fs::path(NASMA_BIN_DIR) / "extrainfo-shots";
+    fs::create_directories(d);
+    return d.string();
+}
+
+// Taps the letters of an answer whose letters all differ, as they lie in the tray.
+std::string spell(const std::vector<std::string>& letters) {
+    std::string s;
+    for (auto& l : letters) s += "tapText " + l + "\nwait 300\n";
+    return s;
+}
+
+}  // namespace
+
+TEST(NotesBinary, ARightAnswerShowsTheNoteFromTheServerAndItsControlsWork) {
+    nlohmann::json notes = {
+        {"version", 1},
+        {"info",
+         {{"عيون", {{"title", "العين"}, {"desc", "عضو الإبصار، وجمعها عيون وأعين. تنقل العين الضوء إلى الدماغ صوراً."},
+                    {"link", "http://127.0.0.1:9/wiki/عين"}}}}}};
+    // Scrambled with the game's own positions.
+    ASSERT_TRUE(build_settings::load(std::string(NASMA_SOURCE_DIR) + "/res/settings.json"));
+    const std::string body = base64::encodeEncrypt(notes.dump());
+    build_settings::reset();
+    LocalHttpServer server([&](const ReceivedRequest& r) {
+        return r.target == "/static/extraInfo" ? Reply{200, {}, body} : Reply{404, {}, "none"};
+    });
+    Player p;
+    const std::string shot = shots() + "/note.png";
+    fs::remove(shot);
+    auto d = p.play("--seed 7 --set 'extraInfoLink=\"" + server.url("/static/extraInfo") + "\"'",
+                    "wait 1000\n"
+                    "goto scene_puzzle levelNum=1 clueId=c_1:1-10\nwait 1500\n" + spell({"ج", "ر", "و"}) +
+                    "wait 1000\nsettle 5000\ndump @first\n"
+                    "goto scene_puzzle levelNum=1 clueId=c_1:1-4\nwait 1500\n" + spell({"ع", "ي", "و", "ن"}) +
+                    "wait 1200\nscreenshot " + shot + "\ndump @note\n"
+                    "tapText المزيد\nwait 400\nscreenshot " + shots() + "/note-web.png\ndump @web\n"
+                    "tapText \"إغلاق X\"\nwait 100\n"
+                    "tapText أنشر\nwait 200\ndump @shared\n"
+                    "tapText \"< تم >\"\nwait 800\n");
+    ASSERT_TRUE(d.count("end")) << "the game did not finish its script";
+    // The first answer found no notes: the usual return, and the file downloaded.
+    EXPECT_EQ(d["first"]["scene"], "scene_board");
+    EXPECT_EQ(d["first"]["extraInfo"]["heldVersion"], 1);
+    EXPECT_TRUE(fs::exists(p.docs() / "extraInfo"));
+
+    auto note = d["note"]["extraInfo"]["dialog"];
+    EXPECT_TRUE(note["open"]);
+    EXPECT_EQ(note["title"], "العين");
+    EXPECT_EQ(d["note"]["scene"], "scene_puzzle");
+    EXPECT_TRUE(fs::exists(shot));
+
+    auto web = d["web"]["webView"];
+    EXPECT_TRUE(web["open"]);
+    EXPECT_EQ(web["url"], "http://127.0.0.1:9/wiki/عين");
+    EXPECT_EQ(web["shownIn"], "recorded");
+
+    auto shares = d["shared"]["shares"];
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_EQ(shares[0]["service"], "system");
+    const fs::path copy = shares[0]["image"].get<std::string>();
+    EXPECT_EQ(copy.parent_path(), p.docs() / "outbox");
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_TRUE(fs::exists(p.docs() / "Q.png"));
+    fs::copy_file(p.docs() / "Q.png", shots() + "/note-Q.png", fs::copy_options::overwrite_existing);
+
+    // Closing the card returns to the board with the clue solved.
+    EXPECT_EQ(d["end"]["scene"], "scene_board");
+    EXPECT_FALSE(d["end"]["webView"]["open"]);
+}
+
+TEST(NotesBinary, TheShareTabFoldsOutAndAButtonPostsTheQuestion) {
+    Player p;
+    auto d = p.play("",
+                    "wait 1000\ngoto scene_puzzle levelNum=2 clueId=c_2:3-6\nwait 3500\n"
+                    "screenshot " + shots() + "/share-tab.png\n"
+                    "tapName questionShare.tab\nwait 500\nscreenshot " + shots() + "/share-out.png\ndump @out\n"
+                    "tapName questionShare.twitter\nwait 700\n");
+    ASSERT_TRUE(d.count("end"));
+    auto buttons = d["out"]["questionShare"]["buttons"];
+    ASSERT_EQ(buttons.size(), 3u);
+    for (auto& b : buttons) EXPECT_TRUE(b["enabled"]);
+    auto shares = d["end"]["shares"];
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_EQ(shares[0]["service"], "twitter");
+    EXPECT_EQ(shares[0]["text"].get<std::string>().rfind("ساعدوني في حل اللغز!\n", 0), 0u);
+    ASSERT_TRUE(fs::exists(p.docs() / "Q.png"));
+    fs::copy_file(p.docs() / "Q.png", shots() + "/share-Q.png", fs::copy_options::overwrite_existing);
+}
