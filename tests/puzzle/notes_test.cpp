@@ -133,10 +133,12 @@ TEST_F(Notes, TheFirstAnswerDownloadsTheFileAndTheNextAnswerShowsItsNote) {
     // The return waits for the card, however long it stays.
     wait(5000);
     EXPECT_EQ(BoardStub::visits.size(), 1u);
-    ASSERT_EQ(run("tapText \"< تم >\""), "");
+    // Back closes the card, and the return follows with the clue solved.
+    ASSERT_EQ(run("key back"), "");
     wait(600);
     ASSERT_EQ(BoardStub::visits.size(), 2u);
     EXPECT_EQ(BoardStub::visits[1].params["solved"], true);
+    EXPECT_TRUE(BoardStub::visits[1].backDisabled);  // off again until the board turns it on
     EXPECT_EQ(server.requests, 1);  // current notes are not fetched again
 }
 

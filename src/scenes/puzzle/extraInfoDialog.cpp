@@ -153,9 +153,13 @@ void show(eng::Group& view, const std::string& answer, const ExtraInfo::Note& no
     o.closeable = true;
     o.dimmed = true;
     o.nextText = kDoneText;
-    o.onClose = [onClosed] {
+    // A right answer turned Back off until the board; the card takes it while it is open.
+    const bool backWasDisabled = app::backNavigation().backDisabled;
+    app::backNavigation().backDisabled = false;
+    o.onClose = [onClosed, backWasDisabled] {
         closeWebView();
         shown = Shown{};
+        app::backNavigation().backDisabled = backWasDisabled;
         if (onClosed) onClosed();
     };
     auto card = richDialog::create(o);
