@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Manual check of the web view: runs the game in its window on a virtual display, serves a page
 # and a notes file on 127.0.0.1, answers the first day's clue "عيون" (its note links to the
-# page), taps "المزيد" and saves a screenshot of the whole display.
+# page), taps "المزيد" and saves a screenshot of the whole display. It fails unless the page
+# shows in the game's window, over the web view's rectangle.
 #   scripts/check-webview.sh [OUT.png]
 # Needs xvfb and imagemagick (scripts/setup.sh installs them) and a build with WebKitGTK.
 set -euo pipefail
@@ -23,29 +24,29 @@ cat >"$WORK/site/page.html" <<'HTML'
 HTML
 # A free port, asked of the OS.
 PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-python3 - "$WORK/site/static/extraInfo" "$PORT" <<'PY'
+python3 - "$WORK/site/static/extraInfo" "$PORT" "$BUILD_DIR/nasma-tool" <<'PY'
 import json, subprocess, sys
 notes = {"version": 1, "info": {"عيون": {"title": "العين",
          "desc": "عضو الإبصار، وجمعها عيون وأعين. تنقل العين الضوء إلى الدماغ صوراً.",
          "link": "http://127.0.0.1:%s/page.html" % sys.argv[2]}}}
-out = subprocess.run(["build/nasma-tool", "scramble", "encode"], input=json.dumps(notes, ensure_ascii=False).encode(),
+out = subprocess.run([sys.argv[3], "scramble", "encode"], input=json.dumps(notes, ensure_ascii=False).encode(),
                      capture_output=True, check=True).stdout
 open(sys.argv[1], "wb").write(out)
 PY
 cp "$WORK/site/static/extraInfo" "$WORK/docs/extraInfo"
 python3 -m http.server "$PORT" --bind 127.0.0.1 --directory "$WORK/site" >"$WORK/http.log" 2>&1 &
 HTTP=$!
-DISPLAY_NUM=${DISPLAY_NUM:-96}
-Xvfb ":$DISPLAY_NUM" -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
+# A display number the X server picks itself: other virtual displays may be running.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
 XVFB=$!
-export DISPLAY=":$DISPLAY_NUM"
-unset SDL_VIDEODRIVER
 cleanup() {
   kill "$HTTP" "$XVFB" 2>/dev/null || true
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-sleep 1
+for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -1 "$WORK/display")"
+unset SDL_VIDEODRIVER
 {
   printf 'wait 1500\ngoto scene_puzzle levelNum=1 clueId=c_1:1-4\nwait 1500\n'
   for l in ع ي و ن; do printf 'tapText %s\nwait 300\n' "$l"; done
@@ -59,8 +60,22 @@ sleep 1
 import -window root "$OUT"
 wait "$GAME" || true
 grep -h 'web view' "$WORK/game.log" || true
-python3 -c "
-import json, sys
+# The page's background inside the rectangle, the game's dimmed screen just below it.
+python3 - "$WORK/dump.json" "$OUT" <<'PY'
+import json, subprocess, sys
 d = json.load(open(sys.argv[1]))
-print('webView:', json.dumps(d['webView'], ensure_ascii=False))" "$WORK/dump.json"
+web = d["webView"]
+print("webView:", json.dumps(web, ensure_ascii=False))
+def pixel(x, y):
+    out = subprocess.run(["convert", sys.argv[2], "-format", "%[hex:p{" + str(x) + "," + str(y) + "}]", "info:"],
+                         capture_output=True, text=True, check=True).stdout.strip()
+    return out[:6].lower()
+if web.get("shownIn") != "window" or not web.get("desktopRect"):
+    sys.exit("the page did not show in the window")
+x, y, w, h = web["desktopRect"]
+inside, below = pixel(x + w // 2, y + h * 4 // 5), pixel(x + w // 2, y + h + 4)
+print("inside:", inside, "below:", below)
+if inside != "fffbe8" or below == "fffbe8":
+    sys.exit("the page is not over the web view's rectangle")
+PY
 echo "screenshot: $OUT"

@@ -57,6 +57,11 @@ public:
         poller_ = e_.addPoller([this] { step(); });
         return true;
     }
+    // Where the page stands on the desktop (desktop pixels), while open.
+    nlohmann::json placed() const {
+        if (!win_) return nullptr;
+        return {placed_[0], placed_[1], placed_[2], placed_[3]};
+    }
     void close() {
         if (poller_ && hasEngine()) e_.removePoller(poller_);
         poller_ = 0;
@@ -111,6 +116,7 @@ class Embedded {
 public:
     explicit Embedded(Engine&) {}
     bool open(const std::string&, const RectF&) { return false; }
+    nlohmann::json placed() const { return nullptr; }
     void close() {}
 };
 
@@ -148,7 +154,11 @@ public:
     }
     bool isOpen() const override { return open_; }
     nlohmann::json state() const override {
-        return {{"open", open_}, {"url", url_}, {"rect", {rect_.x, rect_.y, rect_.w, rect_.h}}, {"shownIn", shownIn_}};
+        return {{"open", open_},
+                {"url", url_},
+                {"rect", {rect_.x, rect_.y, rect_.w, rect_.h}},
+                {"shownIn", shownIn_},
+                {"desktopRect", embedded_.placed()}};
     }
 
 private:

@@ -44,7 +44,8 @@ public:
     virtual bool open(const std::string& url, const RectF& rect) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
-    // For the dump: url, rect [x, y, w, h], open, and where it shows ("window", "browser", "recorded").
+    // For the dump: url, rect [x, y, w, h], open, where it shows ("window", "browser", "recorded")
+    // and, in a window, desktopRect (desktop pixels).
     virtual nlohmann::json state() const = 0;
 };
 
