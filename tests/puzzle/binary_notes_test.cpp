@@ -21,13 +21,6 @@ std::string shots() {
     return d.string();
 }
 
-// Taps the letters of an answer whose letters all differ, as they lie in the tray.
-std::string spell(const std::vector<std::string>& letters) {
-    std::string s;
-    for (auto& l : letters) s += "tapText " + l + "\nwait 300\n";
-    return s;
-}
-
 }  // namespace
 
 TEST(NotesBinary, ARightAnswerShowsTheNoteFromTheServerAndItsControlsWork) {
@@ -48,9 +41,9 @@ TEST(NotesBinary, ARightAnswerShowsTheNoteFromTheServerAndItsControlsWork) {
     fs::remove(shot);
     auto d = p.play("--seed 7 --set 'extraInfoLink=\"" + server.url("/static/extraInfo") + "\"'",
                     "wait 1000\n"
-                    "goto scene_puzzle levelNum=1 clueId=c_1:1-10\nwait 1500\n" + spell({"ج", "ر", "و"}) +
+                    "goto scene_puzzle levelNum=1 clueId=c_1:1-10\nwait 1500\n" + testsupport::tapLetters({"ج", "ر", "و"}) +
                     "wait 1000\nsettle 5000\ndump @first\n"
-                    "goto scene_puzzle levelNum=1 clueId=c_1:1-4\nwait 1500\n" + spell({"ع", "ي", "و", "ن"}) +
+                    "goto scene_puzzle levelNum=1 clueId=c_1:1-4\nwait 1500\n" + testsupport::tapLetters({"ع", "ي", "و", "ن"}) +
                     "wait 1200\nscreenshot " + shot + "\ndump @note\n"
                     "tapText المزيد\nwait 400\nscreenshot " + shots() + "/note-web.png\ndump @web\n"
                     "tapText \"إغلاق X\"\nwait 100\n"

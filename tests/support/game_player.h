@@ -17,6 +17,13 @@ namespace testsupport {
 
 namespace fs = std::filesystem;
 
+// Script steps that tap the letters of an answer whose letters all differ, as they lie in the tray.
+inline std::string tapLetters(const std::vector<std::string>& letters) {
+    std::string s;
+    for (auto& l : letters) s += "tapText " + l + "\nwait 300\n";
+    return s;
+}
+
 // A player's documents directory, kept over the launches of one test.
 class Player {
 public:
