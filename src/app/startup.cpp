@@ -19,6 +19,7 @@
 #include "platform/comm_analytics.h"
 #include "platform/comm_crash_report.h"
 #include "platform/comm_device.h"
+#include "promo/promo.h"
 #include "remote/MyNotifications.h"
 #include "remote/comm_firebase_config.h"
 #include "remote/comm_remoteConfSetup.h"
@@ -79,6 +80,7 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
     appBackground::show();
     // The ad layers over the networks, after the seed so that a seeded run's chains repeat.
     ads::install(o.adsFile);
+    promo::install();
     // 10, 12. The ad layers' callbacks, the lifecycle handler and the keys.
     lifecycle::install(engine);
     engine.input().setKeyHandler(onKey);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include "platform/app_context.h"
 #include "engine/device/device_profile.h"
+#include "engine/display/object.h"
 
 namespace services {
 
@@ -13,6 +14,11 @@ int standardBannerHeightPixels(int pixelHeight, double displayInchesHigh) {
 int Banners::getHeightInPixels() {
     const auto& d = app_context::device();
     return standardBannerHeightPixels(d.pixelHeight, d.displayInchesHigh);
+}
+
+std::shared_ptr<eng::DisplayObject> AdBanner::getGameIcon(eng::Group& parent, const std::string& icon,
+                                                          const std::string& id, float size) {
+    return parent.add<eng::Image>(icon, size, size);
 }
 
 namespace {

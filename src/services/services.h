@@ -74,16 +74,20 @@ public:
     virtual void refreshCoins(std::function<void(int coins)> credit) {}
 };
 
-// A game of the maker's to promote.
+// A game of the maker's to promote: its icon (a resource picture or an address), shown name,
+// store link and id.
 struct PromotedGame {
-    std::string icon, name, link;
+    std::string icon, name, link, id;
 };
 
-// The maker's logo at the foot of the main menu.
+// The maker's logo at the foot of the main menu. It belongs to no scene: it stays on screen
+// across scene changes until it is hidden.
 class LogoPromotion {
 public:
     virtual ~LogoPromotion() = default;
-    virtual void show(eng::Group& parent, float x, float y, int delayMs, std::function<void()> onTap) {}
+    // At the left edge at height y, in after delayMs; with onlyIfPromo only when a promotion is
+    // due. `onTap` runs after a tap has done its work.
+    virtual void show(float y, int delayMs, bool onlyIfPromo, std::function<void()> onTap) {}
     virtual void hide() {}
     virtual void hideIfNoPromo() {}
 };
@@ -93,9 +97,14 @@ class AdBanner {
 public:
     virtual ~AdBanner() = default;
     virtual std::optional<PromotedGame> pickGame() { return std::nullopt; }
+    // A game's icon, size x size, added to parent; by default the resource picture `icon`.
+    virtual std::shared_ptr<eng::DisplayObject> getGameIcon(eng::Group& parent, const std::string& icon,
+                                                            const std::string& id, float size);
     // The row in `parent` centred at (x, y), `height` high, over a dimming layer when `overlay`.
     virtual void show(eng::Group& parent, float x, float y, float height, bool overlay) {}
     virtual void hide(int delayMs) {}
+    // Takes the row away at once.
+    virtual void remove() {}
 };
 
 class PrizeDraw {

@@ -6,6 +6,7 @@ shows it unscaled); the renderer makes PIXELS_PER_UNIT pixels per unit.
 import emblems as em
 import glyphs as g
 import panels as pn
+import promo
 import sky
 from style import AMBER, BLUE, CREAM, GOLD, GREEN, GREEN_BLUE, RED, TEAL, shade
 
@@ -129,6 +130,7 @@ def images():
         Image("settings_icon_moregames.png", 70, 70, em.glyph_only(g.grid4(), margin=0.12), "natural size on a link row"),
         Image("settings_icon_followus.png", 70, 70, em.glyph_only(g.follow(), margin=0.1), "natural size on a link row"),
     ]
+    out += promo.ui_images(Image)
     out += _pair("ok-Rectangle-1.png", "ok-Rectangle-2.png", 618, 102, lambda p: pn.half_button(GREEN, "full", p),
                  "618 × 102")
     out += _pair("dialog_big_button.png", "dialog_big_button_down.png", 718, 169, lambda p: pn.wide_bar(TEAL, p, 34),
@@ -155,3 +157,8 @@ def images():
                          lambda p, glyph=glyph, on=on: pn.row_button(TEAL, p, knob=glyph(off=not on), knob_on=on),
                          "natural size, a switch row 116 high")
     return out
+
+
+def static_images():
+    """Pictures the local backend serves (backend/static/), not shipped with the game."""
+    return promo.static_images(Image)

@@ -22,6 +22,7 @@ from style import PIXELS_PER_UNIT  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
 UI = os.path.join(ROOT, "res", "ui")
+STATIC = os.path.join(ROOT, "backend", "static")
 WORK = os.path.join(ROOT, "out", "art")
 CONVERT = "/usr/bin/convert"   # ImageMagick itself, whatever else is on PATH
 
@@ -40,12 +41,12 @@ def pixels(img):
     return round(img.w * PIXELS_PER_UNIT), round(img.h * PIXELS_PER_UNIT)
 
 
-def render(img, env, optimise):
+def render(img, env, optimise, folder=UI):
     svg_path = os.path.join(WORK, "svg", img.path + ".svg")
     os.makedirs(os.path.dirname(svg_path), exist_ok=True)
     with open(svg_path, "w") as f:
         f.write(img.build(img.w, img.h))
-    out = os.path.join(UI, img.path)
+    out = os.path.join(folder, img.path)
     os.makedirs(os.path.dirname(out), exist_ok=True)
     pw, ph = pixels(img)
     png = out if out.endswith(".png") else svg_path[:-4] + ".png"
@@ -81,7 +82,10 @@ def main():
     with cf.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
         for path, size in pool.map(lambda i: render(i, env, not args.no_optimise), todo):
             total += size
-    print("rendered %d images, %.1f kB" % (len(todo), total / 1024))
+        served = [i for i in catalog.static_images() if not args.only or args.only in i.path]
+        for path, size in pool.map(lambda i: render(i, env, not args.no_optimise, STATIC), served):
+            total += size
+    print("rendered %d images, %.1f kB" % (len(todo) + len(served), total / 1024))
 
     manifest = {
         "pixelsPerUnit": PIXELS_PER_UNIT,

@@ -152,7 +152,7 @@ void MainMenuScene::create(const nlohmann::json&) {
     addButtons();
 
     // 11. The maker's logo at the foot.
-    services::get().logoPromotion().show(v, W / 2, H - 100, 500, [] {
+    services::get().logoPromotion().show(H - 100, 500, false, [] {
         comm_analytics::report("Logo", "tapped", cfg::get(cfg::promoUpdates).dump());
     });
 
@@ -212,7 +212,8 @@ void MainMenuScene::addCrossPromotion() {
     auto frame = tile->add<eng::Image>("res/ui/board_piecewhite_filled.png", u, u);
     auto down = tile->add<eng::Image>("res/ui/board_piecewhite_filled_down.png", u, u);
     down->visible = false;
-    auto icon = tile->add<eng::Image>(game->icon, u - 6 * q, u - 11 * q);
+    // Square; the mask trims it to the frame's face.
+    auto icon = services::get().adBanner().getGameIcon(*tile, game->icon, game->id, u - 6 * q);
     icon->setPosition(-3 * q, -5.5f * q);
     icon->setMask("res/ui/buttonMask2.jpg", 86, 82);
     if (auto* mask = icon->mask()) {
@@ -229,7 +230,8 @@ void MainMenuScene::addCrossPromotion() {
         y += u / 2;
     }
     const float iconY = icon->y;
-    std::weak_ptr<eng::Image> dw = down, iw = icon;
+    std::weak_ptr<eng::Image> dw = down;
+    std::weak_ptr<eng::DisplayObject> iw = icon;
     std::string link = game->link;
     makePressable(
         *tile,

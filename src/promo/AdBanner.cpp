@@ -1,0 +1,463 @@
+#include "promo/AdBanner.h"
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include "app/backNavigation.h"
+#include "config/app_configuration.h"
+#include "config/app_consts.h"
+#include "config/build_settings.h"
+#include "content/stringUtils.h"
+#include "engine/anim/easing.h"
+#include "engine/backend/image_codec.h"
+#include "engine/core/engine.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/display/image_cache.h"
+#include "engine/display/stage.h"
+#include "engine/display/text_object.h"
+#include "engine/net/http_client.h"
+#include "platform/comm_device.h"
+#include "promo/Browser.h"
+#include "promo/comm_follow.h"
+#include "promo/comm_utils.h"
+#include "scenes/menus/menuWidgets.h"
+
+namespace AdBanner {
+
+namespace {
+
+namespace cfg = app_configuration;
+using menuWidgets::timed;
+using nlohmann::json;
+
+constexpr const char* kFollowId = "wardana";
+constexpr const char* kFollowIcon = "res/ui/ad_wardana.png";
+constexpr const char* kFollowName = "تابع وردانة";
+constexpr const char* kTitle = "العابنا";
+
+void log(const std::string& line) { eng::logLine("AdBanner " + line); }
+
+std::string platform() { return comm_device::facts().isiOS ? "ios" : "android"; }
+
+// An entry as the list holds it: at least three texts (a fourth element is carried, not read).
+// A resource icon must stay inside the resources.
+std::optional<Game> entryOf(const json& e) {
+    if (!e.is_array() || e.size() < 3 || !e[0].is_string() || !e[1].is_string() || !e[2].is_string())
+        return std::nullopt;
+    Game g{e[0].get<std::string>(), e[1].get<std::string>(), e[2].get<std::string>()};
+    if (g.icon.empty() || g.id.empty()) return std::nullopt;
+    if (!isAddress(g.icon)) {
+        std::string rel = g.icon.rfind("res/", 0) == 0 ? g.icon.substr(4) : g.icon;
+        if (!eng::pathInside("res", rel)) return std::nullopt;
+    }
+    return g;
+}
+
+std::vector<Game> entriesOf(const json& list, const char* from) {
+    std::vector<Game> out;
+    for (const json& e : list) {
+        if (auto g = entryOf(e)) out.push_back(*g);
+        else log(std::string("left out an entry of ") + from + ": " + e.dump());
+    }
+    return out;
+}
+
+std::vector<Game> builtIn() {
+    json list = build_settings::value("/promo/" + platform() + "/games");
+    std::vector<Game> out = entriesOf(list.is_array() ? list : json::array(), "the build's list");
+    out.push_back({kFollowIcon, kFollowName, kFollowId});
+    return out;
+}
+
+// 64-bit FNV-1a: stable across runs, so a download is found again at the next start.
+uint64_t fnv1a(const std::string& s) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// Icons on their way: the squares waiting for each cache file.
+struct Waiting {
+    std::weak_ptr<eng::Group> square;
+    float size;
+};
+// The module's state is never destroyed: the services that reset it may go after it at exit.
+std::map<std::string, std::vector<Waiting>>& downloading() {
+    static auto* d = new std::map<std::string, std::vector<Waiting>>;
+    return *d;
+}
+
+void fill(eng::Group& square, const std::string& path, float size) {
+    auto pic = square.add<eng::Image>(path, size, size);
+    pic->name = "promo.iconPicture";
+}
+
+void downloaded(const std::string& path, const eng::net::Response& r) {
+    auto waiting = std::move(downloading()[path]);
+    downloading().erase(path);
+    if (!r.ok || !r.saved) {
+        log("icon download failed: status " + std::to_string(r.status) + " " + r.error);
+        return;
+    }
+    if (!isPictureFile(path)) {
+        log("icon is not a picture: " + path);
+        eng::removeFile(path);  // our own cache file, never anything else
+        return;
+    }
+    for (auto& w : waiting)
+        if (auto sq = w.square.lock()) fill(*sq, path, w.size);
+}
+
+// --- the row of three ------------------------------------------------------------------------
+
+struct Icon {
+    std::shared_ptr<eng::Group> holder;  // icon and name, flying together
+    std::shared_ptr<eng::Text> name;
+    float restY = 0;
+    Game game;
+};
+
+struct Row {
+    std::shared_ptr<eng::Group> group;
+    std::shared_ptr<eng::Rect> shade;
+    std::shared_ptr<eng::Group> back;  // the dialog behind the icons
+    std::vector<Icon> icons;
+    RowOptions options;
+    eng::TimerId removeTimer = 0;
+    uint64_t backToken = 0;
+    std::function<bool()> previousOnBack;
+};
+std::optional<Row>& row() {
+    static auto* r = new std::optional<Row>;
+    return *r;
+}
+uint64_t& nextToken() {
+    static uint64_t t = 0;
+    return t;
+}
+std::optional<Game>& picked() {
+    static auto* p = new std::optional<Game>;
+    return *p;
+}
+
+// The row's Back handler: one per row, told apart by its token.
+struct RowBack {
+    uint64_t token;
+    bool operator()() const;
+};
+
+bool ownsBack(const Row& r) {
+    const RowBack* b = app::backNavigation().onBack.target<RowBack>();
+    return b && b->token == r.backToken;
+}
+
+float screenW() { return menuWidgets::screenWidth(); }
+float screenH() { return menuWidgets::screenHeight(); }
+eng::Transitions& tr() { return eng::engine().transitions(); }
+
+// The local y in the row's group of a content y.
+float localY(const Row& r, float contentY) { return contentY - r.group->localToContent(0, 0).y; }
+
+void clearRow() {
+    auto& r = row();
+    if (!r) return;
+    if (eng::hasEngine()) {
+        eng::engine().timers().cancel(r->removeTimer);
+    }
+    // The Back key goes back to whoever had it before the row.
+    if (r->backToken && ownsBack(*r)) app::backNavigation().onBack = r->previousOnBack;
+    if (r->shade) r->shade->removeSelf();
+    r->group->removeSelf();
+    r.reset();
+}
+
+bool RowBack::operator()() const {
+    auto& r = row();
+    if (!r || r->backToken != token) return false;
+    if (r->shade) {
+        r->shade->removeSelf();
+        r->shade.reset();
+    }
+    std::shared_ptr<eng::Group> g = r->group;
+    app::backNavigation().onBack = r->previousOnBack;
+    r->backToken = 0;
+    eng::engine().timers().cancel(r->removeTimer);
+    comm_utils::DismissOptions o;
+    o.onComplete = [g] { g->removeSelf(); };
+    comm_utils::addDismissTransition(g, o);
+    r.reset();
+    return true;
+}
+
+void buildBack(Row& r) {
+    const float W = screenW(), h = r.options.height;
+    auto back = r.group->add<eng::Group>();
+    back->name = "promo.gamesDialog";
+    const float w = 0.9f * W;
+    auto top = back->add<eng::Image>("res/ui/dialog_settings_top.png");
+    const float k = w / top->width();
+    const float topH = top->height() * k;
+    top->setSize(w, topH);
+    // The middle holds the icons and their names under the title band.
+    const float iconSide = 0.23f * W;
+    const float iconTop = -0.33f * h - iconSide / 2;
+    const float midTop = iconTop - 12;
+    const float namesBottom = -0.33f * h + iconSide / 2 + 90;
+    const float midH = std::max(h, namesBottom - midTop);
+    auto mid = back->add<eng::Image>("res/ui/dialog_big_mid1px.png", w, midH);
+    mid->setPosition(0, midTop + midH / 2);
+    top->setPosition(0, midTop - topH / 2 + 1);
+    // Closed below by the settings dialog's own foot.
+    auto foot = back->add<eng::Image>("res/ui/dialog_settings_bott.png");
+    const float footH = foot->height() * k;
+    foot->setSize(w, footH);
+    foot->setPosition(0, midTop + midH + footH / 2 - 1);
+    auto title = back->add<eng::Text>(kTitle, app_consts::get(app_consts::softFont), 80);
+    stringUtils::fixTextSize(*title, 80, w * 0.8f, topH * 0.95f);
+    title->setPosition(0, midTop - topH / 2);
+    r.back = back;
+    // Zooms in behind the icons.
+    back->setScale(0.1f);
+    back->alpha = 0;
+    eng::TweenProps in;
+    in.xScale = in.yScale = 1;
+    in.alpha = 1;
+    tr().to(back, in, timed(900, r.options.showAfter + 1100, eng::easing::outBack));
+}
+
+}  // namespace
+
+bool isPictureFile(const std::string& path) {
+    std::error_code ec;
+    auto bytes = std::filesystem::file_size(path, ec);
+    if (ec || bytes == 0 || bytes > kMaxPictureBytes) return false;
+    eng::PixelBuffer px;
+    return eng::decodeImage(path, px);
+}
+
+std::string Game::getLink() const { return AdBanner::getLink(id); }
+
+std::shared_ptr<eng::DisplayObject> Game::getIcon(eng::Group& parent, float size) const {
+    return getGameIcon(parent, icon, id, size);
+}
+
+std::vector<Game> games() {
+    json list = cfg::get(cfg::adBannerList);
+    if (list.is_string() && list.get<std::string>() == cfg::kNone) return builtIn();
+    // Some sources carry a list as its JSON text.
+    if (list.is_string()) list = json::parse(list.get<std::string>(), nullptr, false);
+    if (!list.is_array()) {
+        log("adBannerList is not a list; the built-in games instead: " + list.dump());
+        return builtIn();
+    }
+    std::vector<Game> out = entriesOf(list, "adBannerList");
+    if (out.empty() && !list.empty()) {
+        log("no usable entry in adBannerList; the built-in games instead");
+        return builtIn();
+    }
+    return out;
+}
+
+std::optional<Game> pickGame() {
+    auto list = games();
+    if (list.empty()) return std::nullopt;
+    std::uniform_int_distribution<size_t> pick(0, list.size() - 1);
+    return list[pick(eng::random())];
+}
+
+std::string getLink(const std::string& id) {
+    if (id.find("http") != std::string::npos) return id;
+    if (id == kFollowId) return comm_follow::getMyNetworkLink().value_or("");
+    const std::string p = "/promo/" + platform() + "/";
+    if (comm_device::facts().isiOS)
+        return build_settings::text(p + "appStoreUrl") + id + "?pt=" + build_settings::text(p + "providerToken") +
+               "&ct=" + app_consts::get(app_consts::appName) + "banner&mt=8";
+    return build_settings::text(p + "playStoreUrl") + "?id=" + build_settings::text(p + "packagePrefix") + id;
+}
+
+bool isAddress(const std::string& icon) {
+    return icon.rfind("//", 0) == 0 || icon.find("://") != std::string::npos;
+}
+
+std::string iconUrl(const std::string& icon) {
+    return icon.find("http") == std::string::npos ? "https:" + icon : icon;
+}
+
+std::string iconCachePath(const std::string& id, const std::string& url) {
+    char name[40];
+    std::snprintf(name, sizeof name, "gameicon-%016llx", static_cast<unsigned long long>(fnv1a(id + '\n' + url)));
+    return eng::joinPath(eng::dirs().temp, name);
+}
+
+std::shared_ptr<eng::DisplayObject> getGameIcon(eng::Group& parent, const std::string& icon, const std::string& id,
+                                                float size) {
+    if (!isAddress(icon)) return parent.add<eng::Image>(icon, size, size);
+    auto square = parent.add<eng::Group>();
+    square->name = "promo.icon";
+    // Holds the square's size, and shows where the picture will come.
+    auto ground = square->add<eng::Rect>(size, size, size * 0.2f);
+    ground->fill = {1, 1, 1, 0.25f};
+    const std::string url = iconUrl(icon);
+    const std::string path = iconCachePath(id, url);
+    if (eng::fileExists(path)) {
+        // Taken from an earlier download; one that no longer decodes goes, and comes again next run.
+        if (eng::ImageCache::instance().pixels(path)) fill(*square, path, size);
+        else eng::removeFile(path);
+        return square;
+    }
+    if (!eng::hasEngine()) return square;
+    auto& waiting = downloading()[path];
+    const bool first = waiting.empty();
+    waiting.push_back({square, size});
+    if (!first) return square;  // one request per file
+    eng::net::Request req;
+    req.url = url;
+    req.downloadPath = path;
+    req.timeoutMs = kIconTimeoutMs;
+    log("downloading icon " + url);
+    eng::engine().http().send(req, [path](const eng::net::Response& r) { downloaded(path, r); });
+    return square;
+}
+
+void show(eng::Group* parent, const RowOptions& options) {
+    if (!eng::hasEngine()) return;
+    remove();
+    auto list = games();
+    if (list.empty()) return;  // promotion switched off
+    if (list.size() < 3) {
+        log("fewer than three games for the row; the built-in games instead");
+        list = builtIn();
+    }
+    std::shuffle(list.begin(), list.end(), eng::random());
+    list.resize(3);
+    eng::Group& into = parent ? *parent : eng::engine().stage().top();
+    const float W = screenW(), H = screenH(), h = options.height;
+    Row r;
+    r.options = options;
+    if (options.addOverlay) r.shade = comm_utils::createBgOverlay(into, 0.4f, 2000, 500);
+    r.group = into.add<eng::Group>();
+    r.group->name = "promo.gamesRow";
+    r.group->setPosition(options.x, options.y);
+    if (options.addOverlay) buildBack(r);
+
+    const float side = 0.23f * W;
+    const float dx = side + 0.054f * W;
+    const bool fromTop = options.from == "top";
+    for (int i = 0; i < 3; ++i) {
+        Icon ic;
+        ic.game = list[i];
+        ic.holder = r.group->add<eng::Group>();
+        ic.holder->name = "promo.game" + std::to_string(i + 1);
+        auto pic = getGameIcon(*ic.holder, ic.game.icon, ic.game.id, side);
+        ic.name = ic.holder->add<eng::Text>(ic.game.name, app_consts::get(app_consts::softFont), 36, side + 20);
+        ic.name->setPosition(0, side / 2 + 4 + ic.name->height() / 2);
+        ic.restY = -0.33f * h;
+        ic.holder->setPosition((i - 1) * dx, ic.restY);
+        std::string link = ic.game.getLink();
+        menuWidgets::makePressable(
+            *pic, [](bool) {}, [link] { Browser::openURL(link); });
+        r.icons.push_back(ic);
+    }
+    row() = std::move(r);
+    Row& rr = *row();
+    // In from beyond the edge, one after another; each name grows in once its icon is there.
+    const float startY = localY(rr, fromTop ? -300 - side : H + 300 + side);
+    for (size_t i = 0; i < rr.icons.size(); ++i) {
+        Icon& ic = rr.icons[i];
+        ic.holder->y = startY;
+        ic.name->setScale(0.01f);
+        eng::TweenProps in;
+        in.y = ic.restY;
+        std::weak_ptr<eng::Text> wn = ic.name;
+        tr().to(ic.holder, in,
+                timed(1500, options.showAfter + 200 * int64_t(i), stringUtils::overShoot, [wn] {
+                    eng::TweenProps grow;
+                    grow.xScale = grow.yScale = 1;
+                    if (auto n = wn.lock()) eng::engine().transitions().to(n, grow, timed(300));
+                }));
+    }
+    if (options.addOverlay) {
+        auto& nav = app::backNavigation();
+        rr.previousOnBack = nav.onBack;
+        rr.backToken = ++nextToken();
+        nav.onBack = RowBack{rr.backToken};
+    }
+    if (options.hideAfter) hide(*options.hideAfter);
+}
+
+void hide(int64_t delayMs) {
+    auto& r = row();
+    if (!r || !eng::hasEngine()) return;
+    const bool fromTop = r->options.from == "top";
+    const float side = 0.23f * screenW();
+    const float endY = localY(*r, fromTop ? -400 - side : screenH() + 400 + side);
+    const int64_t nameAt = std::max<int64_t>(0, delayMs - 300);
+    for (size_t i = 0; i < r->icons.size(); ++i) {
+        Icon& ic = r->icons[i];
+        eng::TweenProps shrink;
+        shrink.xScale = shrink.yScale = 0.01f;
+        shrink.alpha = 0;
+        tr().to(ic.name, shrink, timed(300, nameAt));
+        eng::TweenProps fall;
+        fall.y = endY;
+        tr().to(ic.holder, fall, timed(1000, delayMs + 200 * int64_t(i), eng::easing::inQuad));
+    }
+    if (r->back) {
+        comm_utils::DismissOptions o;
+        o.delay = delayMs + 1000;
+        comm_utils::addDismissTransition(r->back, o);
+    }
+    if (r->shade) {
+        eng::TweenProps out;
+        out.alpha = 0;
+        tr().to(r->shade, out, timed(comm_utils::kDismissMs, delayMs + 1000));
+    }
+    // Gone once the last icon has fallen.
+    const int64_t lastGone = delayMs + 200 * int64_t(r->icons.size() - 1) + 1000;
+    eng::engine().timers().cancel(r->removeTimer);
+    r->removeTimer = eng::engine().timers().after(std::max(lastGone, delayMs + 1000 + comm_utils::kDismissMs), [] {
+        if (row()) row()->removeTimer = 0;
+        clearRow();
+    });
+}
+
+void remove() { clearRow(); }
+
+bool rowShown() { return row().has_value(); }
+
+void notePicked(const std::optional<Game>& game) { picked() = game; }
+
+json dump() {
+    json out;
+    out["tileGame"] = picked() ? json{{"name", picked()->name}, {"id", picked()->id}, {"link", picked()->getLink()}}
+                               : json();
+    json rowJ;
+    if (auto& r = row()) {
+        json games = json::array();
+        for (auto& ic : r->icons)
+            games.push_back({{"name", ic.game.name},
+                             {"id", ic.game.id},
+                             {"link", ic.game.getLink()},
+                             {"centre", menuWidgets::centreOf(*ic.holder)}});
+        rowJ = {{"games", games}, {"overlay", r->options.addOverlay}, {"shade", r->shade != nullptr}};
+    }
+    out["row"] = rowJ;
+    out["iconsDownloading"] = int(downloading().size());
+    return out;
+}
+
+void reset() {
+    if (row()) {
+        if (row()->shade) row()->shade->removeSelf();
+        row()->group->removeSelf();
+        row().reset();
+    }
+    downloading().clear();
+    picked().reset();
+}
+
+}  // namespace AdBanner
