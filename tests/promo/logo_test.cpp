@@ -239,3 +239,42 @@ TEST_F(LogoTest, ThePromotionPictureClosesByBackByItsButtonOrOpensTheLink) {
         EXPECT_FALSE(app::backNavigation().overlayOnBack);
     }
 }
+
+TEST_F(LogoTest, OnlyIfPromoShowsNothingWithoutAPromotionAndTheCardOpensItsLink) {
+    setSettings({{"promosShown", 3}});
+    startWithPromo(campaign("text", "خبر"), "demo");
+    logoPromotion::show(900, 0, true, {});
+    wait(600);
+    EXPECT_FALSE(logo()["shown"]);
+    startWithPromo(campaign("text", "خبر", 4), "demo");
+    logoPromotion::show(900, 0, true, {});
+    wait(1600);
+    EXPECT_TRUE(logo()["badge"]);
+    EXPECT_EQ(promoDump()["headerCard"]["text"], "خبر");
+    ASSERT_EQ(run("tapName promo.header"), "");
+    EXPECT_EQ(openedUrls(), std::vector<std::string>{kPromoLink});
+    // Up after 6.5 s, gone a second later.
+    wait(6500 + 1000 - 1600);
+    EXPECT_TRUE(promoDump()["headerCard"].is_null());
+}
+
+TEST_F(LogoTest, TheBadgePopsInOnlyFromHiddenAndZero) {
+    startWithPromo({}, "demo");
+    auto parent = std::make_shared<eng::Group>();
+    badge b(*parent, 0, 0, 45, 0, 200);
+    EXPECT_FALSE(b.visible());
+    b.setNumber(2);
+    EXPECT_TRUE(b.visible());
+    EXPECT_FLOAT_EQ(b.group()->xScale, 0.1f);
+    wait(200 + 500);
+    EXPECT_FLOAT_EQ(b.group()->xScale, 1);
+    EXPECT_FLOAT_EQ(b.group()->alpha, 1);
+    b.setNumber(3);  // already up: only the number changes
+    EXPECT_FLOAT_EQ(b.group()->xScale, 1);
+    EXPECT_EQ(b.number(), 3);
+    b.setNumber(0);
+    EXPECT_FALSE(b.visible());
+    b.setNumber(1);
+    EXPECT_TRUE(b.visible());
+    EXPECT_FLOAT_EQ(b.group()->xScale, 0.1f) << "pops in again";
+}

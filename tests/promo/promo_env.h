@@ -7,6 +7,7 @@
 #include "../menus/menu_env.h"
 #include "../support/local_http_server.h"
 #include "promo/AdBanner.h"
+#include "promo/badge.h"
 #include "promo/logoPromotion.h"
 #include "promo/promo.h"
 #include "engine/display/stage.h"
