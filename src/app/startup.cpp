@@ -19,6 +19,7 @@
 #include "platform/comm_analytics.h"
 #include "platform/comm_crash_report.h"
 #include "platform/comm_device.h"
+#include "prize/prizeDraw.h"
 #include "promo/promo.h"
 #include "remote/MyNotifications.h"
 #include "remote/comm_firebase_config.h"
@@ -68,9 +69,10 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
     eng::Automation::instance().addDumpField("clock", [] { return calendar::clockDump(); });
     // 6. The reminders.
     MyNotifications::install();
-    // The puzzle screen's notes and question sharing.
+    // The puzzle screen's notes and question sharing, and the prize draw.
     extraInfoDialog::install();
     questionShare::install();
+    prizeDraw::install();
     // 7. The store: prices early, and the purchases it delivers again (on every platform, so
     // that nothing paid waits for an iOS start).
     iap::load();

@@ -107,15 +107,18 @@ public:
     virtual void remove() {}
 };
 
+// The prize draw's dialogs, drawn as cards in the calling scene's view. Each says whether it
+// opened anything, so that a one-time chance is not spent on nothing.
 class PrizeDraw {
 public:
     virtual ~PrizeDraw() = default;
-    // The announcement on the main menu.
-    virtual void showPrizeDialog() {}
-    // The registration dialog, for an eligible player or not.
-    virtual void showRegistration(bool eligible) {}
-    // The prize tile's information popup.
-    virtual void showPrizeInfo() {}
+    // The announcement, or the notice that there is no prize, on the main menu.
+    virtual bool showPrizeDialog(eng::Group& view) { return false; }
+    // The registration dialog, for an eligible player or not; an eligible player already
+    // registered is warned first.
+    virtual bool showRegistration(eng::Group& view, bool eligible) { return false; }
+    // The prize tile's information popup, for a player without enough stars.
+    virtual bool showPrizeInfo(eng::Group& view) { return false; }
 };
 
 // The answers' notes.

@@ -68,7 +68,10 @@ TEST_F(MenuTest, ThePrizeButtonsFollowTheDrawAfterARefresh) {
     EXPECT_FALSE(button(dump(), "prize")["visible"].get<bool>());
     struct Prize : services::PrizeDraw {
         int announced = 0;
-        void showPrizeDialog() override { ++announced; }
+        bool showPrizeDialog(eng::Group&) override {
+            ++announced;
+            return true;
+        }
     };
     const int& announced = services::get().emplace<Prize>().announced;
     // The draw has begun: the configuration now says so.
@@ -88,7 +91,10 @@ TEST_F(MenuTest, TheWelcomeAnnouncementComesOnceAfterTheDelay) {
     start(l);
     struct Prize : services::PrizeDraw {
         int announced = 0;
-        void showPrizeDialog() override { ++announced; }
+        bool showPrizeDialog(eng::Group&) override {
+            ++announced;
+            return true;
+        }
     };
     const int& announced = services::get().emplace<Prize>().announced;
     wait(2000);

@@ -366,10 +366,10 @@ eng::GroupPtr LevelsScene::makePrizeTile(float w, float h) {
     picture->y = 0.35f * h;
     addText(*tile, "إشترك", 38, 0, -0.5f * h + kCaptionAt * 0.5f * h);
     const bool eligible = totalStars_ >= cfg::getInt(cfg::starsForPrize);
-    pressable(tile, down, eligible, [eligible] {
-        if (eligible) services::get().prizeDraw().showRegistration(true);
-        else services::get().prizeDraw().showPrizeInfo();
-    });
+    pressable(tile, down, eligible, guard([this, eligible] {
+        if (eligible) services::get().prizeDraw().showRegistration(view(), true);
+        else services::get().prizeDraw().showPrizeInfo(view());
+    }));
     return tile;
 }
 
@@ -464,12 +464,12 @@ void LevelsScene::willShow(const nlohmann::json&) {
 void LevelsScene::didShow(const nlohmann::json&) {
     comm_crash_report::log("scene_levels did show");
     comm_analytics::showScene("scene_levels");
-    followUps();
-    hintsNotice();
+    // A registration card is no overlay, but the notice would cover it all the same.
+    if (!followUps()) hintsNotice();
     set::set(set::newGratedStars, 0);
 }
 
-void LevelsScene::followUps() {
+bool LevelsScene::followUps() {
     levelsRules::ShowingState st;
     st.totalStars = totalStars_;
     st.starsForPrize = int(cfg::getInt(cfg::starsForPrize));
@@ -480,10 +480,18 @@ void LevelsScene::followUps() {
     st.maxSolved = storedInt(set::maxSolvedLevelKey);
     st.appRatingAskedOn = storedInt(set::appRatingAskedOn);
     st.regNasmaAsked = storedInt(set::regNasmaAsked);
-    switch (levelsRules::followUp(st)) {
+    levelsRules::FollowUp next = levelsRules::followUp(st);
+    if (next == levelsRules::FollowUp::Registration) {
+        if (services::get().prizeDraw().showRegistration(view(), true)) {
+            Sounds::play(Sounds::starsAchieve);
+            return true;
+        }
+        // Nothing came up: the showing's one follow-up is still to give.
+        st.showReg4Prize = false;
+        next = levelsRules::followUp(st);
+    }
+    switch (next) {
     case levelsRules::FollowUp::Registration:
-        Sounds::play(Sounds::starsAchieve);
-        services::get().prizeDraw().showRegistration(true);
         break;
     case levelsRules::FollowUp::StarsCongratulation: {
         set::set(set::starsShared, levelsRules::starsBand(st.totalStars));
@@ -504,6 +512,7 @@ void LevelsScene::followUps() {
     case levelsRules::FollowUp::None:
         break;
     }
+    return false;
 }
 
 void LevelsScene::offerRegularEdition() {

@@ -80,7 +80,8 @@ private:
     void openDay(int day);
     void showLocked();
     void countdown();
-    void followUps();
+    // The showing's one follow-up; true when it was the prize registration.
+    bool followUps();
     void offerRegularEdition();
     void hintsNotice();
 

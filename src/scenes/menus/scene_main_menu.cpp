@@ -273,7 +273,7 @@ void MainMenuScene::addButtons() {
     eng::Group& v = view();
 
     // 7. The prize draw's two buttons share a cell; at most one shows.
-    auto prizeTap = [] { services::get().prizeDraw().showPrizeDialog(); };
+    auto prizeTap = guard([this] { services::get().prizeDraw().showPrizeDialog(view()); });
     prize_ = addButton(v, "res/ui/button_iphone.png", "res/ui/button_iphone_down.png", side, T * 184 / 120, g.x(5),
                         g.y(2, Anchor::Bottom), prizeTap);
     noPrize_ = addButton(v, "res/ui/button_achievements.png", "res/ui/button_achievements_down.png", side, side,
@@ -342,8 +342,8 @@ void MainMenuScene::startWelcome() {
 }
 
 void MainMenuScene::showPrize() {
-    services::get().prizeDraw().showPrizeDialog();
-    app_settings::set(app_settings::showWelcome, false);
+    // Spent only on an announcement that did come up.
+    if (services::get().prizeDraw().showPrizeDialog(view())) app_settings::set(app_settings::showWelcome, false);
 }
 
 void MainMenuScene::updateScene() {

@@ -1,0 +1,301 @@
+#include <array>
+#include "engine/anim/easing.h"
+#include "engine/anim/transitions.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/timers.h"
+#include "model/levelStars.h"
+#include "platform/colors.h"
+#include "prize/prizeBackend.h"
+#include "prize/prizeDialogs.h"
+#include "prize/prizeDraw.h"
+#include "prize/prizeRules.h"
+#include "promo/Browser.h"
+#include "promo/comm_follow.h"
+#include "scenes/menus/menuFonts.h"
+#include "scenes/menus/menuWidgets.h"
+#include "settings/app_settings.h"
+
+namespace prizeDraw::detail {
+
+namespace {
+
+constexpr float kMiddleHeight = 580;
+constexpr float kFieldWidth = 500, kFieldHeight = 70, kFieldTextSize = 32;
+constexpr int kBlinks = 6;
+constexpr int64_t kBlinkEveryMs = 900, kBlinkFadeMs = 400;
+constexpr int64_t kStarDelayMs = 1000, kStarGrowMs = 500;
+constexpr float kStarScale = 0.85f;
+
+struct FieldSpec {
+    const char* key;
+    const char* hint;
+    float at;
+    bool email;
+};
+constexpr std::array<FieldSpec, 4> kFields{{
+    {"name", "الإسم الثلاثي", 340, false},
+    {"country", "الدولة", 440, false},
+    {"email", "بريد الكتروني", 540, true},
+    {"insta", "حسابك في الانستغرام", 710, true},
+}};
+
+std::string starsLine() {
+    return "عليك ان تجمع " + std::to_string(prizeRules::starsForPrize()) + " نجمة لتتمكن من الاشتراك";
+}
+
+void openInstagram() { Browser::openURL(comm_follow::getInstagramLink()); }
+
+std::string storedEntryId() {
+    nlohmann::json id = app_settings::get(app_settings::parseEntryId);
+    return id.is_string() ? id.get<std::string>() : "";
+}
+
+// What the dump tells of an answer.
+nlohmann::json sendResult(const std::string& kind, bool taken, bool success, const nlohmann::json& answer,
+                          const std::optional<prizeBackend::Outcome>& outcome) {
+    nlohmann::json j = {{"kind", kind}, {"state", taken ? "taken" : "failed"}, {"success", success}};
+    if (outcome) j["status"] = outcome->status;
+    if (answer.is_object()) {
+        for (const char* k : {"objectId", "error", "code"})
+            if (answer.contains(k)) j[k] = answer[k];
+    }
+    return j;
+}
+
+}  // namespace
+
+class Registration : public std::enable_shared_from_this<Registration> {
+public:
+    bool build(eng::Group& view, bool eligible);
+    void send();
+    void blink(const std::string& text);
+    nlohmann::json dump() const;
+    bool open() const {
+        auto c = card_.lock();
+        return c && c->state() != richDialog::Card::State::closing && c->state() != richDialog::Card::State::closed;
+    }
+
+private:
+    struct Field {
+        FieldSpec spec;
+        std::string value;
+        std::shared_ptr<eng::Text> shown;
+        void set(const std::string& v) {
+            value = v;
+            if (!shown) return;
+            shown->setText(v.empty() ? spec.hint : v);
+            shown->alpha = v.empty() ? 0.5f : 1;
+        }
+    };
+    prizeRules::Entry entry() const {
+        return {fields_[0].value, fields_[1].value, fields_[2].value, fields_[3].value};
+    }
+    void addStar(richDialog::Card& card, const eng::Text& heading);
+
+    bool eligible_ = false;
+    std::weak_ptr<richDialog::Card> card_;
+    std::array<Field, 4> fields_;
+    std::shared_ptr<eng::Text> heading_, message_, code_;
+    std::string lastMessage_;
+    int blinkRun_ = 0;
+    bool sent_ = false;
+};
+
+bool Registration::build(eng::Group& view, bool eligible) {
+    eligible_ = eligible;
+    auto self = shared_from_this();
+    richDialog::Options o;
+    o.parent = &view;
+    o.width = 0.9f * menuWidgets::screenWidth();
+    o.height = kMiddleHeight;
+    o.closeable = true;
+    o.dimmed = true;
+    auto card = richDialog::create(o);
+    if (!card) return false;
+    card->name = "prize.registration";
+    card_ = card;
+    const eng::Color blue = colors::toRGB(kBlue);
+
+    cardImage(*card, kLogo, 140);
+    heading_ = cardText(*card, eligible ? "مبـــــــروك" : "التفاصيل", 52, 245);
+    addStar(*card, *heading_);
+
+    prizeRules::Entry stored = prizeRules::storedEntry();
+    const std::array<std::string, 4> values{stored.name, stored.country, stored.email, stored.insta};
+    for (size_t i = 0; i < kFields.size(); ++i) {
+        Field& f = fields_[i];
+        f.spec = kFields[i];
+        auto box = card->add<eng::Rect>(kFieldWidth, kFieldHeight, 8);
+        box->name = std::string("prize.field.") + f.spec.key;
+        box->y = -card->overallHeight() / 2 + f.spec.at;
+        box->fill = {1, 1, 1, 0.85f};
+        f.shown = card->add<eng::Text>("", menuFonts::font(), kFieldTextSize);
+        f.shown->y = box->y;
+        f.shown->setColor(blue);
+        f.set(values[i]);
+    }
+
+    auto follow = cardText(*card, "تأكد أنك من متابعي وردانة @" + instagramAccount(), 30, 640);
+    follow->name = "prize.follow";
+    follow->onTap = [](const eng::TapEvent&) {
+        openInstagram();
+        return true;
+    };
+    code_ = cardText(*card, "رمز المشترك: " + prizeRules::subscriberCode(), 30, 795);
+    code_->setColor(colors::toRGB("#aa1ac1e3"));
+    message_ = cardText(*card, "", 30, 840);
+    message_->name = "prize.message";
+    message_->setColor(colors::toRGB("#ffd80027"));
+    message_->alpha = 0;
+    auto like = cardText(*card, "ولا تنسى أن تعمل لايك لبوست المسابقة هنا!", 30, 885, card->cardWidth());
+    like->name = "prize.like";
+    like->onTap = [](const eng::TapEvent&) {
+        openInstagram();
+        return true;
+    };
+    auto sendText = cardText(*card, "أرسل", 50, 0.9f * card->overallHeight());
+    sendText->name = "prize.send";
+    sendText->onTap = [self](const eng::TapEvent&) {
+        self->send();
+        return true;
+    };
+
+    if (!eligible) blink(starsLine());
+    state().registration = self;
+    // The card holds its dialog for as long as it is on screen.
+    card->onTouch = [self](const eng::TouchEvent&) { return true; };
+    return true;
+}
+
+void Registration::addStar(richDialog::Card& card, const eng::Text& heading) {
+    auto star = card.add<eng::Image>("res/ui/starFilled_huge.png");
+    star->name = "prize.star";
+    star->x = heading.x - heading.width() / 2 - 0.45f * star->width() * kStarScale;
+    star->y = heading.y - 20;
+    auto total = card.add<eng::Text>(std::to_string(levelStars::total()),
+                                     app_settings::getString(app_settings::numbersFont), 40);
+    total->name = "prize.stars";
+    total->setPosition(star->x, star->y);
+    auto& tr = eng::engine().transitions();
+    for (auto [o, scale] : {std::pair<eng::ObjectPtr, float>{star, kStarScale}, {total, 1.f}}) {
+        o->setScale(3);
+        o->alpha = 0;
+        eng::TweenProps p;
+        p.xScale = p.yScale = scale;
+        p.alpha = 1;
+        eng::TweenOptions to;
+        to.time = kStarGrowMs;
+        to.delay = kStarDelayMs;
+        tr.to(o, p, to);
+    }
+}
+
+void Registration::blink(const std::string& text) {
+    lastMessage_ = text;
+    message_->setText(text);
+    const int run = ++blinkRun_;
+    auto& e = eng::engine();
+    e.transitions().cancelObject(message_.get());
+    message_->alpha = 0;
+    std::weak_ptr<Registration> weak = weak_from_this();
+    for (int i = 0; i < kBlinks; ++i) {
+        e.timers().after(i * kBlinkEveryMs, [weak, run] {
+            auto self = weak.lock();
+            if (!self || self->blinkRun_ != run || !eng::hasEngine()) return;
+            auto msg = self->message_;
+            eng::TweenProps in;
+            in.alpha = 1;
+            eng::TweenOptions o;
+            o.time = kBlinkFadeMs;
+            o.easing = eng::easing::outQuad;
+            std::weak_ptr<eng::Text> wm = msg;
+            o.onComplete = [wm] {
+                auto m = wm.lock();
+                if (!m || !eng::hasEngine()) return;
+                eng::TweenProps out;
+                out.alpha = 0;
+                eng::TweenOptions oo;
+                oo.time = kBlinkFadeMs;
+                oo.easing = eng::easing::inQuad;
+                eng::engine().transitions().to(m, out, oo);
+            };
+            eng::engine().transitions().to(msg, in, o);
+        });
+    }
+}
+
+void Registration::send() {
+    if (sent_ || !open()) return;
+    const int stars = levelStars::total();
+    prizeRules::Entry e = entry();
+    nlohmann::json rec = prizeRules::record(e, prizeRules::subscriberCode(), stars);
+    prizeRules::storeRecord(rec);
+    if (!prizeRules::eligible(stars)) {
+        blink(starsLine());
+        return;
+    }
+    if (auto failed = prizeRules::failedField(e)) {
+        blink("أحد التفاصيل غير مكتمل أو فيه خلل:" + *failed);
+        return;
+    }
+    sent_ = true;
+    if (auto c = card_.lock()) c->clearDialog();
+    const std::string id = storedEntryId();
+    state().lastSend = {{"kind", id.empty() ? "create" : "update"}, {"state", "pending"}};
+    if (id.empty()) {
+        prizeBackend::create(rec, [](bool ok, const nlohmann::json& answer,
+                                     const std::optional<prizeBackend::Outcome>& outcome) {
+            auto created = prizeBackend::createdId(ok, answer, outcome);
+            state().lastSend = sendResult("create", created.has_value(), ok, answer, outcome);
+            if (!eng::hasEngine()) return;
+            if (!created) {
+                eng::logLine("prize: registration not taken " + answer.dump());
+                errorPopup();
+                return;
+            }
+            app_settings::set(app_settings::parseEntryId, *created);
+            app_settings::set(app_settings::showReg4Prize, false);
+            successCard();
+        });
+    } else {
+        prizeBackend::update(id, rec, [](bool ok, const nlohmann::json& answer,
+                                         const std::optional<prizeBackend::Outcome>& outcome) {
+            bool taken = prizeBackend::updated(ok, answer, outcome);
+            state().lastSend = sendResult("update", taken, ok, answer, outcome);
+            if (!eng::hasEngine()) return;
+            if (!taken) {
+                eng::logLine("prize: update not taken " + answer.dump());
+                errorPopup();
+                return;
+            }
+            notice("مبروك", "تم تعديل تفاصيلك للسحب, تابع صفحتنا " + instagramAccount() +
+                                " على الانستغرام لمعرفة نتيجة السحب.");
+        });
+    }
+}
+
+nlohmann::json Registration::dump() const {
+    nlohmann::json fields = nlohmann::json::array();
+    for (auto& f : fields_) fields.push_back({{"name", f.spec.key}, {"text", f.value}, {"hint", f.spec.hint}});
+    auto c = card_.lock();
+    return {{"eligible", eligible_},
+            {"heading", heading_ ? heading_->text() : ""},
+            {"fields", fields},
+            {"code", code_ ? code_->text() : ""},
+            {"message", {{"text", lastMessage_}, {"alpha", message_ ? message_->alpha : 0.f}}},
+            {"cardY", c ? c->y : 0.f}};
+}
+
+bool openRegistration(eng::Group& view, bool eligible) {
+    if (auto old = state().registration.lock(); old && old->open()) return false;
+    auto r = std::make_shared<Registration>();
+    return r->build(view, eligible);
+}
+
+nlohmann::json registrationDump() {
+    auto r = state().registration.lock();
+    return r && r->open() ? r->dump() : nlohmann::json(nullptr);
+}
+
+}  // namespace prizeDraw::detail

@@ -1,0 +1,244 @@
+// The prize draw without a backend: the registration checks, the subscriber code, the
+// announcement and its no-prize form, the information popup, and the one-time chances that a
+// dialog which did not come up must not spend.
+#include <regex>
+#include "menu_env.h"
+#include "platform/Sounds.h"
+#include "prize/prizeDraw.h"
+#include "prize/prizeRules.h"
+
+using menutest::MenuTest;
+
+namespace {
+
+// Day 5 of a Ramadan with the draw on since its first day.
+menutest::Launch drawOn() {
+    menutest::Launch r;
+    r.sets = {"ramadanStart=1 March 2025 00:00:01", "prizeShowDate3=1 March 2025 00:00:00"};
+    r.deviceTime = "2025-03-05 12:00:00";
+    return r;
+}
+
+std::vector<int> threeStarsEach(int days) { return std::vector<int>(size_t(days), 3); }
+
+}  // namespace
+
+TEST(PrizeRules, RegistrationChecks) {
+    const std::string three = "علي", four = "عليه";  // 6 and 8 bytes
+    struct Case {
+        const char* label;
+        prizeRules::Entry e;
+        const char* failed;  // null: passes
+    } cases[] = {
+        {"three Arabic letters are too short a name", {three, "مصر", "a@b.com", ""}, "الأسم"},
+        {"four Arabic letters pass", {four, "مصر", "a@b.com", ""}, nullptr},
+        {"seven Latin letters pass", {"Mohamed", "Egypt", "a@b.com", ""}, nullptr},
+        {"six Latin letters do not", {"Mohame", "Egypt", "a@b.com", ""}, "الأسم"},
+        {"an empty form fails on the name first", {"", "", "", ""}, "الأسم"},
+        {"a country of two bytes fails", {four, "EG", "a@b.com", ""}, "الدولة"},
+        {"a country of one Arabic letter fails", {four, "م", "a@b.com", ""}, "الدولة"},
+        {"a country of three bytes passes", {four, "UAE", "a@b.com", ""}, nullptr},
+        {"an e-mail of six bytes fails", {four, "مصر", "a@b.co", ""}, "الايميل"},
+        {"the country is checked before the e-mail", {four, "", "", ""}, "الدولة"},
+        {"no rule for the Instagram account", {four, "مصر", "a@b.com", "x"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        auto f = prizeRules::failedField(c.e);
+        if (c.failed) EXPECT_EQ(f.value_or("passed"), c.failed) << c.label;
+        else EXPECT_FALSE(f) << c.label << ": " << *f;
+    }
+}
+
+TEST(PrizeRules, TheRecordAndWhatIsStored) {
+    prizeRules::Entry e{"محمد علي", "مصر", "m@x.com", "m.ali"};
+    auto r = prizeRules::record(e, "abcdEFGH2905", 87);
+    EXPECT_EQ(r, (nlohmann::json{{"name", "محمد علي"}, {"country", "مصر"}, {"email", "m@x.com"},
+                                 {"insta", "m.ali"}, {"ID", "abcdEFGH2905"}, {"stars", 87}}));
+    auto back = prizeRules::entryOf(r);
+    EXPECT_EQ(back.name, e.name);
+    EXPECT_EQ(back.insta, e.insta);
+    // A damaged record gives empty fields, never a crash.
+    auto odd = prizeRules::entryOf(nlohmann::json{{"name", 5}, {"country", nullptr}});
+    EXPECT_EQ(odd.name, "");
+    EXPECT_EQ(prizeRules::entryOf(nlohmann::json("text")).email, "");
+}
+
+TEST_F(MenuTest, TheSubscriberCodeIsMadeOnceAndKept) {
+    start();
+    const std::regex form("[a-zA-Z0-9]{8}([0-9]+)[1-9]");
+    std::string code = prizeRules::subscriberCode();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(code, m, form)) << code;
+    int multiple = std::stoi(m[1].str());
+    EXPECT_EQ(multiple % 29, 0) << code;
+    EXPECT_GE(multiple / 29, 1);
+    EXPECT_LE(multiple / 29, 34);
+    EXPECT_EQ(prizeRules::subscriberCode(), code);
+    stop();
+    start();
+    EXPECT_EQ(prizeRules::subscriberCode(), code) << "across launches";
+    EXPECT_EQ(app_settings::getString(app_settings::userId), code);
+    // Codes drawn many times cover the whole range of the multiple and of the last digit.
+    std::set<int> ks, digits;
+    for (int i = 0; i < 3000; ++i) {
+        std::string c = prizeRules::makeSubscriberCode();
+        ASSERT_TRUE(std::regex_match(c, m, form)) << c;
+        ks.insert(std::stoi(m[1].str()) / 29);
+        digits.insert(c.back() - '0');
+    }
+    EXPECT_EQ(ks.size(), 34u);
+    EXPECT_EQ(digits.size(), 9u);
+}
+
+TEST_F(MenuTest, AStoredSubscriberCodeThatIsNoTextIsMadeAnew) {
+    setSettings({{"userId", 12345}});
+    start();
+    std::string code = prizeRules::subscriberCode();
+    EXPECT_EQ(code.size() >= 11, true) << code;
+    EXPECT_EQ(app_settings::getString(app_settings::userId), code);
+}
+
+// With nothing to show the announcement (no prize draw module), the welcome stays to come.
+TEST_F(MenuTest, AnAnnouncementThatDidNotComeKeepsTheWelcome) {
+    start(drawOn());
+    wait(3000);
+    EXPECT_TRUE(app_settings::getBool(app_settings::showWelcome));
+
+    stop();
+    start(drawOn());
+    prizeDraw::install();
+    wait(2100);
+    auto a = dump()["prize"]["announcement"];
+    ASSERT_TRUE(a.is_object());
+    EXPECT_FALSE(a["noPrize"].get<bool>());
+    EXPECT_EQ(a["nextText"], "رائع !");
+    EXPECT_TRUE(hasText("تسلّى...تعلّم...وإربح"));
+    EXPECT_NE(a["body"].get<std::string>().find("واجمع 90 نجمة"), std::string::npos);
+    EXPECT_NE(engine->scenes().currentScene()->view().find("prize.announcement"), nullptr);
+    EXPECT_FALSE(app_settings::getBool(app_settings::showWelcome));
+}
+
+TEST_F(MenuTest, TheNoPrizeNoticeHasItsOwnWords) {
+    menutest::Launch l;
+    l.sets = {"tellNoPrize2=true", "tellNoPrizeText2=لا جوائز هذه السنة"};
+    start(l);
+    prizeDraw::install();
+    wait(3000);
+    ASSERT_EQ(run("tapName mainMenu.noPrize"), "");
+    wait(700);
+    auto a = dump()["prize"]["announcement"];
+    ASSERT_TRUE(a.is_object());
+    EXPECT_TRUE(a["noPrize"].get<bool>());
+    EXPECT_EQ(a["nextText"], "موافق");
+    EXPECT_EQ(a["body"], "لا جوائز هذه السنة");
+    EXPECT_TRUE(hasText("تسلّى وتعلّم."));
+    auto card = std::dynamic_pointer_cast<eng::Group>(engine->scenes().currentScene()->view().find("prize.announcement"));
+    ASSERT_NE(card, nullptr);
+    for (auto& c : card->children()) {
+        auto img = std::dynamic_pointer_cast<eng::Image>(c);
+        EXPECT_FALSE(img && img->path() == "res/ui/smartphone.png") << "no smartphone without a prize";
+    }
+    // The details picture: no details link, so the maker's page chosen by the follow rule.
+    size_t opened = engine->services().record()["opened"].size();
+    ASSERT_EQ(run("tapName prize.details"), "");
+    ASSERT_EQ(engine->services().record()["opened"].size(), opened + 1);
+    // Closeable: Back takes it away, and the welcome was never due.
+    back();
+    wait(700);
+    EXPECT_TRUE(dump()["prize"]["announcement"].is_null());
+    EXPECT_EQ(scene(), "scene_main_menu");
+}
+
+// The showing's one follow-up goes to the congratulation when no registration came up.
+TEST_F(MenuTest, ARegistrationThatDidNotComeLeavesTheFollowUp) {
+    setStars(threeStarsEach(30));
+    start(drawOn());
+    toDays();
+    EXPECT_EQ(overlay(), "popup_starsCong");
+    EXPECT_EQ(app_settings::getInt(app_settings::starsShared), 5);
+
+    stop();
+    setSettings({{"showWelcome", false}});
+    start(drawOn());
+    prizeDraw::install();
+    engine->audio().clearPlayed();
+    toDays();
+    EXPECT_EQ(overlay(), "");
+    auto r = dump()["prize"]["registration"];
+    ASSERT_TRUE(r.is_object());
+    EXPECT_TRUE(r["eligible"].get<bool>());
+    EXPECT_EQ(r["heading"], "مبـــــــروك");
+    EXPECT_EQ(app_settings::getInt(app_settings::starsShared), 0) << "the congratulation is still to come";
+    auto p = played();
+    EXPECT_NE(std::find(p.begin(), p.end(), std::string(Sounds::kFolder) + Sounds::starsAchieve), p.end());
+}
+
+// 89 stars: the tile explains, and the dialog opened from there takes the details but sends nothing.
+TEST_F(MenuTest, WithoutEnoughStarsEverySendAsksForStars) {
+    auto stars = threeStarsEach(30);
+    stars[29] = 2;
+    setStars(stars);
+    setSettings({{"starsShared", 5}, {"showWelcome", false}});
+    start(drawOn());
+    prizeDraw::install();
+    toDays();
+    EXPECT_TRUE(dump()["prize"]["registration"].is_null()) << "not eligible: nothing by itself";
+    ASSERT_EQ(run("tapName days.prize"), "");
+    wait(400);
+    ASSERT_EQ(overlay(), "popup_scene");
+    auto pop = dump()["popup"];
+    EXPECT_EQ(pop["title"], "جائزة نسمة رمضــانية");
+    EXPECT_EQ(pop["text"], "لتدخل السحب على الجائزة\n1. حل جميع المراحل وإجمع 90 نجمة\n2. تابع صفحتنا على "
+                           "الانستغرام \n3. اعمل لايك لبوست المسابقة");
+    ASSERT_EQ(run("tapName positive"), "");
+    wait(300);
+    auto r = dump()["prize"]["registration"];
+    ASSERT_TRUE(r.is_object());
+    EXPECT_FALSE(r["eligible"].get<bool>());
+    EXPECT_EQ(r["heading"], "التفاصيل");
+    const std::string starsLine = "عليك ان تجمع 90 نجمة لتتمكن من الاشتراك";
+    EXPECT_EQ(r["message"]["text"], starsLine);
+    // Blinking: fully shown 400 ms after each start, gone again 400 ms later.
+    wait(200);
+    EXPECT_GT(dump()["prize"]["registration"]["message"]["alpha"].get<float>(), 0.5f);
+    wait(500);
+    EXPECT_LT(dump()["prize"]["registration"]["message"]["alpha"].get<float>(), 0.1f);
+    wait(6000);
+    EXPECT_EQ(dump()["prize"]["registration"]["message"]["alpha"].get<float>(), 0.f) << "six times only";
+
+    ASSERT_EQ(run("tapName prize.send"), "");
+    wait(200);
+    r = dump()["prize"]["registration"];
+    ASSERT_TRUE(r.is_object()) << "the dialog stays";
+    EXPECT_GT(r["message"]["alpha"].get<float>(), 0.f);
+    EXPECT_TRUE(dump()["prize"]["lastSend"].is_null()) << "nothing sent";
+    auto info = app_settings::get(app_settings::userInfo);
+    EXPECT_EQ(info["stars"], 89);
+    EXPECT_EQ(info["ID"], prizeRules::subscriberCode());
+}
+
+// Registered before: the prize tile warns that a new sending replaces the old one.
+TEST_F(MenuTest, ARegisteredPlayerIsWarnedBeforeTheDialog) {
+    setStars(threeStarsEach(30));
+    setSettings({{"starsShared", 5}, {"showWelcome", false}, {"showReg4Prize", false}, {"parseEntryId", "abc123"},
+                 {"userInfo", {{"name", "Mohamed Ali"}, {"country", "Egypt"}}}});
+    start(drawOn());
+    prizeDraw::install();
+    toDays();
+    EXPECT_TRUE(dump()["prize"]["registration"].is_null()) << "registered: nothing by itself";
+    ASSERT_EQ(run("tapName days.prize"), "");
+    wait(400);
+    ASSERT_EQ(dump()["popup"]["title"], "إنتبه !!");
+    ASSERT_EQ(run("tapName negative"), "");
+    wait(400);
+    EXPECT_TRUE(dump()["prize"]["registration"].is_null());
+    ASSERT_EQ(run("tapName days.prize"), "");
+    wait(400);
+    ASSERT_EQ(run("tapName positive"), "");
+    wait(300);
+    auto r = dump()["prize"]["registration"];
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["fields"][0]["text"], "Mohamed Ali") << "filled from what was stored";
+    EXPECT_EQ(r["fields"][1]["text"], "Egypt");
+    EXPECT_EQ(r["fields"][2]["text"], "");
+}
