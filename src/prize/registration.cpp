@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/timers.h"
+#include "engine/input/text_field.h"
 #include "model/levelStars.h"
 #include "platform/colors.h"
 #include "prize/prizeBackend.h"
@@ -22,6 +23,9 @@ namespace {
 
 constexpr float kMiddleHeight = 580;
 constexpr float kFieldWidth = 500, kFieldHeight = 70, kFieldTextSize = 32;
+constexpr size_t kFieldMaxChars = 40;  // about what the box shows at that size
+constexpr int64_t kMoveMs = 200;
+constexpr const char* kMoveTag = "prize.cardMove";
 constexpr int kBlinks = 6;
 constexpr int64_t kBlinkEveryMs = 900, kBlinkFadeMs = 400;
 constexpr int64_t kStarDelayMs = 1000, kStarGrowMs = 500;
@@ -79,22 +83,20 @@ public:
 private:
     struct Field {
         FieldSpec spec;
-        std::string value;
-        std::shared_ptr<eng::Text> shown;
-        void set(const std::string& v) {
-            value = v;
-            if (!shown) return;
-            shown->setText(v.empty() ? spec.hint : v);
-            shown->alpha = v.empty() ? 0.5f : 1;
-        }
+        std::shared_ptr<eng::TextField> input;
+        std::string value() const { return input ? input->text() : ""; }
     };
     prizeRules::Entry entry() const {
-        return {fields_[0].value, fields_[1].value, fields_[2].value, fields_[3].value};
+        return {fields_[0].value(), fields_[1].value(), fields_[2].value(), fields_[3].value()};
     }
+    void addFields(richDialog::Card& card);
+    // A field below the card's centre lifts the card while it is edited, by its distance below.
+    void moveCard(float up);
     void addStar(richDialog::Card& card, const eng::Text& heading);
 
     bool eligible_ = false;
     std::weak_ptr<richDialog::Card> card_;
+    float cardY_ = 0;  // where the card stands while no lower field is edited
     std::array<Field, 4> fields_;
     std::shared_ptr<eng::Text> heading_, message_, code_;
     std::string lastMessage_;
@@ -115,26 +117,12 @@ bool Registration::build(eng::Group& view, bool eligible) {
     if (!card) return false;
     card->name = "prize.registration";
     card_ = card;
-    const eng::Color blue = colors::toRGB(kBlue);
 
-    cardImage(*card, kLogo, 140);
+    cardImage(*card, kLogo, 140)->name = "prize.logo";
     heading_ = cardText(*card, eligible ? "مبـــــــروك" : "التفاصيل", 52, 245);
     addStar(*card, *heading_);
 
-    prizeRules::Entry stored = prizeRules::storedEntry();
-    const std::array<std::string, 4> values{stored.name, stored.country, stored.email, stored.insta};
-    for (size_t i = 0; i < kFields.size(); ++i) {
-        Field& f = fields_[i];
-        f.spec = kFields[i];
-        auto box = card->add<eng::Rect>(kFieldWidth, kFieldHeight, 8);
-        box->name = std::string("prize.field.") + f.spec.key;
-        box->y = -card->overallHeight() / 2 + f.spec.at;
-        box->fill = {1, 1, 1, 0.85f};
-        f.shown = card->add<eng::Text>("", menuFonts::font(), kFieldTextSize);
-        f.shown->y = box->y;
-        f.shown->setColor(blue);
-        f.set(values[i]);
-    }
+    addFields(*card);
 
     auto follow = cardText(*card, "تأكد أنك من متابعي وردانة @" + instagramAccount(), 30, 640);
     follow->name = "prize.follow";
@@ -166,6 +154,54 @@ bool Registration::build(eng::Group& view, bool eligible) {
     // The card holds its dialog for as long as it is on screen.
     card->onTouch = [self](const eng::TouchEvent&) { return true; };
     return true;
+}
+
+void Registration::addFields(richDialog::Card& card) {
+    cardY_ = card.y;
+    const eng::Color blue = colors::toRGB(kBlue);
+    prizeRules::Entry stored = prizeRules::storedEntry();
+    const std::array<std::string, 4> values{stored.name, stored.country, stored.email, stored.insta};
+    std::weak_ptr<Registration> weak = weak_from_this();
+    for (size_t i = 0; i < kFields.size(); ++i) {
+        Field& f = fields_[i];
+        f.spec = kFields[i];
+        auto input = std::make_shared<eng::TextField>(kFieldWidth, kFieldHeight, menuFonts::font(), kFieldTextSize);
+        card.insert(input);
+        input->name = std::string("prize.field.") + f.spec.key;
+        input->y = -card.overallHeight() / 2 + f.spec.at;
+        input->setHint(f.spec.hint);
+        input->setAlign(eng::text::Align::Center);
+        input->setTextColor(blue);
+        input->setHintColor({blue.r, blue.g, blue.b, 0.45f});
+        input->box().fill = {1, 1, 1, 0.85f};
+        input->keyboard = f.spec.email ? eng::KeyboardKind::Email : eng::KeyboardKind::Default;
+        input->returnKey = eng::ReturnKey::Next;
+        input->setMaxLength(kFieldMaxChars);
+        input->setText(values[i]);
+        const float below = std::max(0.f, input->y);
+        input->onBeganEditing = [weak, below](eng::TextField&) {
+            if (auto self = weak.lock()) self->moveCard(below);
+        };
+        input->onEndedEditing = [weak](eng::TextField&) {
+            if (auto self = weak.lock()) self->moveCard(0);
+        };
+        if (i > 0) fields_[i - 1].input->nextField = input;
+        f.input = input;
+    }
+}
+
+void Registration::moveCard(float up) {
+    auto card = card_.lock();
+    if (!card || !open() || !eng::hasEngine()) return;
+    auto& tr = eng::engine().transitions();
+    tr.cancelTag(kMoveTag);
+    eng::TweenProps p;
+    p.y = cardY_ - up;
+    eng::TweenOptions o;
+    o.time = kMoveMs;
+    o.easing = eng::easing::outQuad;
+    o.tag = kMoveTag;
+    tr.to(card, p, o);
 }
 
 void Registration::addStar(richDialog::Card& card, const eng::Text& heading) {
@@ -277,7 +313,7 @@ void Registration::send() {
 
 nlohmann::json Registration::dump() const {
     nlohmann::json fields = nlohmann::json::array();
-    for (auto& f : fields_) fields.push_back({{"name", f.spec.key}, {"text", f.value}, {"hint", f.spec.hint}});
+    for (auto& f : fields_) fields.push_back({{"name", f.spec.key}, {"text", f.value()}, {"hint", f.spec.hint}});
     auto c = card_.lock();
     return {{"eligible", eligible_},
             {"heading", heading_ ? heading_->text() : ""},

@@ -242,3 +242,58 @@ TEST_F(MenuTest, ARegisteredPlayerIsWarnedBeforeTheDialog) {
     EXPECT_EQ(r["fields"][1]["text"], "Egypt");
     EXPECT_EQ(r["fields"][2]["text"], "");
 }
+
+// The return key walks the fields in order; the Instagram field, below the card's centre,
+// lifts the card while it is edited; a touch on the card outside the fields ends editing.
+TEST_F(MenuTest, TheFieldsTakeTypingInOrderAndTheCardMakesRoom) {
+    setStars(threeStarsEach(30));
+    setSettings({{"starsShared", 5}, {"showWelcome", false}});
+    start(drawOn());
+    prizeDraw::install();
+    toDays();
+    wait(700);
+    const float restY = dump()["prize"]["registration"]["cardY"].get<float>();
+    auto focusedField = [&] {
+        nlohmann::json d = dump();
+        for (auto& f : d["textFields"])
+            if (f["focused"].get<bool>()) return f["name"].get<std::string>();
+        return std::string();
+    };
+    ASSERT_EQ(run("tapName prize.field.name"), "");
+    EXPECT_EQ(focusedField(), "prize.field.name");
+    for (auto [text, next] : {std::pair<const char*, const char*>{"محمد Ali", "prize.field.country"},
+                              {"مصر", "prize.field.email"},
+                              {"m@example.com", "prize.field.insta"}}) {
+        ASSERT_EQ(run(std::string("type ") + text), "");
+        ASSERT_EQ(run("key return"), "");
+        EXPECT_EQ(focusedField(), next);
+    }
+    wait(300);
+    auto r = dump()["prize"]["registration"];
+    auto* card = engine->scenes().currentScene()->view().find("prize.registration").get();
+    auto* insta = static_cast<eng::Group*>(card)->find("prize.field.insta").get();
+    ASSERT_GT(insta->y, 0.f);
+    EXPECT_NEAR(r["cardY"].get<float>(), restY - insta->y, 0.5f);
+    ASSERT_EQ(run("type m.ali"), "");
+    ASSERT_EQ(run("tapName prize.logo"), "");
+    wait(300);
+    EXPECT_EQ(focusedField(), "");
+    r = dump()["prize"]["registration"];
+    EXPECT_NEAR(r["cardY"].get<float>(), restY, 0.5f);
+    std::vector<std::string> typed;
+    for (auto& f : r["fields"]) typed.push_back(f["text"]);
+    EXPECT_EQ(typed, (std::vector<std::string>{"محمد Ali", "مصر", "m@example.com", "m.ali"}));
+
+    // A name too short: the reason blinks, nothing is sent, and what was typed is kept.
+    ASSERT_EQ(run("tapName prize.field.name"), "");
+    ASSERT_EQ(run("key selectall"), "");
+    ASSERT_EQ(run("type علي"), "");
+    ASSERT_EQ(run("tapName prize.send"), "");
+    wait(200);
+    r = dump()["prize"]["registration"];
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["message"]["text"], "أحد التفاصيل غير مكتمل أو فيه خلل:الأسم");
+    EXPECT_TRUE(dump()["prize"]["lastSend"].is_null());
+    EXPECT_EQ(app_settings::get(app_settings::userInfo)["name"], "علي");
+    EXPECT_EQ(app_settings::get(app_settings::userInfo)["email"], "m@example.com");
+}
