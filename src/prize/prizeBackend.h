@@ -1,8 +1,8 @@
 #pragma once
-#include <functional>
 #include <optional>
 #include <string>
 #include <nlohmann/json.hpp>
+#include "remote/parse_mod_wrapper.h"
 
 // The prize draw's records on the game's backend: class "Prize2", created once, then updated
 // under the object id the creation answered with.
@@ -10,21 +10,17 @@ namespace prizeBackend {
 
 inline constexpr const char* kClassName = "Prize2";
 
-// How the request ended, when an answer came.
-struct Outcome {
-    bool isError = false;
-    int status = 0;
-};
-// The success flag (false only when no answer came), the answer decoded from JSON (null when
-// it was not JSON) and the outcome (none without an answer).
-using Result = std::function<void(bool success, const nlohmann::json& answer, const std::optional<Outcome>& outcome)>;
+using Details = parse_mod_wrapper::Details;
+using Result = parse_mod_wrapper::ResultHandler;
 
 void create(const nlohmann::json& record, Result done);
 void update(const std::string& objectId, const nlohmann::json& record, Result done);
 
-// The creation's answer names the new object; a Parse error answer (code and error) does not.
-std::optional<std::string> createdId(bool success, const nlohmann::json& answer, const std::optional<Outcome>& outcome);
-// The update was taken: an answer without a Parse error.
-bool updated(bool success, const nlohmann::json& answer, const std::optional<Outcome>& outcome);
+// The creation's answer names the new object; a Parse error answer (code and error) does not,
+// nor does an answer that is no JSON.
+std::optional<std::string> createdId(bool success, const std::optional<nlohmann::json>& answer,
+                                     const std::optional<Details>& details);
+// The update was taken: a JSON answer without a Parse error.
+bool updated(bool success, const std::optional<nlohmann::json>& answer, const std::optional<Details>& details);
 
 }  // namespace prizeBackend

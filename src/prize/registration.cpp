@@ -56,15 +56,19 @@ std::string storedEntryId() {
 }
 
 // What the dump tells of an answer.
-nlohmann::json sendResult(const std::string& kind, bool taken, bool success, const nlohmann::json& answer,
-                          const std::optional<prizeBackend::Outcome>& outcome) {
+nlohmann::json sendResult(const std::string& kind, bool taken, bool success, const std::optional<nlohmann::json>& answer,
+                          const std::optional<prizeBackend::Details>& details) {
     nlohmann::json j = {{"kind", kind}, {"state", taken ? "taken" : "failed"}, {"success", success}};
-    if (outcome) j["status"] = outcome->status;
-    if (answer.is_object()) {
+    if (details) j["status"] = details->status;
+    if (answer && answer->is_object()) {
         for (const char* k : {"objectId", "error", "code"})
-            if (answer.contains(k)) j[k] = answer[k];
+            if (answer->contains(k)) j[k] = (*answer)[k];
     }
     return j;
+}
+
+std::string answerText(const std::optional<nlohmann::json>& answer) {
+    return answer ? answer->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "(no JSON)";
 }
 
 }  // namespace
@@ -280,13 +284,13 @@ void Registration::send() {
     const std::string id = storedEntryId();
     state().lastSend = {{"kind", id.empty() ? "create" : "update"}, {"state", "pending"}};
     if (id.empty()) {
-        prizeBackend::create(rec, [](bool ok, const nlohmann::json& answer,
-                                     const std::optional<prizeBackend::Outcome>& outcome) {
-            auto created = prizeBackend::createdId(ok, answer, outcome);
-            state().lastSend = sendResult("create", created.has_value(), ok, answer, outcome);
+        prizeBackend::create(rec, [](bool ok, const std::optional<nlohmann::json>& answer,
+                                     const std::optional<prizeBackend::Details>& details) {
+            auto created = prizeBackend::createdId(ok, answer, details);
+            state().lastSend = sendResult("create", created.has_value(), ok, answer, details);
             if (!eng::hasEngine()) return;
             if (!created) {
-                eng::logLine("prize: registration not taken " + answer.dump());
+                eng::logLine("prize: registration not taken " + answerText(answer));
                 errorPopup();
                 return;
             }
@@ -295,13 +299,13 @@ void Registration::send() {
             successCard();
         });
     } else {
-        prizeBackend::update(id, rec, [](bool ok, const nlohmann::json& answer,
-                                         const std::optional<prizeBackend::Outcome>& outcome) {
-            bool taken = prizeBackend::updated(ok, answer, outcome);
-            state().lastSend = sendResult("update", taken, ok, answer, outcome);
+        prizeBackend::update(id, rec, [](bool ok, const std::optional<nlohmann::json>& answer,
+                                         const std::optional<prizeBackend::Details>& details) {
+            bool taken = prizeBackend::updated(ok, answer, details);
+            state().lastSend = sendResult("update", taken, ok, answer, details);
             if (!eng::hasEngine()) return;
             if (!taken) {
-                eng::logLine("prize: update not taken " + answer.dump());
+                eng::logLine("prize: update not taken " + answerText(answer));
                 errorPopup();
                 return;
             }
