@@ -3,6 +3,8 @@
 // dialog which did not come up must not spend.
 #include <regex>
 #include "menu_env.h"
+#include "../support/local_http_server.h"
+#include "remote/parse_mod_wrapper.h"
 #include "platform/Sounds.h"
 #include "prize/prizeDraw.h"
 #include "prize/prizeRules.h"
@@ -296,4 +298,86 @@ TEST_F(MenuTest, TheFieldsTakeTypingInOrderAndTheCardMakesRoom) {
     EXPECT_TRUE(dump()["prize"]["lastSend"].is_null());
     EXPECT_EQ(app_settings::get(app_settings::userInfo)["name"], "علي");
     EXPECT_EQ(app_settings::get(app_settings::userInfo)["email"], "m@example.com");
+}
+
+// How the first sending's answer is judged: a Parse error answer and an answer that is no JSON
+// are failures that keep the player unregistered; an answer naming the new object registers.
+TEST_F(MenuTest, OnlyAnAnswerNamingTheNewRecordRegisters) {
+    std::vector<testsupport::Reply> replies = {
+        {400, {{"Content-Type", "application/json"}}, R"({"code":119,"error":"Permission denied"})"},
+        {201, {{"Content-Type", "text/html"}}, "<html>created</html>"},
+        {201, {{"Content-Type", "application/json"}}, R"({"objectId":"Zx81","createdAt":"2025-03-05T09:00:00.000Z"})"},
+    };
+    size_t next = 0;
+    std::mutex mu;
+    testsupport::LocalHttpServer server([&](const testsupport::ReceivedRequest&) {
+        std::lock_guard<std::mutex> lock(mu);
+        return replies[std::min(next++, replies.size() - 1)];
+    });
+    setStars(threeStarsEach(30));
+    setSettings({{"starsShared", 5}, {"showWelcome", false}});
+    start(drawOn());
+    parse_mod_wrapper::resetRun();
+    parse_mod_wrapper::init(server.url("/parse/"), "the-app", "the-rest-key");
+    prizeDraw::install();
+    auto answered = [&] {
+        for (int i = 0; i < 200 && dump()["prize"]["lastSend"].value("state", "") == "pending"; ++i) {
+            engine->http().waitAll(20);
+            wait(20);
+        }
+        wait(400);
+    };
+    auto fillAndSend = [&] {
+        for (auto [field, text] : {std::pair<const char*, const char*>{"name", "محمد علي"},
+                                   {"country", "مصر"},
+                                   {"email", "m@example.com"}}) {
+            ASSERT_EQ(run(std::string("tapName prize.field.") + field), "");
+            ASSERT_EQ(run("key selectall"), "");
+            ASSERT_EQ(run(std::string("type ") + text), "");
+        }
+        ASSERT_EQ(run("tapName prize.send"), "");
+        answered();
+    };
+    for (const char* what : {"a Parse error", "no JSON"}) {
+        if (std::string(what) == "a Parse error") toDays();
+        else ASSERT_EQ(run("tapName days.prize"), "");
+        wait(700);
+        ASSERT_TRUE(dump()["prize"]["registration"].is_object()) << what;
+        fillAndSend();
+        auto d = dump();
+        EXPECT_EQ(d["prize"]["lastSend"]["state"], "failed") << what;
+        EXPECT_EQ(d["popup"]["title"], "خطأ") << what;
+        EXPECT_EQ(d["popup"]["text"], "لم ينجح ارسال التفاصيل, تحقق من اتصالك بالانترنت وحاول لاحقاً");
+        EXPECT_TRUE(d["prize"]["parseEntryId"].is_null()) << what;
+        EXPECT_TRUE(d["prize"]["showReg4Prize"].get<bool>()) << what;
+        EXPECT_EQ(app_settings::get(app_settings::userInfo)["name"], "محمد علي") << what;
+        ASSERT_EQ(run("tapName positive"), "");
+        wait(400);
+    }
+    EXPECT_EQ(dump()["prize"]["lastSend"]["code"], nullptr);
+    ASSERT_EQ(run("tapName days.prize"), "");
+    wait(700);
+    auto fields = dump()["prize"]["registration"]["fields"];
+    EXPECT_EQ(fields[0]["text"], "محمد علي") << "refilled with what was typed";
+    EXPECT_EQ(fields[2]["text"], "m@example.com");
+    fillAndSend();
+    auto d = dump();
+    EXPECT_EQ(d["prize"]["lastSend"]["state"], "taken");
+    EXPECT_EQ(d["prize"]["parseEntryId"], "Zx81");
+    EXPECT_FALSE(d["prize"]["showReg4Prize"].get<bool>());
+    EXPECT_TRUE(d["prize"]["successCard"].get<bool>());
+    EXPECT_EQ(overlay(), "");
+
+    auto reqs = server.requests();
+    ASSERT_EQ(reqs.size(), 3u);
+    for (auto& r : reqs) {
+        EXPECT_EQ(r.method, "POST");
+        EXPECT_EQ(r.target, "/parse/classes/Prize2");
+        EXPECT_EQ(r.header("X-Parse-Application-Id").value_or(""), "the-app");
+        EXPECT_EQ(r.header("X-Parse-REST-API-Key").value_or(""), "the-rest-key");
+    }
+    auto body = nlohmann::json::parse(reqs[2].body, nullptr, false);
+    EXPECT_EQ(body, (nlohmann::json{{"name", "محمد علي"}, {"country", "مصر"}, {"email", "m@example.com"},
+                                    {"insta", ""}, {"ID", prizeRules::subscriberCode()}, {"stars", 90}}));
+    parse_mod_wrapper::resetRun();
 }
