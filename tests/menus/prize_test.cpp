@@ -298,6 +298,19 @@ TEST_F(MenuTest, TheFieldsTakeTypingInOrderAndTheCardMakesRoom) {
     EXPECT_TRUE(dump()["prize"]["lastSend"].is_null());
     EXPECT_EQ(app_settings::get(app_settings::userInfo)["name"], "علي");
     EXPECT_EQ(app_settings::get(app_settings::userInfo)["email"], "m@example.com");
+
+    // Both Instagram lines open the maker's account; Back closes the dialog.
+    auto opened = [&] { return engine->services().record()["opened"]; };
+    const size_t before = opened().size();
+    ASSERT_EQ(run("tapName prize.follow"), "");
+    ASSERT_EQ(run("tapName prize.like"), "");
+    ASSERT_EQ(opened().size(), before + 2);
+    EXPECT_EQ(opened()[before].dump(), opened()[before + 1].dump());
+    EXPECT_NE(opened()[before].dump().find("instagram"), std::string::npos) << opened()[before].dump();
+    back();
+    wait(700);
+    EXPECT_TRUE(dump()["prize"]["registration"].is_null());
+    EXPECT_EQ(scene(), "scene_levels");
 }
 
 // How the first sending's answer is judged: a Parse error answer and an answer that is no JSON
