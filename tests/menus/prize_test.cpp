@@ -120,6 +120,22 @@ TEST_F(MenuTest, AnAnnouncementThatDidNotComeKeepsTheWelcome) {
     EXPECT_FALSE(app_settings::getBool(app_settings::showWelcome));
 }
 
+// After Ramadan the announcement says that the prizes have been given.
+TEST_F(MenuTest, AfterRamadanTheAnnouncementLooksBack) {
+    menutest::Launch l = drawOn();
+    l.deviceTime = "2025-05-20 12:00:00";
+    setSettings({{"showWelcome", false}});
+    start(l);
+    prizeDraw::install();
+    wait(3000);
+    ASSERT_EQ(run("tapName mainMenu.prize"), "");
+    wait(700);
+    auto a = dump()["prize"]["announcement"];
+    ASSERT_TRUE(a.is_object());
+    EXPECT_EQ(a["body"].get<std::string>().rfind("خلال شهر رمضان كانت مسابقة رمضانية مع جوائز", 0), 0u) << a["body"];
+    EXPECT_EQ(a["nextText"], "رائع !");
+}
+
 TEST_F(MenuTest, TheNoPrizeNoticeHasItsOwnWords) {
     menutest::Launch l;
     l.sets = {"tellNoPrize2=true", "tellNoPrizeText2=لا جوائز هذه السنة"};
