@@ -11,6 +11,19 @@
 
 using menutest::MenuTest;
 
+// The announcement as the menu's button opens it, once the buttons are in.
+class PrizeMenuTest : public MenuTest {
+protected:
+    nlohmann::json announcedBy(const menutest::Launch& l, const std::string& button) {
+        start(l);
+        prizeDraw::install();
+        wait(3000);
+        if (run("tapName " + button) != "") return nullptr;
+        wait(700);
+        return dump()["prize"]["announcement"];
+    }
+};
+
 namespace {
 
 // Day 5 of a Ramadan with the draw on since its first day.
@@ -121,30 +134,20 @@ TEST_F(MenuTest, AnAnnouncementThatDidNotComeKeepsTheWelcome) {
 }
 
 // After Ramadan the announcement says that the prizes have been given.
-TEST_F(MenuTest, AfterRamadanTheAnnouncementLooksBack) {
+TEST_F(PrizeMenuTest, AfterRamadanTheAnnouncementLooksBack) {
     menutest::Launch l = drawOn();
     l.deviceTime = "2025-05-20 12:00:00";
     setSettings({{"showWelcome", false}});
-    start(l);
-    prizeDraw::install();
-    wait(3000);
-    ASSERT_EQ(run("tapName mainMenu.prize"), "");
-    wait(700);
-    auto a = dump()["prize"]["announcement"];
+    auto a = announcedBy(l, "mainMenu.prize");
     ASSERT_TRUE(a.is_object());
     EXPECT_EQ(a["body"].get<std::string>().rfind("خلال شهر رمضان كانت مسابقة رمضانية مع جوائز", 0), 0u) << a["body"];
     EXPECT_EQ(a["nextText"], "رائع !");
 }
 
-TEST_F(MenuTest, TheNoPrizeNoticeHasItsOwnWords) {
+TEST_F(PrizeMenuTest, TheNoPrizeNoticeHasItsOwnWords) {
     menutest::Launch l;
     l.sets = {"tellNoPrize2=true", "tellNoPrizeText2=لا جوائز هذه السنة"};
-    start(l);
-    prizeDraw::install();
-    wait(3000);
-    ASSERT_EQ(run("tapName mainMenu.noPrize"), "");
-    wait(700);
-    auto a = dump()["prize"]["announcement"];
+    auto a = announcedBy(l, "mainMenu.noPrize");
     ASSERT_TRUE(a.is_object());
     EXPECT_TRUE(a["noPrize"].get<bool>());
     EXPECT_EQ(a["nextText"], "موافق");
