@@ -57,7 +57,8 @@ std::vector<BoardPlan> defaultPlan(int boards = 30);
 struct BuildOptions {
     uint64_t seed = 1;
     int attempts = 150;            // randomised attempts per board, fewer once one is good enough
-    double secondsPerBoard = 10;   // a board that takes longer settles for its best attempt
+    double secondsPerBoard = 60;   // a board that takes longer settles for its best attempt (far beyond
+                                   // any real board, so that a loaded machine builds the same season)
     std::set<std::string> exclude; // answer keys (answerKey) the season must not ask
 };
 

@@ -30,27 +30,33 @@ TEST_F(SeasonTool, ExcludedSeasonSharesNoAnswerButTheTutorialWord) {
     std::string out = path("next.json");
     Result r = tool("season build '" + kBank + "' '" + out + "' --boards 6 --exclude '" + kShipped + "' --force");
     ASSERT_TRUE(std::filesystem::exists(out)) << r.out << r.err;
-    auto keyOf = [](std::string a) {
-        a.erase(std::remove(a.begin(), a.end(), ' '), a.end());
-        const std::string al = "ال";
-        return a.size() > al.size() + 2 && a.compare(0, al.size(), al) == 0 ? a.substr(al.size()) : a;
-    };
-    const json first = json::parse(slurp(kShipped)), next = json::parse(slurp(out));
-    std::set<std::string> shipped;
-    for (const auto& b : first["puzzles"])
-        for (const auto& c : b["clues"]) shipped.insert(keyOf(c["a"]));
+    const std::set<std::string> shipped = answerKeys(kShipped);
+    const json next = json::parse(slurp(out));
     int clues = 0;
     for (const auto& b : next["puzzles"])
         for (const auto& c : b["clues"]) {
             ++clues;
             if (c["a"] != "جوال") {
-                EXPECT_FALSE(shipped.count(keyOf(c["a"]))) << c["a"];
+                EXPECT_FALSE(shipped.count(answerKey(c["a"]))) << c["a"];
             }
         }
     EXPECT_GT(clues, 50);
     Result bad = tool("season build '" + kBank + "' '" + path("x.json") + "' --exclude '" + path("none.json") + "'");
     EXPECT_EQ(bad.code, 1);
     EXPECT_NE(bad.err.find("holds no boards"), std::string::npos) << bad.err;
+}
+
+TEST_F(SeasonTool, NextSeasonIsWhatTheBankBuildsAndSharesNoAnswer) {
+    std::string out = path("next.json");
+    Result r = tool("season build '" + kBank + "' '" + out + "' --exclude '" + kShipped + "' --seed " + kNextSeed);
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_TRUE(slurp(out) == slurp(kNext)) << "res/content/next/puzzles.json is not what the bank builds";
+    expectValid(kNext);
+    std::string shared;
+    const std::set<std::string> first = answerKeys(kShipped);
+    for (const auto& key : answerKeys(kNext))
+        if (first.count(key) && key != "جوال") shared += " " + key;
+    EXPECT_EQ(shared, "");
 }
 
 TEST_F(SeasonTool, BankWithoutTheTutorialWordBuildsNothing) {

@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <nlohmann/json.hpp>
@@ -16,12 +18,31 @@ using nlohmann::json;
 inline const std::string kSource = NASMA_SOURCE_DIR;
 inline const std::string kShipped = kSource + "/res/content/puzzles.json";
 inline const std::string kBank = kSource + "/tools/season/bank.json";
+// The candidate season for the next Ramadan and the seed it is built with.
+inline const std::string kNext = kSource + "/res/content/next/puzzles.json";
+inline const char* const kNextSeed = "1";
 
 inline std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// An answer as a season counts it: without spaces and without a leading "ال".
+inline std::string answerKey(std::string a) {
+    a.erase(std::remove(a.begin(), a.end(), ' '), a.end());
+    const std::string al = "ال";
+    return a.size() > al.size() + 2 && a.compare(0, al.size(), al) == 0 ? a.substr(al.size()) : a;
+}
+
+// The answers a season file asks, by key.
+inline std::set<std::string> answerKeys(const std::string& file) {
+    std::set<std::string> keys;
+    const json season = json::parse(slurp(file));
+    for (const auto& b : season["puzzles"])
+        for (const auto& c : b["clues"]) keys.insert(answerKey(c["a"]));
+    return keys;
 }
 
 class SeasonTool : public ::testing::Test {
