@@ -1,5 +1,7 @@
 #include "app/app_main.h"
+#include <getopt.h>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include "app/demo_scene.h"
 #include "app/sceneRegistry.h"
@@ -15,125 +17,174 @@
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/suggest.h"
+#include "engine/core/version.h"
 #include "engine/device/device_profile.h"
 #include "engine/scene/scene_manager.h"
 
 namespace app {
 
-std::string usageText() {
-    std::string s =
-        "usage: nasma [options]\n"
-        "  --device NAME        the simulated device (see --list-devices); default iphone8\n"
-        "  --docs DIR           documents directory (default: $XDG_DATA_HOME/nasma)\n"
-        "  --headless           no window; draw offscreen\n"
-        "  --virtual-time       time moves only through script steps\n"
-        "  --script FILE        run automation steps from FILE, '-' for standard input\n"
-        "  --set NAME=JSON      a remote configuration value (repeatable)\n"
-        "  --time-url URL       the network time source; 'device' takes the device clock\n"
-        "  --device-time \"YYYY-MM-DD HH:MM:SS\"  start the device clock at that local time\n"
-        "  --window-scale F     desktop window size over device pixels\n"
-        "  --seed N             repeatable randomness (trays, fly-ins, picks)\n"
-        "  --launch-notification JSON  start as if opened from a notification {\"type\",\"custom\"}\n"
-        "  --ads FILE           the simulated ad networks' fill and delays (default res/ads.json)\n"
-        "  --play-services N    the Google Play services version (default: the device's)\n"
-        "  --parse-url URL      the Parse backend (its REST key from $NASMA_PARSE_REST_KEY)\n"
-        "  --parse-app-id ID    the Parse application id\n"
-        "  --demo               the engine demo scene\n"
-        "  --verbose            debug lines on standard error too\n"
-        "  --quiet              only errors on standard error\n"
-        "  --list-devices       the device profiles\n"
-        "script steps:\n";
-    return s + eng::Automation::instance().usage();
+namespace {
+
+// One option of the command line: its name, the value it takes ("" for none), its help line and
+// what it does to the options (an error message, or "" when the value is good).
+struct OptionSpec {
+    const char* name;
+    const char* value;
+    const char* help;
+    std::function<std::string(AppOptions&, const std::string&)> apply;
+};
+
+std::string parseWindowScale(AppOptions& o, const std::string& v) {
+    // No window at all, or one larger than eight times the device, is a typing mistake.
+    float f = 0;
+    size_t used = 0;
+    try { f = std::stof(v, &used); } catch (...) { used = 0; }
+    if (used == 0 || used != v.size() || !(f >= 0.05f && f <= 8.f)) return "--window-scale takes a number from 0.05 to 8";
+    o.windowScale = f;
+    return "";
 }
 
-bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error, bool& help) {
-    help = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& dst) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            dst = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") help = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--virtual-time") o.virtualTime = true;
-        else if (a == "--demo") o.demo = true;
-        else if (a == "--verbose") o.verbosity = 1;
-        else if (a == "--quiet") o.verbosity = -1;
-        else if (a == "--device") { if (!value(o.device)) return false; }
-        else if (a == "--docs") { if (!value(o.docsDir)) return false; }
-        else if (a == "--script") { if (!value(o.script)) return false; }
-        else if (a == "--time-url") { if (!value(o.timeUrl)) return false; }
-        else if (a == "--device-time") { if (!value(o.deviceTime)) return false; }
-        else if (a == "--ads") { if (!value(o.adsFile)) return false; }
-        else if (a == "--parse-url") { if (!value(o.parseUrl)) return false; }
-        else if (a == "--parse-app-id") { if (!value(o.parseAppId)) return false; }
-        else if (a == "--play-services") {
-            if (!value(v)) return false;
-            size_t used = 0;
-            long long n = -1;
-            try { n = std::stoll(v, &used); } catch (...) { used = 0; }
-            if (used != v.size() || n < 0 || n > 999999999) {
-                error = "--play-services takes a whole number from 0 to 999999999";
-                return false;
-            }
-            o.playServices = n;
-        }
-        else if (a == "--launch-notification") {
-            if (!value(v)) return false;
-            o.launchNotification = nlohmann::json::parse(v, nullptr, false);
-            if (!o.launchNotification.is_object()) {
-                error = "--launch-notification takes a JSON object, e.g. {\"type\":\"local\",\"custom\":{}}";
-                return false;
-            }
-        } else if (a == "--set") {
-            if (!value(v)) return false;
-            if (v.find('=') == std::string::npos || v.front() == '=') {
-                error = "--set takes NAME=JSON";
-                return false;
-            }
-            o.sets.push_back(v);
-        } else if (a == "--window-scale") {
-            if (!value(v)) return false;
-            // A window larger than eight times the device, or none at all, is a typing mistake.
-            float f = 0;
-            size_t used = 0;
-            try { f = std::stof(v, &used); } catch (...) { used = 0; }
-            if (used != v.size() || !(f >= 0.05f && f <= 8.f)) {
-                error = "--window-scale takes a number from 0.05 to 8";
-                return false;
-            }
-            o.windowScale = f;
-        } else if (a == "--seed") {
-            if (!value(v)) return false;
-            try {
-                size_t used = 0;
-                unsigned long long n = std::stoull(v, &used);
-                if (used != v.size() || v.front() == '-' || n > 0xffffffffull) throw std::out_of_range(v);
-                o.seed = static_cast<std::uint32_t>(n);
-            } catch (...) {
-                error = "--seed takes a whole number from 0 to 4294967295";
-                return false;
-            }
-        } else if (a == "--list-devices") {
-            for (auto& p : eng::deviceProfiles())
-                std::cout << p.name << "  " << p.platform << " " << p.model << " " << p.pixelWidth << "x"
-                          << p.pixelHeight << " " << p.displayInchesHigh << "in" << (p.simulator ? " simulator" : "")
-                          << "\n";
-            help = true;
-            error = "";
-            return true;
-        } else {
-            error = "unknown option " + a;
+std::string parseSeed(AppOptions& o, const std::string& v) {
+    try {
+        size_t used = 0;
+        unsigned long long n = std::stoull(v, &used);
+        if (used != v.size() || v.front() == '-' || n > 0xffffffffull) throw std::out_of_range(v);
+        o.seed = static_cast<std::uint32_t>(n);
+        return "";
+    } catch (...) {
+        return "--seed takes a whole number from 0 to 4294967295";
+    }
+}
+
+std::string parsePlayServices(AppOptions& o, const std::string& v) {
+    size_t used = 0;
+    long long n = -1;
+    try { n = std::stoll(v, &used); } catch (...) { used = 0; }
+    if (used == 0 || used != v.size() || n < 0 || n > 999999999)
+        return "--play-services takes a whole number from 0 to 999999999";
+    o.playServices = n;
+    return "";
+}
+
+const std::vector<OptionSpec>& optionSpecs() {
+    auto set = [](std::string AppOptions::*field) {
+        return [field](AppOptions& o, const std::string& v) { o.*field = v; return std::string(); };
+    };
+    auto flag = [](bool AppOptions::*field) {
+        return [field](AppOptions& o, const std::string&) { o.*field = true; return std::string(); };
+    };
+    static const std::vector<OptionSpec> specs = {
+        {"device", "NAME", "the simulated device (see --list-devices); default iphone8", set(&AppOptions::device)},
+        {"docs", "DIR", "documents directory (default: $XDG_DATA_HOME/nasma)", set(&AppOptions::docsDir)},
+        {"res", "DIR", "the game's resources (default: $NASMA_RES, else found beside the program)",
+         set(&AppOptions::resDir)},
+        {"headless", "", "no window; draw offscreen", flag(&AppOptions::headless)},
+        {"virtual-time", "", "time moves only through script steps", flag(&AppOptions::virtualTime)},
+        {"script", "FILE", "run automation steps from FILE, '-' for standard input", set(&AppOptions::script)},
+        {"set", "NAME=JSON", "a remote configuration value (repeatable)",
+         [](AppOptions& o, const std::string& v) {
+             if (v.find('=') == std::string::npos || v.front() == '=') return std::string("--set takes NAME=JSON");
+             o.sets.push_back(v);
+             return std::string();
+         }},
+        {"time-url", "URL", "the network time source; 'device' takes the device clock", set(&AppOptions::timeUrl)},
+        {"device-time", "\"YYYY-MM-DD HH:MM:SS\"", "start the device clock at that local time",
+         set(&AppOptions::deviceTime)},
+        {"window-scale", "F", "desktop window size over device pixels", parseWindowScale},
+        {"seed", "N", "repeatable randomness (trays, fly-ins, picks)", parseSeed},
+        {"launch-notification", "JSON", "start as if opened from a notification {\"type\",\"custom\"}",
+         [](AppOptions& o, const std::string& v) {
+             o.launchNotification = nlohmann::json::parse(v, nullptr, false);
+             if (!o.launchNotification.is_object())
+                 return std::string("--launch-notification takes a JSON object, e.g. {\"type\":\"local\",\"custom\":{}}");
+             return std::string();
+         }},
+        {"ads", "FILE", "the simulated ad networks' fill and delays (default res/ads.json)", set(&AppOptions::adsFile)},
+        {"play-services", "N", "the Google Play services version (default: the device's)", parsePlayServices},
+        {"parse-url", "URL", "the Parse backend (its REST key from $NASMA_PARSE_REST_KEY)", set(&AppOptions::parseUrl)},
+        {"parse-app-id", "ID", "the Parse application id", set(&AppOptions::parseAppId)},
+        {"demo", "", "the engine demo scene", flag(&AppOptions::demo)},
+        {"verbose", "", "debug lines on standard error too",
+         [](AppOptions& o, const std::string&) { o.verbosity = 1; return std::string(); }},
+        {"quiet", "", "only errors on standard error",
+         [](AppOptions& o, const std::string&) { o.verbosity = -1; return std::string(); }},
+        {"list-devices", "", "the device profiles", flag(&AppOptions::listDevices)},
+        {"version", "", "the game's version", flag(&AppOptions::version)},
+        {"help", "", "this text", flag(&AppOptions::help)},
+    };
+    return specs;
+}
+
+}  // namespace
+
+std::string usageText() {
+    std::string s = "usage: nasma [options]\n";
+    for (const auto& o : optionSpecs()) {
+        std::string left = std::string("  --") + o.name + (*o.value ? std::string(" ") + o.value : "");
+        s += left + (left.size() < 23 ? std::string(23 - left.size(), ' ') : " ") + o.help + "\n";
+    }
+    s += "options take their value as --opt VALUE or --opt=VALUE; -- ends the options\n";
+    return s + "script steps:\n" + eng::Automation::instance().usage();
+}
+
+bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
+    const auto& specs = optionSpecs();
+    std::vector<option> longopts;
+    for (size_t i = 0; i < specs.size(); ++i)
+        longopts.push_back({specs[i].name, *specs[i].value ? required_argument : no_argument, nullptr, int(256 + i)});
+    longopts.push_back({nullptr, 0, nullptr, 0});
+    std::vector<std::string> owned{"nasma"};
+    owned.insert(owned.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : owned) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // getopt keeps its place in globals: start afresh, and say nothing ourselves.
+    optind = 0;
+    opterr = 0;
+    auto nameOf = [&](int val) { return std::string("--") + specs[size_t(val - 256)].name; };
+    for (;;) {
+        int c = getopt_long(int(owned.size()), argv.data(), "+:h", longopts.data(), nullptr);
+        if (c == -1) break;
+        if (c == 'h') {
+            o.help = true;
+        } else if (c == ':') {
+            error = (optopt >= 256 ? nameOf(optopt) : std::string("-") + char(optopt)) + " needs a value";
             return false;
+        } else if (c == '?') {
+            if (optopt >= 256) {
+                error = nameOf(optopt) + " takes no value";
+                return false;
+            }
+            std::string bad = argv[optind - 1];
+            std::string typed = bad.substr(0, bad.find('='));
+            std::vector<std::string> names, starting;
+            for (const auto& s : specs) {
+                names.push_back(std::string("--") + s.name);
+                if (typed.size() > 2 && names.back().rfind(typed, 0) == 0) starting.push_back(names.back());
+            }
+            if (starting.size() > 1) {
+                error = "option " + typed + " is ambiguous:";
+                for (const auto& n : starting) error += " " + n;
+            } else {
+                error = "unknown option " + bad;
+                if (std::string near = eng::closestName(typed, names); !near.empty())
+                    error += " (did you mean " + near + "?)";
+            }
+            return false;
+        } else {
+            const auto& spec = specs[size_t(c - 256)];
+            if (std::string e = spec.apply(o, optarg ? optarg : ""); !e.empty()) {
+                error = e;
+                return false;
+            }
         }
     }
-    if (!eng::findDeviceProfile(o.device)) {
+    if (optind < int(owned.size())) {
+        error = std::string("unexpected argument ") + argv[optind] + " (options start with --)";
+        return false;
+    }
+    if (!o.help && !o.version && !o.listDevices && !eng::findDeviceProfile(o.device)) {
         error = "unknown device " + o.device + " (see --list-devices)";
         return false;
     }
@@ -157,13 +208,22 @@ int runApp(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     AppOptions o;
     std::string err;
-    bool help = false;
-    if (!parseOptions(args, o, err, help)) {
-        std::cerr << "nasma: " << err << "\n" << usageText();
+    if (!parseOptions(args, o, err)) {
+        std::cerr << "nasma: " << err << "\nTry 'nasma --help' for the options.\n";
         return 2;
     }
-    if (help) {
-        if (std::find(args.begin(), args.end(), "--list-devices") == args.end()) std::cout << usageText();
+    if (o.help) {
+        std::cout << usageText();
+        return 0;
+    }
+    if (o.version) {
+        std::cout << "nasma " << eng::kAppVersion << "\n";
+        return 0;
+    }
+    if (o.listDevices) {
+        for (auto& p : eng::deviceProfiles())
+            std::cout << p.name << "  " << p.platform << " " << p.model << " " << p.pixelWidth << "x" << p.pixelHeight
+                      << " " << p.displayInchesHigh << "in" << (p.simulator ? " simulator" : "") << "\n";
         return 0;
     }
 
@@ -175,6 +235,7 @@ int runApp(int argc, char** argv) {
     eo.virtualTime = o.virtualTime;
     eo.device = o.device;
     eo.docsDir = o.docsDir;
+    eo.resDir = o.resDir;
     eo.argv0 = argv[0];
     eo.windowScale = o.windowScale;
     eo.fps = config::fps;

@@ -25,10 +25,13 @@ struct AppOptions {
     std::string adsFile;  // the simulated ad networks' behaviour; empty: res/ads.json
     std::optional<long long> playServices;  // Google Play services version; else the device's
     std::string parseUrl, parseAppId;       // the backend instead of the build settings'
+    std::string resDir;   // empty: NASMA_RES, else found beside the program
+    bool help = false, version = false, listDevices = false;  // print and stop
 };
 
-// Parses the command line; on a bad option returns false with the reason in `error`.
-bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error, bool& help);
+// Parses the command line (getopt_long: --opt VALUE, --opt=VALUE, -- ends the options); on a bad
+// option returns false with a one-line reason in `error`.
+bool parseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
 std::string usageText();
 int runApp(int argc, char** argv);
 

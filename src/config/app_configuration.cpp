@@ -5,6 +5,8 @@
 #include "settings/app_settings.h"
 #include "storage/json_value.h"
 #include "engine/core/log.h"
+#include "engine/core/suggest.h"
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <unordered_map>
@@ -194,9 +196,17 @@ std::vector<std::string> setCommandLineValues(const std::vector<std::string>& as
             errors.push_back("--set " + a + ": expected REMOTE_NAME=JSON");
             continue;
         }
+        std::string name = a.substr(0, eq);
+        std::vector<std::string> names;
+        for (Key k : allKeys) names.emplace_back(k.remote);
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            std::string near = eng::closestName(name, names);
+            eng::logWarning("configuration", "--set " + name + " is not a configuration parameter" +
+                                                 (near.empty() ? "" : " (did you mean " + near + "?)"));
+        }
         std::string text = a.substr(eq + 1);
         json v = json::parse(text, nullptr, false);
-        state().commandLine[a.substr(0, eq)] = v.is_discarded() ? json(text) : v;
+        state().commandLine[name] = v.is_discarded() ? json(text) : v;
     }
     return errors;
 }

@@ -88,6 +88,19 @@ inline constexpr Key parseUrl{"parseUrl"};
 inline constexpr Key parseAppId{"parseAppId"};
 inline constexpr Key parseRestKey{"parseRestKey"};
 
+// Every key above: what a "--set" name is checked against.
+inline constexpr Key allKeys[] = {
+    hintRevealCostKey, hintRemoveCostKey, hintRemoveCountKey, camInitOpen, levelCompletedGift,
+    dailyGiftEnabled, videoNetworks, interstitialNetworks, bannerNetworks, maddict_enabled, madFailLimit,
+    madLowFreq, adsFsSpanSec, adsFsSpanSecP1Arr, adsFsResumeSpanSec, adsFreshSec, adsFsReviewDate3,
+    adsFsReviewDate4, noBannerInShort, bannerLimitH, adBannerList, blackScreenWAtime, wardanaAdsText,
+    wardanaAdsText2, ramadanStart, ramadanHourShift, ramadanDays, playMode, prizeShowDate, tellNoPrize,
+    tellNoPrizeText, starsForPrize, prizeDetailsLink, appAndroidLinkKey, appIphoneLinkKey, appPageLinkKey,
+    appRatingPageKey, developerPageURL, shareHashTags, followUsLinks, logoLink, promoUpdates, promoContent,
+    promoLink, promoShowHeader, promoType, promoLevelLimit, usedLogo, privacyText, privacyUrl, extraInfoVer,
+    extraInfoLink, farseLink, configSrc, sessionLength, debugKey, allOpen,
+};
+
 // A configuration text meaning none or switched off (links, lists, dates).
 inline constexpr const char* kNone = "xxx";
 
@@ -131,7 +144,7 @@ std::string getString(Key key);
 
 // Values given on the simulator's command line ("--set REMOTE_NAME=JSON"); they act as the
 // active source's values. A value that is not JSON is taken as a text. Returns one message
-// per assignment that has no name.
+// per assignment that has no name; a name that is no key is taken but warned about.
 std::vector<std::string> setCommandLineValues(const std::vector<std::string>& assignments);
 void clearCommandLineValues();
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "engine/core/version.h"
 
 namespace eng { struct DeviceProfile; }
 
@@ -19,7 +20,7 @@ ContentSize contentSize(const eng::DeviceProfile& profile);
 
 inline constexpr int fps = 30;
 inline constexpr const char* scale = "letterbox";
-inline constexpr const char* version = "2.1";
+inline constexpr const char* version = eng::kAppVersion;
 inline constexpr const char* mode = "release";
 
 // The app's package identifier (res/settings.json "packageId").

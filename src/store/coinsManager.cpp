@@ -39,7 +39,7 @@ void write(int balance, bool noWrite = false) {
     g_store->set(kKey2, masked(balance, kMask2), noWrite);
 }
 
-int read() {
+int read(bool storeGrant = true) {
     auto a = unmask(*g_store, kKey1, kMask1), b = unmask(*g_store, kKey2, kMask2);
     if (!a || !b || *a != *b) return 0;
     if (*a < 0 || *a > kMaxCoins) {
@@ -48,7 +48,7 @@ int read() {
         return std::clamp(*a, 0, kMaxCoins);
     }
     if (*a == 0 && app_settings::getBool(app_settings::firstOpen)) {
-        write(kWelcomeGrant);
+        if (storeGrant) write(kWelcomeGrant);
         return kWelcomeGrant;
     }
     return *a;
@@ -79,6 +79,8 @@ bool holds(const nlohmann::json& l, const std::string& transaction) {
 }  // namespace
 
 int coins() { return read(); }
+
+int peekCoins() { return read(false); }
 
 void update(int change) {
     int old = read();

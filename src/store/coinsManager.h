@@ -14,6 +14,8 @@ inline constexpr const char* kEventCoinsChanged = "OnCoinsChanged";  // {change,
 
 // The current balance. The first read on a fresh install stores the welcome grant.
 int coins();
+// The balance coins() would give, written nowhere (support's look at a player's files).
+int peekCoins();
 // Adds a signed change, stores the new total (held between 0 and kMaxCoins), announces it and,
 // for a gain, plays the reward sound.
 void update(int change);

@@ -24,8 +24,9 @@ bool parseBalance(const std::string& s, int& out) {
 }
 
 int run(std::vector<std::string>& args, tool::Io& io) {
+    if (!tool::endOptions(args, io)) return tool::kUsage;
     if (args.size() == 1 && args[0] == "show") {
-        io.out << coinsManager::coins() << "\n";
+        io.out << coinsManager::peekCoins() << "\n";
         return tool::kOk;
     }
     int target = 0;
@@ -35,7 +36,11 @@ int run(std::vector<std::string>& args, tool::Io& io) {
         io.out << coinsManager::coins() << "\n";
         return tool::kOk;
     }
-    io.err << kUsage;
+    if (args.size() == 2 && args[0] == "set")
+        io.err << "nasma-tool coins: the balance is a whole number from 0 to " << coinsManager::kMaxCoins << ", not "
+               << args[1] << "\n";
+    else
+        io.err << kUsage;
     return tool::kUsage;
 }
 

@@ -20,16 +20,18 @@ int check(const std::string& path, const std::optional<std::string>& bankPath, t
     if (bankPath)
         for (const auto& p : bankProblems) io.err << p << "\n";
     for (auto& p : contentRules::checkEditorial(table, bank.lexicon)) problems.push_back(std::move(p));
-    for (const auto& p : problems) io.out << contentTable::describe(p) << "\n";
+    // Problems are the errors; the summary is the command's output.
+    for (const auto& p : problems) io.err << contentTable::describe(p) << "\n";
     size_t clues = 0;
     for (const auto& b : table.boards) clues += b.clues.size();
-    io.err << path << ": " << table.boards.size() << " boards, " << clues << " clues, " << problems.size()
+    io.out << path << ": " << table.boards.size() << " boards, " << clues << " clues, " << problems.size()
            << (problems.size() == 1 ? " problem" : " problems") << "\n";
     return problems.empty() ? tool::kOk : tool::kFailed;
 }
 
 int run(std::vector<std::string>& args, tool::Io& io) {
     auto bank = tool::takeOption(args, "--bank");
+    if (!tool::endOptions(args, io)) return tool::kUsage;
     if (args.size() != 2 || args[0] != "check") {
         io.err << kUsage;
         return tool::kUsage;

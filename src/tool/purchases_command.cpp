@@ -20,6 +20,7 @@ std::string utc(long long ms) {
 }
 
 int run(std::vector<std::string>& args, tool::Io& io) {
+    if (!tool::endOptions(args, io)) return tool::kUsage;
     if (args.size() != 1 || args[0] != "show") {
         io.err << kUsage;
         return tool::kUsage;

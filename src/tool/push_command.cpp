@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kUsage = "usage: nasma-tool push [--docs DIR] TEXT [JSON]\n";
 
 int run(std::vector<std::string>& args, tool::Io& io) {
+    if (!tool::endOptions(args, io)) return tool::kUsage;
     if (args.empty() || args.size() > 2) {
         io.err << kUsage;
         return tool::kUsage;

@@ -7,6 +7,7 @@
 namespace {
 
 int run(std::vector<std::string>& args, tool::Io& io) {
+    if (!tool::endOptions(args, io)) return tool::kUsage;
     if (args.size() != 1 || (args[0] != "encode" && args[0] != "decode")) {
         io.err << "usage: nasma-tool scramble encode|decode < input > output\n";
         return tool::kUsage;

@@ -34,6 +34,7 @@ void printShares(const contentTable::Table& table, std::ostream& out) {
 
 int check(std::vector<std::string>& args, tool::Io& io) {
     auto bankPath = tool::takeOption(args, "--bank");
+    if (!tool::endOptions(args, io)) return tool::kUsage;
     if (args.size() != 1) {
         io.err << kUsage;
         return tool::kUsage;
@@ -51,16 +52,16 @@ int check(std::vector<std::string>& args, tool::Io& io) {
     for (const auto& p : problems) lines.push_back(contentTable::describe(p));
     for (auto& s : season::seasonProblems(table, bank)) lines.push_back(std::move(s));
     if (table.boards.empty()) lines.push_back(path + ": no boards");
-    for (const auto& l : lines) io.out << l << "\n";
-    printShares(table, io.err);
-    if (!bank.clues.empty()) season::printDifficulty(season::difficulty(table, bank), io.err);
+    for (const auto& l : lines) io.err << l << "\n";
+    printShares(table, io.out);
+    if (!bank.clues.empty()) season::printDifficulty(season::difficulty(table, bank), io.out);
     std::map<std::string, int> formulas;
     for (const auto& b : table.boards)
         for (const auto& r : b.clues)
             if (const char* f = season::formulaOf(r.q)) formulas[f]++;
-    io.err << "formulas:";
-    for (const char* f : season::kFormulas) io.err << " \"" << f << "\" " << formulas[f];
-    io.err << "\n";
+    io.out << "formulas:";
+    for (const char* f : season::kFormulas) io.out << " \"" << f << "\" " << formulas[f];
+    io.out << "\n";
     return lines.empty() ? tool::kOk : tool::kFailed;
 }
 
@@ -69,6 +70,7 @@ int build(std::vector<std::string>& args, tool::Io& io) {
     auto boards = tool::takeOption(args, "--boards");
     auto exclude = tool::takeOption(args, "--exclude");
     bool force = tool::takeFlag(args, "--force");
+    if (!tool::endOptions(args, io)) return tool::kUsage;
     if (args.size() != 2) {
         io.err << kUsage;
         return tool::kUsage;
@@ -129,6 +131,7 @@ int build(std::vector<std::string>& args, tool::Io& io) {
 
 int sheet(std::vector<std::string>& args, tool::Io& io) {
     auto range = tool::takeOption(args, "--boards");
+    if (!tool::endOptions(args, io)) return tool::kUsage;
     if (args.size() != 2) {
         io.err << kUsage;
         return tool::kUsage;

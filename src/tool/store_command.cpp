@@ -10,6 +10,7 @@ namespace {
 
 int show(std::vector<std::string>& args, tool::Io& io) {
     bool encrypted = tool::takeFlag(args, "--encrypted");
+    if (!tool::endOptions(args, io)) return tool::kUsage;
     if (args.size() != 1) {
         io.err << "usage: nasma-tool store show FILE [--encrypted]\n";
         return tool::kUsage;

@@ -32,10 +32,14 @@ struct Command {
 bool add(Command command);
 const std::map<std::string, Command>& commands();
 
-// Takes "--name VALUE" out of args; nothing when absent. A missing value is left as empty.
+// Takes "--name VALUE" or "--name=VALUE" out of args (never past "--"); nothing when absent. A
+// missing value is left as empty.
 std::optional<std::string> takeOption(std::vector<std::string>& args, const std::string& name);
-// Takes "--name" out of args; true when it was there.
+// Takes "--name" out of args (never past "--"); true when it was there.
 bool takeFlag(std::vector<std::string>& args, const std::string& name);
+// Called once a command has taken its options: an option left over is unknown (reported on
+// io.err, false); otherwise removes the "--" that ends the options and leaves the arguments.
+bool endOptions(std::vector<std::string>& args, Io& io);
 // Whole standard input.
 std::string readAll(std::istream& in);
 

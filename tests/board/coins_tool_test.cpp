@@ -41,13 +41,12 @@ protected:
 };
 
 TEST_F(CoinsToolTest, ShowReadsTheBalanceAsTheGameDoes) {
-    // A fresh install's first read is the welcome grant, stored in both copies.
+    // A fresh install shows the welcome grant the game would give, and a look writes nothing.
     Result fresh = tool("show");
     ASSERT_EQ(fresh.code, 0) << fresh.err;
     EXPECT_EQ(fresh.out, "10\n");
-    auto file = coinsFile();
-    ASSERT_TRUE(file.is_object());
-    EXPECT_EQ(file.size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(docs + "/coins"));
+    EXPECT_FALSE(std::filesystem::exists(docs + "/settings"));
     // After the first run a missing file is an empty balance.
     writeSettings({{"firstOpen", false}});
     std::filesystem::remove(docs + "/coins");

@@ -36,8 +36,9 @@ protected:
 TEST_F(ContentCheckTest, GoodContentPasses) {
     Result r = check(fixture("good.json"));
     EXPECT_EQ(r.code, 0) << r.out << r.err;
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("2 boards, 8 clues, 0 problems"), std::string::npos) << r.err;
+    // The summary is the output; the problems, none here, go to standard error.
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("2 boards, 8 clues, 0 problems"), std::string::npos) << r.out;
 }
 
 TEST_F(ContentCheckTest, EachBrokenRuleIsFoundWithItsBoardAndClue) {
@@ -56,7 +57,7 @@ TEST_F(ContentCheckTest, EachBrokenRuleIsFoundWithItsBoardAndClue) {
     for (const auto& c : cases) {
         Result r = check(fixture(c.file));
         EXPECT_EQ(r.code, 1) << c.file;
-        EXPECT_EQ(lines(r.out), c.lines) << c.file;
+        EXPECT_EQ(lines(r.err), c.lines) << c.file;
     }
 }
 
@@ -72,7 +73,7 @@ TEST_F(ContentCheckTest, MoreBoardsThanDaysAndSharedIdsAreFound) {
     writeDoc("long.json", doc.dump());
     Result r = check(docPath("long.json"));
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"content: 31 boards, more than the 30 days of the pack",
+    EXPECT_EQ(lines(r.err), (std::vector<std::string>{"content: 31 boards, more than the 30 days of the pack",
                                                       "d1: another board has the same puzzleId"}));
 }
 
@@ -80,11 +81,11 @@ TEST_F(ContentCheckTest, UnreadableFilesAreViolationsToo) {
     writeDoc("bad.json", R"({"puzzles": [{"puzzleId": "z", "rows": 3, "clues": [{"r": 1, "c": 1, "a": "من"}]}]})");
     Result r = check(docPath("bad.json"));
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(lines(r.out), (std::vector<std::string>{"z: missing \"cols\"", "z z:1-1: missing \"q\"",
+    EXPECT_EQ(lines(r.err), (std::vector<std::string>{"z: missing \"cols\"", "z z:1-1: missing \"q\"",
                                                       "z z:1-1: letter 2 falls off the 3 x 1 board at row 1, column 0"}));
     Result missing = check(docPath("nothing.json"));
     EXPECT_EQ(missing.code, 1);
-    EXPECT_NE(missing.out.find("cannot read"), std::string::npos);
+    EXPECT_NE(missing.err.find("cannot read"), std::string::npos);
 }
 
 TEST_F(ContentCheckTest, LettersAreTheArabicAlphabet) {
@@ -138,6 +139,6 @@ TEST_F(ContentCheckTest, GiveawaysTraySynonymsAndSynonymPairsAreFound) {
         writeDoc("case.json", rowsBoard(c.clues).dump());
         Result r = check(docPath("case.json"), "--bank '" + fixture("lexicon_bank.json") + "'");
         EXPECT_EQ(r.code, c.lines.empty() ? 0 : 1) << c.name << "\n" << r.out << r.err;
-        EXPECT_EQ(lines(r.out), c.lines) << c.name;
+        EXPECT_EQ(lines(r.err), c.lines) << c.name;
     }
 }

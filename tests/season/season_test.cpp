@@ -139,17 +139,17 @@ TEST_F(SeasonTool, SeasonCheckFindsEachBrokenRule) {
     for (auto& c : cases) {
         Result r = tool("season check '" + write("case.json", c.season) + "'");
         EXPECT_EQ(r.code, 1) << c.name;
-        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.name << "\n" << r.out;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << "\n" << r.err;
     }
 }
 
 TEST_F(SeasonTool, SeasonCheckPrintsTheDifficultyOfEachFiveDays) {
     Result r = tool("season check '" + kShipped + "'");
     ASSERT_EQ(r.code, 0) << r.out << r.err;
-    std::istringstream err(r.err);
+    std::istringstream out(r.out);
     std::string line;
     std::vector<double> means;
-    while (std::getline(err, line)) {
+    while (std::getline(out, line)) {
         int first, last, clues, easy, medium, hard;
         double mean;
         if (std::sscanf(line.c_str(), "%d-%d %d %d %d %d %lf", &first, &last, &clues, &easy, &medium, &hard, &mean) == 7) {
@@ -158,7 +158,7 @@ TEST_F(SeasonTool, SeasonCheckPrintsTheDifficultyOfEachFiveDays) {
             means.push_back(mean);
         }
     }
-    ASSERT_EQ(means.size(), 6u) << r.err;
+    ASSERT_EQ(means.size(), 6u) << r.out;
     for (size_t i = 1; i < means.size(); ++i) EXPECT_GT(means[i], means[i - 1]) << "block " << i + 1;
 }
 

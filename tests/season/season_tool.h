@@ -85,10 +85,10 @@ protected:
     void expectValid(const std::string& file) {
         Result content = tool("content check '" + file + "'");
         EXPECT_EQ(content.code, 0) << content.out << content.err;
-        EXPECT_NE(content.err.find("30 boards"), std::string::npos) << content.err;
+        EXPECT_NE(content.out.find("30 boards"), std::string::npos) << content.out;
         Result season = tool("season check '" + file + "'");
         EXPECT_EQ(season.code, 0) << season.out << season.err;
-        EXPECT_EQ(season.out, "");
+        EXPECT_EQ(season.err, "");
     }
 
     std::string dir;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/wait.h>
 #include "shell_fixture.h"
 #include "calendar/date_time.h"
 #include "storage/base64.h"
 #include "storage/comm_datasaver.h"
+#include "engine/core/version.h"
 
 using calendar::DateTime;
 using nlohmann::json;
@@ -99,6 +102,49 @@ TEST_F(ToolTest, RamadanStartFollowsUmmAlQura) {
         EXPECT_EQ(r.out, "") << bad;
         EXPECT_NE(r.err.find("usage"), std::string::npos) << bad;
     }
+}
+
+TEST_F(ToolTest, OptionsTakeBothFormsAndUnknownOnesAreNamed) {
+    struct Case {
+        const char* args;
+        int code;
+        const char* err;  // a part of standard error
+    } cases[] = {
+        {"--bogus coins show", 2, "unknown option --bogus"},
+        {"store show settings --encypted", 2, "unknown option --encypted"},
+        {"--docs", 2, "--docs needs a value"},
+        {"coins set -5", 2, "from 0 to 9999999, not -5"},
+        {"coins set -- -5", 2, "not -5"},
+        {"coins set 12abc", 2, "not 12abc"},
+        {"--version", 0, ""},
+    };
+    for (const auto& c : cases) {
+        Result r = tool(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_LT(std::count(r.err.begin(), r.err.end(), '\n'), 2) << c.args << ": a short error, not the usage";
+    }
+    EXPECT_EQ(tool("--version").out, std::string("nasma-tool ") + eng::kAppVersion + "\n");
+    {
+        comm_datasaver::Store stars("level_stars", true);
+        stars.set(15, 3);
+    }
+    // --opt=value and -- before an argument that looks like an option
+    Result eq = tool("store show --encrypted -- level_stars");
+    ASSERT_EQ(eq.code, 0) << eq.err;
+    EXPECT_EQ(json::parse(eq.out), json({{"15", 3}}));
+    std::string cmd = std::string(NASMA_BIN_DIR) + "/nasma-tool --docs='" + docs + "' coins set 7 >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(tool("coins show").out, "7\n");
+}
+
+TEST_F(ToolTest, CoinsShowOnAFreshInstallWritesNothing) {
+    std::string fresh = docPath("fresh");
+    std::string cmd = std::string(NASMA_BIN_DIR) + "/nasma-tool --docs '" + fresh + "' coins show > '" +
+                      docPath("out.bin") + "' 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(readDoc("out.bin"), "10\n");  // the welcome grant the game would give
+    EXPECT_FALSE(std::filesystem::exists(fresh));
 }
 
 }  // namespace

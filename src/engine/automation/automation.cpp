@@ -130,7 +130,7 @@ Automation::Automation() {
     }, "tap X Y");
     addStep("touch", [](Engine& e, const std::vector<std::string>& a) -> std::string {
         float x, y;
-        if (a.size() != 3 || !toFloat(a[1], x) || !toFloat(a[2], y)) return "touch takes began|moved|ended X Y";
+        if (a.size() != 3 || !toFloat(a[1], x) || !toFloat(a[2], y)) return "touch takes began|moved|ended|cancelled X Y";
         TouchPhase ph;
         if (a[0] == "began") ph = TouchPhase::Began;
         else if (a[0] == "moved") ph = TouchPhase::Moved;
@@ -138,7 +138,7 @@ Automation::Automation() {
         else if (a[0] == "cancelled") ph = TouchPhase::Cancelled;
         else return "touch phase must be began, moved, ended or cancelled";
         return doTouch(e, ph, x, y);
-    }, "touch began|moved|ended X Y");
+    }, "touch began|moved|ended|cancelled X Y");
     addStep("swipe", [](Engine& e, const std::vector<std::string>& a) -> std::string {
         float x1, y1, x2, y2;
         int64_t steps = 10;
@@ -221,6 +221,9 @@ Automation::Automation() {
     }, "settle [LIMIT_MS]");
     addStep("screenshot", [](Engine& e, const std::vector<std::string>& a) -> std::string {
         if (a.size() != 1) return "screenshot takes FILE";
+        // A folder that is not there is a mistake in the script, not one to make up for.
+        std::string dir = a[0].substr(0, a[0].find_last_of('/') + 1);
+        if (!dir.empty() && !isDirectory(dir)) return "screenshot: no folder " + dir;
         e.drawFrame();
         if (!e.saveScreenshot(a[0])) return "cannot save " + a[0];
         return "";
@@ -321,7 +324,8 @@ std::string Automation::runLine(Engine& e, const std::string& line) {
 int Automation::runScript(Engine& e, std::istream& in) {
     std::string line;
     int n = 0;
-    while (!quit_ && std::getline(in, line)) {
+    // The run ends with the app: once it asked to close, no later step has an app to act on.
+    while (!quit_ && !e.quitting() && std::getline(in, line)) {
         ++n;
         std::string err = runLine(e, line);
         if (!err.empty()) {

@@ -54,6 +54,11 @@ bool fileExists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
+bool isDirectory(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
 bool makeDirs(const std::string& path) {
     std::error_code ec;
     fs::create_directories(path, ec);

@@ -21,6 +21,7 @@ std::string findResDir(const std::string& argv0);
 
 std::string joinPath(const std::string& a, const std::string& b);
 bool fileExists(const std::string& path);
+bool isDirectory(const std::string& path);
 bool makeDirs(const std::string& path);
 std::optional<std::string> readFile(const std::string& path);
 

@@ -2,6 +2,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "engine/core/version.h"
 
 namespace eng {
 
@@ -17,7 +18,7 @@ struct DeviceProfile {
     bool simulator = false;
     struct Insets { int top = 0, left = 0, bottom = 0, right = 0; } safeArea;  // pixels
     std::set<std::string> installedApps;  // "facebook", "twitter", "instagram", "whatsapp"
-    std::string appVersion = "2.1";
+    std::string appVersion = kAppVersion;
     long long playServicesVersion = 0;  // Google Play services installed (Android), 0 for none
 
     bool isIOS() const { return platform == "ios"; }

@@ -1,4 +1,5 @@
 #include "engine/net/http_client.h"
+#include "engine/core/version.h"
 #include <curl/curl.h>
 #include <unistd.h>
 #include <algorithm>
@@ -158,7 +159,7 @@ RequestId HttpClient::send(Request req, Done done) {
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "nasma/2.1");
+    curl_easy_setopt(e, CURLOPT_USERAGENT, (std::string("nasma/") + kAppVersion).c_str());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<int64_t>(0, r.connectTimeoutMs)));
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<int64_t>(0, r.timeoutMs)));
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
