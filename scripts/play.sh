@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the game in the device simulator window.
+# Sets up, builds the game and the tool (nothing else) and starts the game in the device
+# simulator window. The device clock serves as network time, so the game plays offline, unless
+# a time source is given (--time-url URL).
 #   --backend   also starts the local Parse Server (scripts/backend.sh start, then seed) and
 #               points the game at it; without it the game runs offline on its defaults.
 set -euo pipefail
@@ -10,7 +12,7 @@ for a in "$@"; do
   if [ "$a" = --backend ]; then backend=1; else args+=("$a"); fi
 done
 scripts/setup.sh
-scripts/build.sh
+TARGETS="nasma nasma-tool" scripts/build.sh
 if [ "$backend" = 1 ]; then
   scripts/backend.sh start
   scripts/backend.sh seed
@@ -38,4 +40,11 @@ if [ "$backend" = 1 ]; then
   export NASMA_PARSE_REST_KEY="$rest_key"
   args=("${extra[@]}" "${args[@]+"${args[@]}"}")
 fi
-exec "${BUILD_DIR:-build}/nasma" "${args[@]+"${args[@]}"}"
+time_source=(--time-url device)
+for a in "${args[@]+"${args[@]}"}"; do
+  case $a in
+    --time-url|--time-url=*) time_source=() ;;
+    --) break ;;
+  esac
+done
+exec "${BUILD_DIR:-build}/nasma" "${time_source[@]+"${time_source[@]}"}" "${args[@]+"${args[@]}"}"

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include "config/config.h"
 #include "engine/automation/automation.h"
+#include "engine/backend/backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -230,6 +231,12 @@ int runApp(int argc, char** argv) {
     eng::setLogLevel(o.verbosity > 0 ? eng::LogLevel::Debug
                      : o.verbosity < 0 ? eng::LogLevel::Error
                                        : eng::LogLevel::Info);
+    if (!o.headless) {
+        if (std::string problem = eng::displayProblem(); !problem.empty()) {
+            std::cerr << "nasma: " << problem << "; --headless runs without a window\n";
+            return 1;
+        }
+    }
     eng::EngineOptions eo;
     eo.headless = o.headless;
     eo.virtualTime = o.virtualTime;
@@ -239,6 +246,8 @@ int runApp(int argc, char** argv) {
     eo.argv0 = argv[0];
     eo.windowScale = o.windowScale;
     eo.fps = config::fps;
+    eo.windowTitle = "نسمة";
+    eo.windowIcon = "icons/nasma.png";
     if (!o.deviceTime.empty()) {
         auto ms = calendar::deviceTimeToEpochMs(o.deviceTime);
         if (!ms) {

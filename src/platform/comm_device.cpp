@@ -50,7 +50,7 @@ const Facts& facts() {
     auto& c = cache();
     if (!c || c->generation != app_context::generation()) {
         c = Cached{compute(app_context::device(), app_context::device().architecture), app_context::generation()};
-        eng::logLine(std::string("M.isIphoneX ") + (c->facts.isIphoneX ? "true" : "false"));
+        eng::logDebug("", std::string("M.isIphoneX ") + (c->facts.isIphoneX ? "true" : "false"));
     }
     return c->facts;
 }

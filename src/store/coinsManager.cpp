@@ -55,7 +55,7 @@ int read(bool storeGrant = true) {
 }
 
 void announce(int change, int total) {
-    eng::logLine("Change by:" + std::to_string(change) + " ==> newAmount:" + std::to_string(total));
+    eng::logDebug("", "Change by:" + std::to_string(change) + " ==> newAmount:" + std::to_string(total));
     if (eng::hasEngine())
         eng::engine().events().dispatch(kEventCoinsChanged, {{"change", change}, {"newTotal", total}});
     if (change > 0) Sounds::play(Sounds::award);

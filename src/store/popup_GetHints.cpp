@@ -88,7 +88,7 @@ void StoreOverlay::willShow(const nlohmann::json&) {
 
 void StoreOverlay::didShow(const nlohmann::json&) {
     app::backNavigation().overlayOnBack = guard([this] {
-        eng::logLine("close overlay");
+        eng::logDebug("", "close overlay");
         close(300);
         return true;
     });

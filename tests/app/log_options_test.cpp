@@ -45,7 +45,9 @@ TEST(LogOptions, EachLevelShowsWhatItShould) {
         SCOPED_TRACE(c.option);
         std::string err = consoleOf(offline + " " + c.option, script);
         EXPECT_TRUE(has(err, "NetworkClock: Sync Network error!")) << err;  // errors always show
-        EXPECT_EQ(has(err, "M.isIphoneX "), c.info) << err;
+        EXPECT_EQ(has(err, "billing simulator: store "), c.info) << err;
+        // The game's own chatter is for debugging.
+        EXPECT_EQ(has(err, "M.isIphoneX "), c.debug) << err;
         EXPECT_EQ(has(err, "automation: settle 5000"), c.debug) << err;
     }
 }

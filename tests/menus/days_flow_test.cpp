@@ -114,6 +114,10 @@ TEST_F(MenuTest, BeforeRamadanTheCountdownTicksEverySecond) {
     wait(1000);
     std::string second = timeText();
     EXPECT_EQ(std::stoi(first.substr(6)) - 1, std::stoi(second.substr(6)));
+    // Closed by the player, the card is no longer reported.
+    ASSERT_EQ(run("tapText رائــع"), "");
+    wait(1000);
+    EXPECT_FALSE(dump()["days"]["countdown"].get<bool>());
 }
 
 TEST_F(MenuTest, WithoutNetworkTimeOnlyRetryIsOffered) {
@@ -383,4 +387,22 @@ TEST_F(MenuTest, ADragScrollsTheDaysWithoutOpeningOne) {
     wait(400);
     ASSERT_EQ(boardEntries.size(), 1u);
     EXPECT_EQ(boardEntries[0]["levelNum"], 28);
+}
+
+TEST_F(MenuTest, TheMouseWheelScrollsTheDays) {
+    start();
+    toDays();
+    auto t = tile(13);
+    const float x = t["centre"][0], y = t["centre"][1];
+    // Towards the player: the list moves up by a notch's step; back again, and no further
+    // than the top.
+    ASSERT_EQ(run("wheel " + std::to_string(x) + " " + std::to_string(y) + " -2"), "");
+    const float down = tile(13)["centre"][1].get<float>();
+    EXPECT_LT(down, y - 100);
+    ASSERT_EQ(run("wheel 400 900 5"), "");
+    EXPECT_NEAR(tile(13)["centre"][1].get<float>(), y, 1);
+    EXPECT_TRUE(boardEntries.empty());
+    // Over the header, outside the list, nothing moves.
+    ASSERT_EQ(run("wheel 400 20 -2"), "");
+    EXPECT_NEAR(tile(13)["centre"][1].get<float>(), y, 1);
 }

@@ -153,6 +153,14 @@ Automation::Automation() {
         }
         return doTouch(e, TouchPhase::Ended, x2, y2);
     }, "swipe X1 Y1 X2 Y2 [STEPS]");
+    addStep("wheel", [](Engine& e, const std::vector<std::string>& a) -> std::string {
+        float x, y, notches;
+        if (a.size() != 3 || !toFloat(a[0], x) || !toFloat(a[1], y) || !toFloat(a[2], notches))
+            return "wheel takes X Y NOTCHES";
+        e.input().wheel(x, y, notches);
+        e.advance(0);
+        return "";
+    }, "wheel X Y NOTCHES");
     addStep("key", [](Engine& e, const std::vector<std::string>& a) -> std::string {
         if (a.size() != 1) return "key takes back or an editing key";
         if (a[0] == "back") {

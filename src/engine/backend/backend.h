@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include "engine/backend/audio_device.h"
 #include "engine/backend/render_device.h"
 #include "engine/display/object.h"
@@ -22,6 +23,8 @@ public:
     virtual void textInput(const std::string& utf8) = 0;
     virtual void textEditing(const std::string& utf8) = 0;
     virtual void editKey(const std::string& name) = 0;
+    // The mouse wheel at a screen point: notches, positive away from the player.
+    virtual void wheel(float screenX, float screenY, float notches) {}
 };
 
 // What a text field asks of the keyboard when it starts editing.
@@ -35,6 +38,8 @@ struct BackendOptions {
     int pixelWidth = 0, pixelHeight = 0;  // the device screen
     bool headless = false;
     float windowScale = 0;  // desktop window size over device pixels; 0: fit the monitor
+    std::string windowTitle;
+    std::string windowIcon;  // a picture file; empty: none
 };
 
 // One platform: a screen to draw on, input, and sleeping between frames.
@@ -60,6 +65,8 @@ public:
     virtual void setClipboardText(const std::string& s) = 0;
 };
 
+// Why this machine cannot show a window ("no display: …"), or "" when it can.
+std::string displayProblem();
 // The backend of this build for these options (headless or windowed).
 std::unique_ptr<Backend> createBackend(const BackendOptions& opts);
 // The sound output of this build (closed until opened).

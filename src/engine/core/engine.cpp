@@ -56,6 +56,8 @@ Engine::Engine(const EngineOptions& opts) : opts_(opts) {
     bo.pixelHeight = device_.pixelHeight;
     bo.headless = opts.headless;
     bo.windowScale = opts.windowScale;
+    bo.windowTitle = opts.windowTitle;
+    if (!opts.windowIcon.empty()) bo.windowIcon = joinPath(d.res, opts.windowIcon);
     backend_ = createBackend(bo);
     renderer_ = std::make_unique<Renderer>(backend_->screen());
     stage_ = std::make_unique<Stage>();
@@ -132,6 +134,10 @@ public:
         e_.input_->touch(phase, c.x, c.y);
     }
     void backKey(bool down) override { e_.input_->key("back", down ? "down" : "up"); }
+    void wheel(float sx, float sy, float notches) override {
+        Vec2 c = e_.renderer_->screenToContent(sx, sy);
+        e_.input_->wheel(c.x, c.y, notches);
+    }
     void minimised() override { e_.suspend(); }
     void restored() override { e_.resume(); }
     void textInput(const std::string& s) override { e_.textInput_->text(s); }

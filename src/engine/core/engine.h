@@ -37,6 +37,8 @@ struct EngineOptions {
     float windowScale = 0;        // desktop window size over device pixels; 0: fit the monitor
     bool audio = true;
     int pixelWidth = 0, pixelHeight = 0;  // a screen size other than the profile's (benchmarks)
+    std::string windowTitle = "nasma";
+    std::string windowIcon;  // a picture of the resources for the window; empty: none
 };
 
 // The one engine of the process: the event loop and every subsystem it drives.

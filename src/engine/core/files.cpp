@@ -34,8 +34,12 @@ std::string findResDir(const std::string& argv0) {
     if (const char* env = std::getenv("NASMA_RES"); env && *env) return env;
     std::error_code ec;
     fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
+    // The program's own place: /proc knows it however the program was started (from PATH too).
+    if (fs::path self = fs::read_symlink("/proc/self/exe", ec); !ec) exe = self;
+    // A build beside its res/, or an installed <prefix>/bin/nasma with <prefix>/share/nasma.
     for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
-        if (fs::exists(p / "res" / "fonts", ec)) return (p / "res").string();
+        for (fs::path res : {p / "res", p / "share" / "nasma"})
+            if (fs::exists(res / "fonts", ec)) return res.string();
 #ifdef NASMA_SOURCE_DIR
     return std::string(NASMA_SOURCE_DIR) + "/res";
 #else

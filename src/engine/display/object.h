@@ -60,6 +60,8 @@ public:
     std::string name;         // for automation and logs
     std::function<bool(const TouchEvent&)> onTouch;
     std::function<bool(const TapEvent&)> onTap;
+    // The mouse wheel over the object or one inside it: notches, positive away from the player.
+    std::function<bool(float notches)> onWheel;
 
     virtual bool isGroup() const { return false; }
     // Natural or given size; a group's is the size of its children's bounds.

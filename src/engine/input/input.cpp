@@ -48,6 +48,12 @@ std::vector<ObjectPtr> Input::hitList(float x, float y) const {
     return out;
 }
 
+void Input::wheel(float x, float y, float notches) {
+    for (auto& hit : hitList(x, y))
+        for (DisplayObject* o = hit.get(); o; o = o->parent())
+            if (o->onWheel && o->onWheel(notches)) return;
+}
+
 void Input::setFocus(DisplayObject* obj) {
     if (!obj) {
         focus_.reset();

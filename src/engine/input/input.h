@@ -17,6 +17,9 @@ class Input {
 public:
     Input(Stage& stage, SceneManager& scenes, const Clock& clock) : stage_(stage), scenes_(scenes), clock_(clock) {}
     void touch(TouchPhase phase, float x, float y, int id = 0);
+    // The mouse wheel at a content point: offered to the objects under it and their groups,
+    // front to back, until an onWheel takes it.
+    void wheel(float x, float y, float notches);
     void setFocus(DisplayObject* obj);  // nullptr releases it
     DisplayObject* focus() const;
     // Key handler of the game: true when it took the key. Returns whether it was taken.

@@ -147,7 +147,7 @@ private:
     bool onBack() {
         if (params_.closeable && !answered_) {
             answered_ = true;
-            eng::logLine("close overlay");
+            eng::logDebug("", "close overlay");
             eng::engine().scenes().hideOverlay("fade", kBackFadeMs);
         }
         return true;

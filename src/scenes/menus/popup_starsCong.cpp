@@ -204,7 +204,7 @@ void StarsCongOverlay::shareTo(const std::string& network) {
 
 bool StarsCongOverlay::onBack() {
     if (!closeAllowed_) return true;
-    eng::logLine("close overlay");
+    eng::logDebug("", "close overlay");
     return menuOverlay::onBack();
 }
 

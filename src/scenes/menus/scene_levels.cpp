@@ -414,6 +414,8 @@ void LevelsScene::countdown() {
     o.height = 600;
     o.nextText = "رائــع";
     o.dimmed = true;
+    // The card goes when the player closes it; its timer ticks on until the scene is left.
+    o.onClose = [this] { countdownCard_.reset(); };
     auto card = richDialog::create(o);
     countdownCard_ = card;
     const float top = -card->overallHeight() / 2, wrap = 0.8f * card->cardWidth();
@@ -570,7 +572,7 @@ nlohmann::json LevelsScene::dump() const {
             {"ramadanDay", ramadanDay_ ? nlohmann::json(*ramadanDay_) : nlohmann::json()},
             {"ramadanMode", ramadanMode_},
             {"totalStars", totalStars_},
-            {"countdown", countdownTimer_ != 0},
+            {"countdown", countdownCard_ != nullptr},
             {"tiles", tiles}};
 }
 

@@ -3,6 +3,10 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 
+namespace {
+constexpr float kWheelStep = 120;  // content units a wheel notch scrolls
+}
+
 scrollArea::scrollArea(float left, float top, float w, float h) {
     x = left;
     y = top;
@@ -15,6 +19,11 @@ scrollArea::scrollArea(float left, float top, float w, float h) {
     catcher_->hitTestable = true;
     catcher_->onTouch = [this](const eng::TouchEvent& ev) { return drag(ev); };
     content_ = add<eng::Group>();
+    // On the desktop the wheel scrolls as a finger would: a notch moves a row's height or so.
+    onWheel = [this](float notches) {
+        scrollTo(content_->y + notches * kWheelStep);
+        return true;
+    };
 }
 
 std::shared_ptr<scrollArea> scrollArea::create(eng::Group& parent, float left, float top, float w, float h) {

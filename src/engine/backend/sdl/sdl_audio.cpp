@@ -1,12 +1,32 @@
 #include "engine/backend/sdl/sdl_audio.h"
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <filesystem>
 #include "engine/core/log.h"
 
 namespace eng {
 
+namespace {
+// A sound server or a sound card to play on. Without one, every real driver fails, and ALSA
+// says so at length on standard error.
+bool soundOutputPresent() {
+    std::error_code ec;
+    if (SDL_getenv("PULSE_SERVER")) return true;
+    if (const char* rt = SDL_getenv("XDG_RUNTIME_DIR"))
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (std::filesystem::exists(std::filesystem::path(rt) / socket, ec)) return true;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/snd", ec))
+        if (e.path().filename().string().rfind("pcmC", 0) == 0) return true;
+    return false;
+}
+}  // namespace
+
 bool SdlAudioDevice::open() {
     if (open_) return true;
+    if (!SDL_getenv("SDL_AUDIODRIVER") && !soundOutputPresent()) {
+        logDebug("audio", "no sound device: sounds play silently");
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logWarning("audio", std::string("no device: ") + SDL_GetError());
         return false;

@@ -39,10 +39,11 @@ const char* editKeyName(const SDL_Keysym& k) {
     }
 }
 
-// Events of both backends; `toScreen` maps window pixels to device screen pixels. While text
+// Events of both backends; `wheelToScreen` maps the mouse position in window pixels, and
+// `toScreen` the positions of button and motion events, to device screen pixels. While text
 // input is on, Backspace edits the field instead of being the Back key.
-template <class ToScreen>
-void pollSdl(PlatformEvents& sink, bool textInput, ToScreen toScreen) {
+template <class WheelToScreen, class ToScreen>
+void pollSdl(PlatformEvents& sink, bool textInput, WheelToScreen wheelToScreen, ToScreen toScreen) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -80,6 +81,14 @@ void pollSdl(PlatformEvents& sink, bool textInput, ToScreen toScreen) {
                     if (e.type == SDL_KEYDOWN && e.key.repeat) break;
                     sink.backKey(e.type == SDL_KEYDOWN);
                 }
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                int wx = 0, wy = 0;
+                SDL_GetMouseState(&wx, &wy);
+                Vec2 sp = wheelToScreen(float(wx), float(wy));
+                float notches = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f);
+                if (notches != 0) sink.wheel(sp.x, sp.y, notches);
                 break;
             }
             case SDL_WINDOWEVENT:
@@ -127,7 +136,8 @@ public:
     }
     std::shared_ptr<RenderDevice> screen() override { return screen_; }
     void pollEvents(PlatformEvents& sink) override {
-        pollSdl(sink, on_, [](float x, float y) { return Vec2{x, y}; });
+        auto same = [](float x, float y) { return Vec2{x, y}; };
+        pollSdl(sink, on_, same, same);
     }
     void sleep(int ms) override { SDL_Delay(Uint32(std::max(0, ms))); }
     bool showsFrames() const override { return false; }
@@ -148,13 +158,24 @@ public:
             SDL_GetDisplayUsableBounds(0, &usable);
             sc = std::min(1.f, std::min(float(usable.w) * 0.95f / float(pw_), float(usable.h) * 0.9f / float(ph_)));
         }
-        window_ = SDL_CreateWindow("nasma", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        window_ = SDL_CreateWindow(o.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    std::max(1, int(float(pw_) * sc)), std::max(1, int(float(ph_) * sc)),
-                                   SDL_WINDOW_SHOWN);
+                                   SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+        if (window_ && !o.windowIcon.empty()) {
+            if (SDL_Surface* icon = IMG_Load(o.windowIcon.c_str())) {
+                SDL_SetWindowIcon(window_, icon);
+                SDL_FreeSurface(icon);
+            } else {
+                logWarning("window", "no icon: " + std::string(IMG_GetError()));
+            }
+        }
         SDL_Renderer* r = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE) : nullptr;
         SDL_Texture* screenTex = nullptr;
         if (r) {
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+            // However the window is resized, the device screen keeps its shape, with bars beside
+            // or above it; SDL maps the mouse back onto the device's pixels.
+            SDL_RenderSetLogicalSize(r, pw_, ph_);
             screenTex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pw_, ph_);
         } else {
             noRenderer();
@@ -167,11 +188,13 @@ public:
     }
     std::shared_ptr<RenderDevice> screen() override { return screen_; }
     void pollEvents(PlatformEvents& sink) override {
+        // Button and motion events come already in device pixels (the logical size); the wheel's
+        // mouse position is read in window pixels and mapped here.
         pollSdl(sink, on_, [this](float wx, float wy) {
-            int ww, wh;
-            SDL_GetWindowSize(window_, &ww, &wh);
-            return Vec2{wx * float(pw_) / float(std::max(1, ww)), wy * float(ph_) / float(std::max(1, wh))};
-        });
+            float lx = wx, ly = wy;
+            if (SDL_Renderer* r = SDL_GetRenderer(window_)) SDL_RenderWindowToLogical(r, int(wx), int(wy), &lx, &ly);
+            return Vec2{lx, ly};
+        }, [](float x, float y) { return Vec2{x, y}; });
     }
     void sleep(int ms) override { SDL_Delay(Uint32(std::max(0, ms))); }
     bool showsFrames() const override { return true; }
@@ -214,6 +237,25 @@ private:
 };
 
 }  // namespace
+
+std::string displayProblem() {
+    // Without a display SDL would quietly pick its offscreen driver and run a window nobody sees;
+    // that driver counts only when asked for by name.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+        return "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    startSdl();
+    std::string problem;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        problem = std::string("no display: ") + SDL_GetError();
+    } else {
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked))
+            problem = "no display: SDL found only its " + driver + " driver";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    return problem;
+}
 
 std::unique_ptr<Backend> createBackend(const BackendOptions& opts) {
     if (opts.headless) return std::make_unique<HeadlessBackend>(opts);

@@ -259,6 +259,9 @@ bool SdlRenderDevice::readPixels(PixelOrder order, uint32_t* out, int w) {
 void SdlRenderDevice::present() {
     if (!r_ || !screen_) return;  // offscreen: the frame stays on the surface
     SDL_SetRenderTarget(r_, nullptr);
+    // The bars around the device screen when the window has another shape.
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
     SDL_RenderCopy(r_, screen_, nullptr, nullptr);
     SDL_RenderPresent(r_);
     SDL_SetRenderTarget(r_, target_ ? tex(target_) : screen_);
