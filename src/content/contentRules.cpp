@@ -1,4 +1,5 @@
 #include "content/contentRules.h"
+#include "engine/text/utf8.h"
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -30,11 +31,12 @@ std::string badCharacter(const std::string& s) {
             ++i;
             continue;
         }
-        // Arabic letters are two bytes: 110xxxxx 10xxxxxx
-        if ((b & 0xE0) == 0xC0 && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
-            char32_t cp = (char32_t(b & 0x1F) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F);
+        // Arabic letters are two bytes.
+        size_t next = i;
+        char32_t cp = eng::text::decodeUtf8(s, next);
+        if (next - i == 2) {
             if (!isArabicLetter(cp)) return "\"" + s.substr(i, 2) + "\" (" + codePoint(cp) + ")";
-            i += 2;
+            i = next;
             continue;
         }
         if (b >= 0x20 && b < 0x7F) return "\"" + std::string(1, char(b)) + "\"";
@@ -175,13 +177,10 @@ std::vector<std::string> words(const std::string& question) {
     };
     size_t i = 0;
     while (i < question.size()) {
-        unsigned char b = static_cast<unsigned char>(question[i]);
-        char32_t cp = b;
-        size_t len = 1;
-        if ((b & 0xE0) == 0xC0 && i + 1 < question.size()) cp = (char32_t(b & 0x1F) << 6) | (question[i + 1] & 0x3F), len = 2;
-        else if ((b & 0xF0) == 0xE0) len = 3, cp = U' ';
-        else if ((b & 0xF8) == 0xF0) len = 4, cp = U' ';
-        i += len;
+        size_t start = i;
+        char32_t cp = eng::text::decodeUtf8(question, i);
+        // Anything longer than an Arabic letter (an emoji, a symbol) parts words as a space does.
+        if (i - start > 2) cp = U' ';
         char32_t as = readAs(cp);
         if (as == 0) continue;
         if (as == U' ') flush();

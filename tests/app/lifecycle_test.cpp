@@ -137,9 +137,12 @@ TEST_F(LifecycleTest, ANewReleaseIsOfferedOnlyWhenItIsHigher) {
         EXPECT_EQ(hasText("يتوفر تحديث للتطبيق"), c.offered);
         EXPECT_FALSE(hasText("نسمة رمضان!"));  // data never falls back to the plain alert
         EXPECT_EQ(engine->services().notifications().pending().size(), 3u);  // the plan is untouched
-        if (c.offered && c.data.find("dialogBody") != std::string::npos) EXPECT_TRUE(hasText("نسخة أجمل"));
-        if (c.offered && c.data.find("dialogBody") == std::string::npos)
+        if (c.offered && c.data.find("dialogBody") != std::string::npos) {
+            EXPECT_TRUE(hasText("نسخة أجمل"));
+        }
+        if (c.offered && c.data.find("dialogBody") == std::string::npos) {
             EXPECT_TRUE(hasText("يحوي تحسينات وإضافات. هل تريد التحديث الان ؟"));
+        }
     }
     // "نعم" opens the game's store page; "لاحقا" only closes.
     start();
