@@ -60,7 +60,9 @@ TEST(Easings, StartAndEndOnTheirValuesAndOvershootBetween) {
             highest = std::max(highest, v);
         }
         EXPECT_GT(highest, 1.01f);  // past the end before settling
-        if (f == &stringUtils::inOutCubicOvershoot) EXPECT_LT(lowest, -0.01f);  // and back before the start
+        if (f == &stringUtils::inOutCubicOvershoot) {
+            EXPECT_LT(lowest, -0.01f);  // and back before the start
+        }
     }
     // The in-out curve mirrors itself around the middle.
     for (float x : {0.1f, 0.3f, 0.45f}) {

@@ -107,7 +107,9 @@ TEST(GameBinary, HeadersAndTopButtonsKeepOutOfTheTopInset) {
                 // The puzzle's title (size 44) has a line box a little taller than the 92-high bar.
                 EXPECT_GE(top, c.inset - 1) << t["text"];
                 // The header's back label, in the middle of the 92-high bar below the inset.
-                if (t["text"] == "رجوع") EXPECT_NEAR(t["y"].get<float>(), c.inset + 46, 2) << t;
+                if (t["text"] == "رجوع") {
+                    EXPECT_NEAR(t["y"].get<float>(), c.inset + 46, 2) << t;
+                }
             }
         }
         // The settings and share buttons, T x 142/120 square, in the first top row.
