@@ -44,7 +44,7 @@ dumped() {  # FILE [SECONDS]: waits for a dump file the game writes
 step "wait 4000"
 step "dump $OUT/menu.json"
 dumped "$OUT/menu.json" 1200  # the clone builds first
-WID=$(xdotool search --sync --name 'نسمة' | head -1)
+WID=$(xdotool search --sync --classname nasma | head -1)  # the title is Arabic, which xdotool's search does not match
 read -r WX WY WW WH < <(xdotool getwindowgeometry --shell "$WID" | awk -F= '{v[$1]=$2} END {print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]}')
 echo "window $WID: ${WW}x${WH} at $WX,$WY"
 import -window "$WID" "$OUT/1-menu.png"
