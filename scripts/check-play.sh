@@ -63,7 +63,7 @@ PY
 }
 click() { xdotool mousemove "$1" "$2" click 1; }
 
-read -r PX PY < <(at "$OUT/menu.json" '[b["centre"] for b in d["mainMenu"]["buttons"] if b["name"] == "mainMenu.play"][0]')
+read -r PX PY < <(at "$OUT/menu.json" '[b["centre"] for b in d["mainMenu"]["buttons"] if b["name"] == "play"][0]')
 step "wait 3000"
 sleep 0.5 && click "$PX" "$PY" && sleep 3
 step "dump $OUT/days.json"
