@@ -138,7 +138,9 @@ TEST(MainMenu, MoonOfTheDayAndCaption) {
         auto m = scene_main_menu::moonDayOf(c.ramadanDay);
         EXPECT_EQ(m.day, c.day) << c.ramadanDay;
         EXPECT_EQ(m.caption, c.caption != nullptr) << c.ramadanDay;
-        if (c.caption) EXPECT_EQ(m.captionText(), c.caption) << c.ramadanDay;
+        if (c.caption) {
+            EXPECT_EQ(m.captionText(), c.caption) << c.ramadanDay;
+        }
     }
 }
 
