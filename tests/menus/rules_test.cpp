@@ -31,7 +31,9 @@ TEST(DailyOpening, StreakAndGift) {
         auto o = dailyOpening::judge(c.today, c.last, c.streak);
         EXPECT_EQ(o.store, c.store) << c.label;
         EXPECT_EQ(o.gift, c.gift) << c.label;
-        if (c.store) EXPECT_EQ(o.streak, c.after) << c.label;
+        if (c.store) {
+            EXPECT_EQ(o.streak, c.after) << c.label;
+        }
     }
 }
 

@@ -46,7 +46,9 @@ TEST_F(CrosswordTest, CellsKnowTheirLettersAndHoles) {
     };
     for (auto c : cases) {
         EXPECT_EQ(b->isAvailable(c.cell), c.available) << c.cell.row << "," << c.cell.col;
-        if (b->onBoard(c.cell)) EXPECT_EQ(b->getLetter(b->indexOf(c.cell)), c.letter);
+        if (b->onBoard(c.cell)) {
+            EXPECT_EQ(b->getLetter(b->indexOf(c.cell)), c.letter);
+        }
     }
     EXPECT_EQ(b->getLetter(0), "");
     EXPECT_EQ(b->getLetter(31), "");
