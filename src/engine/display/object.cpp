@@ -19,6 +19,16 @@ const char* touchPhaseName(TouchPhase p) {
     return "?";
 }
 
+static bool g_displayChanged = true;
+
+void markDisplayChanged() { g_displayChanged = true; }
+
+bool takeDisplayChanged() {
+    bool c = g_displayChanged;
+    g_displayChanged = false;
+    return c;
+}
+
 DisplayObject::DisplayObject() : id_(g_nextObjectId++) {}
 DisplayObject::~DisplayObject() = default;
 
@@ -27,6 +37,7 @@ void DisplayObject::setMask(const std::string& path, float w, float h) {
     mask_->path = path;
     mask_->width = w;
     mask_->height = h;
+    markDisplayChanged();
 }
 
 void DisplayObject::removeSelf() {
@@ -88,6 +99,7 @@ Group::~Group() {
 
 void Group::insert(ObjectPtr child) {
     if (!child || child.get() == this) return;
+    markDisplayChanged();
     if (child->parent_) child->parent_->remove(child.get());
     child->parent_ = this;
     children_.push_back(std::move(child));
@@ -95,6 +107,7 @@ void Group::insert(ObjectPtr child) {
 
 void Group::insertAt(size_t index, ObjectPtr child) {
     if (!child || child.get() == this) return;
+    markDisplayChanged();
     if (child->parent_) child->parent_->remove(child.get());
     child->parent_ = this;
     index = std::min(index, children_.size());
@@ -106,10 +119,12 @@ bool Group::remove(DisplayObject* child) {
     if (it == children_.end()) return false;
     (*it)->parent_ = nullptr;
     children_.erase(it);
+    markDisplayChanged();
     return true;
 }
 
 void Group::removeAll() {
+    if (!children_.empty()) markDisplayChanged();
     for (auto& c : children_) c->parent_ = nullptr;
     children_.clear();
 }
@@ -119,6 +134,7 @@ void Group::moveToFront(DisplayObject* child) {
     if (it == children_.end()) return;
     auto keep = *it;
     children_.erase(it);
+    markDisplayChanged();
     children_.push_back(std::move(keep));
 }
 
@@ -127,6 +143,7 @@ void Group::moveToBack(DisplayObject* child) {
     if (it == children_.end()) return;
     auto keep = *it;
     children_.erase(it);
+    markDisplayChanged();
     children_.insert(children_.begin(), std::move(keep));
 }
 
@@ -238,7 +255,9 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
         const PixelBuffer* src = cache.pixels(path_);
         if (src && (pw != src->w || ph != src->h))
             if (TextureId sc = rc.images().scaled(path_, pw, ph, rc.rescaleBudget)) tex = sc;
-    } else if (steady && b.w > 0 && b.h > 0) {
+    } else if (!steady) {
+        rc.unsettled = true;
+    } else if (b.w > 0 && b.h > 0) {
         // A turned picture that stays put (tilted cards, not spinning stars): drawn from a copy
         // resampled and turned once, instead of a turned draw from the full-size source.
         int pw = int(std::lround(b.w * std::hypot(m.a, m.b))), ph = int(std::lround(b.h * std::hypot(m.c, m.d)));
