@@ -225,11 +225,12 @@ Image::Image(const std::string& path) : Image(path, -1, -1) {}
 
 Image::Image(const std::string& path, float w, float h) : path_(path) {
     auto& cache = ImageCache::instance();
-    if (const PixelBuffer* px = cache.pixels(path)) {
+    int pw = 0, ph = 0;
+    if (cache.size(path, pw, ph)) {
         ok_ = true;
         float ppu = cache.pixelsPerUnit(path);
-        nw_ = float(px->w) / ppu;
-        nh_ = float(px->h) / ppu;
+        nw_ = float(pw) / ppu;
+        nh_ = float(ph) / ppu;
     }
     // A negative size asks for the natural one.
     w_ = w < 0 ? nw_ : w;
@@ -239,22 +240,27 @@ Image::Image(const std::string& path, float w, float h) : path_(path) {
 void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color& t) {
     RectF b = localBounds();
     auto& cache = ImageCache::instance();
-    TextureId tex = ok_ ? rc.images().texture(path_) : TextureId{};
-    if (!tex) {
+    if (!ok_) {
         rc.drawEmptyBox(b, m, a);
         return;
     }
     // Draw from a copy resampled to the on-screen size when the picture is not rotated: better
-    // looking than the renderer's nearest-pixel scaling, and much cheaper to blit.
+    // looking than the renderer's nearest-pixel scaling, and much cheaper to blit. The picture
+    // as it is gets a texture only when drawn from it.
     float ca = t.a * a;
     bool turned = !(std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d > 0);
     bool steady = m.a == lastDrawn_.a && m.b == lastDrawn_.b && m.c == lastDrawn_.c && m.d == lastDrawn_.d;
     lastDrawn_ = m;
+    TextureId tex;
     if (!turned) {
         int pw = int(std::lround(b.w * m.a)), ph = int(std::lround(b.h * m.d));
-        const PixelBuffer* src = cache.pixels(path_);
-        if (src && (pw != src->w || ph != src->h))
-            if (TextureId sc = rc.images().scaled(path_, pw, ph, rc.rescaleBudget)) tex = sc;
+        int sw = 0, sh = 0;
+        if (cache.size(path_, sw, sh) && (pw != sw || ph != sh))
+            tex = rc.images().scaled(path_, pw, ph, rc.rescaleBudget);
+        if (tex) {
+            rc.drawTexture(tex, b, m, {t.r, t.g, t.b, ca}, !(ca >= 0.999f && cache.opaque(path_)));
+            return;
+        }
     } else if (!steady) {
         rc.unsettled = true;
     } else if (b.w > 0 && b.h > 0) {
@@ -275,6 +281,11 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
                 return;
             }
         }
+    }
+    tex = rc.images().texture(path_);
+    if (!tex) {
+        rc.drawEmptyBox(b, m, a);
+        return;
     }
     bool opaque = ca >= 0.999f && cache.opaque(path_);
     rc.drawTexture(tex, b, m, {t.r, t.g, t.b, ca}, !opaque);
