@@ -16,6 +16,8 @@
 #include "app/app_main.h"
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
+#include "engine/display/image_cache.h"
+#include "engine/display/renderer.h"
 
 namespace {
 
@@ -44,8 +46,10 @@ std::string benchFrames(eng::Engine& e, const std::vector<std::string>& a) {
     std::sort(ms.begin(), ms.end());
     double median = ms[ms.size() / 2];
     double p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-    std::printf("%s%-12s median %6.2f ms  p95 %6.2f ms  peak RSS %6.1f MB\n", kTag, a[0].c_str(), median, p95,
-                peakRssMb());
+    auto& images = e.renderer().context().images();
+    std::printf("%s%-12s median %6.2f ms  p95 %6.2f ms  peak RSS %6.1f MB  (decoded %5.1f MB, %3zu copies %5.1f MB)\n",
+                kTag, a[0].c_str(), median, p95, peakRssMb(), double(eng::ImageCache::instance().heldBytes()) / 1048576.0,
+                images.count(), double(images.bytes()) / 1048576.0);
     std::fflush(stdout);
     return "";
 }

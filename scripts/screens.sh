@@ -16,7 +16,8 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 shoot() {  # device name steps...
   local dev=$1 name=$2; shift 2
   local docs; docs=$(mktemp -d)
-  { printf '%s\n' "$@"; printf 'screenshot %s/%s-%s.png\nquit\n' "$OUT" "$dev" "$name"; } |
+  # The first frame makes the sized and turned copies of the pictures; the second shows them.
+  { printf '%s\n' "$@"; printf 'screenshot %s/first.png\nscreenshot %s/%s-%s.png\nquit\n' "$docs" "$OUT" "$dev" "$name"; } |
     "$BIN" --headless --virtual-time --time-url device --device-time "2025-03-05 12:00:00" \
       --set 'ramadanStart="1 March 2025 00:00:01"' --seed 7 --device "$dev" --docs "$docs" --script - >/dev/null 2>&1
   rm -rf "$docs"

@@ -17,6 +17,8 @@ public:
     virtual void backKey(bool down) = 0;
     virtual void minimised() = 0;
     virtual void restored() = 0;
+    // The window was uncovered or resized: its picture must be drawn again.
+    virtual void exposed() {}
     // While text input is on: typed (committed) text, the keyboard's composition ("" when it
     // ends), and editing keys ("backspace", "delete", "left", "right", "home", "end", "return",
     // "selectall", "copy", "cut", "paste").

@@ -130,19 +130,37 @@ public:
     explicit PlatformSink(Engine& e) : e_(e) {}
     void quitRequested() override { e_.quit(0); }
     void pointer(TouchPhase phase, float sx, float sy) override {
+        e_.requestFrame();
         Vec2 c = e_.renderer_->screenToContent(sx, sy);
         e_.input_->touch(phase, c.x, c.y);
     }
-    void backKey(bool down) override { e_.input_->key("back", down ? "down" : "up"); }
+    void backKey(bool down) override {
+        e_.requestFrame();
+        e_.input_->key("back", down ? "down" : "up");
+    }
     void wheel(float sx, float sy, float notches) override {
+        e_.requestFrame();
         Vec2 c = e_.renderer_->screenToContent(sx, sy);
         e_.input_->wheel(c.x, c.y, notches);
     }
     void minimised() override { e_.suspend(); }
-    void restored() override { e_.resume(); }
-    void textInput(const std::string& s) override { e_.textInput_->text(s); }
-    void textEditing(const std::string& s) override { e_.textInput_->editing(s); }
-    void editKey(const std::string& name) override { e_.textInput_->key(name); }
+    void restored() override {
+        e_.requestFrame();
+        e_.resume();
+    }
+    void exposed() override { e_.requestFrame(); }
+    void textInput(const std::string& s) override {
+        e_.requestFrame();
+        e_.textInput_->text(s);
+    }
+    void textEditing(const std::string& s) override {
+        e_.requestFrame();
+        e_.textInput_->editing(s);
+    }
+    void editKey(const std::string& name) override {
+        e_.requestFrame();
+        e_.textInput_->key(name);
+    }
 private:
     Engine& e_;
 };
@@ -153,24 +171,37 @@ void Engine::processSystemEvents() {
 }
 
 void Engine::step() {
+    // Whatever ran may have changed the screen: a timer, a moving transition (its last step
+    // too), a request answered or started, an app-wide event.
+    bool moving = transitions_->size() > 0;
     for (size_t i = 0; i < pollers_.size(); ++i) {
         auto f = pollers_[i].second;
         f();
     }
-    timers_->fireDue();
+    int fired = timers_->fireDue();
     transitions_->step();
+    int work = busy_.empty() ? 0 : outstandingWork();
+    if (moving || fired > 0 || events_.dispatched() != eventsSeen_ || work != workSeen_) frameDue_ = true;
+    eventsSeen_ = events_.dispatched();
+    workSeen_ = work;
 }
 
 void Engine::drawFrame() {
-    renderer_->draw(stage_->root());
+    takeDisplayChanged();
+    // A frame drawn in part (pictures still to resample, a turned picture that just came to
+    // rest) asks for the next one.
+    frameDue_ = renderer_->draw(stage_->root());
     lastDrawMs_ = clock_->uptimeMs();
+    ++framesDrawn_;
 }
 
 void Engine::pump() {
     processSystemEvents();
     step();
+    if (takeDisplayChanged()) frameDue_ = true;
     int64_t frameMs = 1000 / std::max(1, opts_.fps);
-    if (!virtual_ && backend_->showsFrames() && clock_->uptimeMs() - lastDrawMs_ >= frameMs) drawFrame();
+    if (!virtual_ && backend_->showsFrames() && frameDue_ && clock_->uptimeMs() - lastDrawMs_ >= frameMs)
+        drawFrame();
 }
 
 int Engine::run() {
@@ -182,10 +213,10 @@ int Engine::run() {
     while (!quitting_) {
         pump();
         int64_t now = clock_->uptimeMs();
-        int64_t wake = lastDrawMs_ + frameMs;
+        // Idle, the loop only looks for input and answers, 100 times a second.
+        int64_t wake = frameDue_ ? lastDrawMs_ + frameMs : now + 10;
         int64_t t = timers_->nextDue();
         if (t >= 0) wake = std::min(wake, t);
-        if (transitions_->size() > 0) wake = std::min(wake, now + frameMs);
         if (wake > now) backend_->sleep(int(std::min<int64_t>(wake - now, 10)));
     }
     return exitCode_;

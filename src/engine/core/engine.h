@@ -95,6 +95,12 @@ public:
     // at exact due times, then draws once.
     void advance(int64_t ms);
     void drawFrame();
+    // Asks for a frame at the next due time. The loop draws only when something may have
+    // changed on screen: input, a timer, a transition, a network answer, an app-wide event or
+    // a change of the display tree; otherwise an idle game costs next to nothing.
+    void requestFrame() { frameDue_ = true; }
+    bool frameDue() const { return frameDue_; }
+    uint64_t framesDrawn() const { return framesDrawn_; }
     void quit(int code = 0) { quitting_ = true; exitCode_ = code; }
     bool quitting() const { return quitting_; }
 
@@ -132,6 +138,10 @@ private:
     int exitCode_ = 0;
     bool suspended_ = false;
     int64_t lastDrawMs_ = -1000000;
+    bool frameDue_ = true;
+    uint64_t eventsSeen_ = 0;  // app-wide events and outstanding requests at the last pass
+    int workSeen_ = 0;
+    uint64_t framesDrawn_ = 0;
 };
 
 // The engine of the process; valid between the Engine's construction and destruction.

@@ -23,6 +23,7 @@ bool Events::remove(ListenerId id) {
 }
 
 void Events::dispatch(const std::string& name, const nlohmann::json& payload) {
+    ++dispatched_;
     auto snapshot = listeners_;
     ++depth_;
     for (auto& l : snapshot)

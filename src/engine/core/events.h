@@ -19,11 +19,14 @@ public:
     bool remove(ListenerId id);
     void dispatch(const std::string& name, const nlohmann::json& payload = nlohmann::json::object());
     size_t count(const std::string& name) const;
+    // Events sent so far (the loop draws a frame after any).
+    uint64_t dispatched() const { return dispatched_; }
 private:
     struct Listener { ListenerId id; std::string name; Fn fn; bool removed = false; };
     std::vector<std::shared_ptr<Listener>> listeners_;
     ListenerId next_ = 1;
     int depth_ = 0;
+    uint64_t dispatched_ = 0;
 };
 
 }  // namespace eng

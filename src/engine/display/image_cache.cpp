@@ -1,4 +1,6 @@
 #include "engine/display/image_cache.h"
+#include <cstring>
+#include <fstream>
 #include "engine/backend/image_codec.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -36,30 +38,107 @@ float ImageCache::pixelsPerUnit(const std::string& path) const {
     return 1;
 }
 
-const PixelBuffer* ImageCache::pixels(const std::string& path) {
+// A PNG's size from its header, without decoding it.
+static bool pngSize(const std::string& file, int& w, int& h) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char b[24];
+    if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
+    static const unsigned char sig[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(b, sig, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
+    auto be = [&](int at) { return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3]; };
+    uint32_t pw = be(16), ph = be(20);
+    if (pw == 0 || ph == 0 || pw > 32768 || ph > 32768) return false;
+    w = int(pw);
+    h = int(ph);
+    return true;
+}
+
+static size_t bytesOf(const PixelBuffer& px) { return px.px.size() * sizeof(uint32_t); }
+
+void ImageCache::letGo(Entry& e) {
+    if (!e.held) return;
+    heldBytes_ -= bytesOf(e.px);
+    e.px = PixelBuffer{};
+    e.held = false;
+}
+
+ImageCache::Entry& ImageCache::load(const std::string& path) {
     auto it = pictures_.find(path);
-    if (it != pictures_.end()) return it->second.ok ? &it->second.px : nullptr;
-    Entry& e = pictures_[path];  // failures are remembered too: logged once
-    std::string full = resolve(path);
-    e.ok = fileExists(full) && decodeImage(full, e.px);
-    if (!e.ok) {
-        logWarning("image", "cannot load " + full);
-        return nullptr;
+    bool known = it != pictures_.end();
+    Entry& e = known ? it->second : pictures_[path];  // failures are remembered too: logged once
+    if (known && (!e.ok || e.held)) {
+        e.lastFrame = frame_;
+        return e;
     }
-    e.opaque = true;
-    for (uint32_t p : e.px.px)
-        if ((p >> 24) != 0xff) {
-            e.opaque = false;
-            break;
+    std::string full = resolve(path);
+    bool ok = fileExists(full) && decodeImage(full, e.px);
+    if (!ok) {
+        if (!known || e.ok) logWarning("image", "cannot load " + full);
+        e.ok = false;
+        e.px = PixelBuffer{};
+        return e;
+    }
+    if (!e.decoded) {
+        e.decoded = true;
+        e.opaque = true;
+        for (uint32_t p : e.px.px)
+            if ((p >> 24) != 0xff) {
+                e.opaque = false;
+                break;
+            }
+    }
+    e.ok = e.held = true;
+    e.w = e.px.w;
+    e.h = e.px.h;
+    e.lastFrame = frame_;
+    heldBytes_ += bytesOf(e.px);
+    // Over budget: the pictures used longest ago go first (never the one just loaded).
+    while (heldBytes_ > kHeldBytes) {
+        Entry* oldest = nullptr;
+        for (auto& [p, o] : pictures_)
+            if (o.held && &o != &e && (!oldest || o.lastFrame < oldest->lastFrame)) oldest = &o;
+        if (!oldest) break;
+        letGo(*oldest);
+    }
+    return e;
+}
+
+const PixelBuffer* ImageCache::pixels(const std::string& path) {
+    Entry& e = load(path);
+    return e.ok ? &e.px : nullptr;
+}
+
+bool ImageCache::size(const std::string& path, int& w, int& h) {
+    auto it = pictures_.find(path);
+    if (it == pictures_.end()) {
+        // A PNG is sized from its header: its pixels wait until it is first drawn.
+        Entry e;
+        if (pngSize(resolve(path), e.w, e.h)) {
+            e.ok = true;
+            it = pictures_.emplace(path, std::move(e)).first;
         }
-    return &e.px;
+    }
+    Entry& e = it != pictures_.end() ? it->second : load(path);
+    w = e.w;
+    h = e.h;
+    return e.ok;
 }
 
 bool ImageCache::opaque(const std::string& path) {
-    pixels(path);
-    return pictures_[path].opaque;
+    // Unknown until decoded: blending an opaque picture only costs a little more.
+    auto it = pictures_.find(path);
+    return it != pictures_.end() && it->second.opaque;
 }
 
-void ImageCache::clear() { pictures_.clear(); }
+void ImageCache::endFrame() {
+    ++frame_;
+    for (auto& [p, e] : pictures_)
+        if (e.held && e.lastFrame + kIdleFrames < frame_) letGo(e);
+}
+
+void ImageCache::clear() {
+    pictures_.clear();
+    heldBytes_ = 0;
+}
 
 }  // namespace eng

@@ -7,14 +7,24 @@
 
 namespace eng {
 
-// Decoded pictures, kept for the run, for sizes and CPU effects. Textures of them belong to a
-// renderer (ImageTextures).
+// Decoded pictures, for sizes, resampled copies and CPU effects. A picture's size and whether it
+// is opaque are kept for the run; its pixels are let go when not used for a while or when the
+// decoded pictures pass their budget, and decoded again when asked for. Textures of them belong
+// to a renderer (ImageTextures).
 class ImageCache {
 public:
     static ImageCache& instance();
-    // nullptr when the file is missing or undecodable (logged once). Pixels are Argb.
+    // nullptr when the file is missing or undecodable (logged once). Pixels are Argb. The
+    // pointer holds until the next call that may decode.
     const PixelBuffer* pixels(const std::string& path);
+    // The pixel size without holding the pixels; false when the picture cannot be loaded.
+    bool size(const std::string& path, int& w, int& h);
     bool opaque(const std::string& path);
+    // One frame drawn: pixels unused for kIdleFrames frames are let go.
+    void endFrame();
+    size_t heldBytes() const { return heldBytes_; }
+    static constexpr size_t kHeldBytes = size_t(24) << 20;
+    static constexpr uint64_t kIdleFrames = 60;
     // The file of a picture path: absolute as it is, else under the resource directory
     // ("res/ui/x.png" and "ui/x.png" name the same file).
     std::string resolve(const std::string& path) const;
@@ -25,10 +35,16 @@ public:
     void clear();
 private:
     struct Entry {
-        bool ok = false, opaque = false;
+        bool ok = false, opaque = false, held = false, decoded = false;
+        int w = 0, h = 0;
         PixelBuffer px;
+        uint64_t lastFrame = 0;
     };
+    Entry& load(const std::string& path);
+    void letGo(Entry& e);
     std::map<std::string, Entry> pictures_;
+    size_t heldBytes_ = 0;
+    uint64_t frame_ = 0;
     std::vector<std::pair<std::string, float>> densities_;
 };
 

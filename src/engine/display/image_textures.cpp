@@ -7,25 +7,31 @@
 
 namespace eng {
 
+TextureId ImageTextures::find(const Key& key, int* originX, int* originY) {
+    auto it = scaled_.find(key);
+    if (it == scaled_.end()) return {};
+    it->second.lastUse = frame_;
+    if (originX) *originX = it->second.originX;
+    if (originY) *originY = it->second.originY;
+    return it->second.tex.id();
+}
+
 TextureId ImageTextures::texture(const std::string& path) {
-    auto it = textures_.find(path);
-    if (it == textures_.end()) {
-        Texture t;
-        if (const PixelBuffer* px = ImageCache::instance().pixels(path)) t = Texture::load(device_, *px);
-        it = textures_.emplace(path, std::move(t)).first;  // a failure is remembered too
-    }
-    return it->second.id();
+    Key key{path, -1, -1, 0, 0, 0, 0, 0, 0};
+    if (TextureId t = find(key)) return t;
+    if (missing_.count(path)) return {};
+    const PixelBuffer* px = ImageCache::instance().pixels(path);
+    TextureId t = px ? keep(key, *px, 0, 0) : TextureId{};
+    if (!t) missing_[path] = true;  // a failure is remembered too
+    return t;
 }
 
 TextureId ImageTextures::scaled(const std::string& path, int w, int h, int& budget) {
     Key key{path, w, h, 0, 0, 0, 0, 0, 0};
-    auto it = scaled_.find(key);
-    if (it != scaled_.end()) {
-        it->second.lastUse = ++useClock_;
-        return it->second.tex.id();
-    }
+    if (TextureId t = find(key)) return t;
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096 || budget <= 0) return {};
     const PixelBuffer* src = ImageCache::instance().pixels(path);
-    if (!src || w <= 0 || h <= 0 || w > 4096 || h > 4096 || budget <= 0) return {};
+    if (!src) return {};
     --budget;
     PixelBuffer out;
     if (!resample(*src, w, h, out)) return {};
@@ -37,15 +43,10 @@ TextureId ImageTextures::rotated(const std::string& path, int w, int h, const Af
     auto q = [](float v) { return int(std::lround(v * 10000.f)); };
     int qx = int(std::lround(at.x * 4)), qy = int(std::lround(at.y * 4));
     Key key{path, w, h, q(turn.a), q(turn.b), q(turn.c), q(turn.d), qx, qy};
-    auto it = scaled_.find(key);
-    if (it != scaled_.end()) {
-        it->second.lastUse = ++useClock_;
-        originX = it->second.originX;
-        originY = it->second.originY;
-        return it->second.tex.id();
-    }
+    if (TextureId t = find(key, &originX, &originY)) return t;
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096 || budget <= 0) return {};
     const PixelBuffer* src = ImageCache::instance().pixels(path);
-    if (!src || w <= 0 || h <= 0 || w > 4096 || h > 4096 || budget <= 0) return {};
+    if (!src) return {};
     --budget;
     PixelBuffer sized, out;
     const PixelBuffer* from = src;
@@ -61,16 +62,34 @@ TextureId ImageTextures::rotated(const std::string& path, int w, int h, const Af
 TextureId ImageTextures::keep(const Key& key, const PixelBuffer& px, int originX, int originY) {
     Texture t = Texture::load(device_, px);
     if (!t.valid()) return {};
-    if (scaled_.size() >= 600) {
-        // Drop the least recently used half.
+    size_t bytes = px.px.size() * sizeof(uint32_t);
+    // Over budget: the least recently drawn go first, but never one drawn this frame.
+    if (bytes_ + bytes > kBytes) {
         std::vector<std::pair<uint64_t, decltype(scaled_)::iterator>> order;
-        for (auto i = scaled_.begin(); i != scaled_.end(); ++i) order.push_back({i->second.lastUse, i});
+        for (auto i = scaled_.begin(); i != scaled_.end(); ++i)
+            if (i->second.lastUse < frame_) order.push_back({i->second.lastUse, i});
         std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
-        for (size_t i = 0; i < order.size() / 2; ++i) scaled_.erase(order[i].second);
+        for (size_t i = 0; i < order.size() && bytes_ + bytes > kBytes; ++i) {
+            bytes_ -= order[i].second->second.bytes;
+            scaled_.erase(order[i].second);
+        }
     }
     TextureId id = t.id();
-    scaled_[key] = {std::move(t), ++useClock_, originX, originY};
+    bytes_ += bytes;
+    scaled_[key] = {std::move(t), frame_, originX, originY, bytes};
     return id;
+}
+
+void ImageTextures::endFrame() {
+    ++frame_;
+    for (auto i = scaled_.begin(); i != scaled_.end();) {
+        if (i->second.lastUse + kIdleFrames < frame_) {
+            bytes_ -= i->second.bytes;
+            i = scaled_.erase(i);
+        } else {
+            ++i;
+        }
+    }
 }
 
 }  // namespace eng

@@ -8,8 +8,10 @@
 
 namespace eng {
 
-// A renderer's textures of the cached pictures: one per picture, and copies resampled to the
-// sizes they are drawn at. They go with the renderer.
+// A renderer's textures of the cached pictures: the picture as it is, and copies resampled to the
+// sizes they are drawn at. What was not drawn for kIdleFrames frames (a scene gone, a size an
+// animation passed through) is let go, and past kBytes the least recently drawn go first; they
+// go with the renderer too.
 class ImageTextures {
 public:
     explicit ImageTextures(std::shared_ptr<RenderDevice> device) : device_(std::move(device)) {}
@@ -24,6 +26,12 @@ public:
     // before that pixel corner.
     TextureId rotated(const std::string& path, int w, int h, const Affine& turn, Vec2 at, int& budget,
                       int& originX, int& originY);
+    // One frame drawn.
+    void endFrame();
+    size_t bytes() const { return bytes_; }
+    size_t count() const { return scaled_.size(); }
+    static constexpr size_t kBytes = size_t(64) << 20;
+    static constexpr uint64_t kIdleFrames = 60;
 private:
     // A picture's size, its turn in ten-thousandths and its quarter-pixel offset (none for a
     // plain scaled copy).
@@ -32,12 +40,15 @@ private:
         Texture tex;
         uint64_t lastUse;
         int originX = 0, originY = 0;
+        size_t bytes = 0;
     };
+    TextureId find(const Key& key, int* originX = nullptr, int* originY = nullptr);
     TextureId keep(const Key& key, const PixelBuffer& px, int originX, int originY);
     std::shared_ptr<RenderDevice> device_;
-    std::map<std::string, Texture> textures_;
-    std::map<Key, Scaled> scaled_;
-    uint64_t useClock_ = 0;
+    std::map<Key, Scaled> scaled_;  // the picture as it is under the size -1 x -1
+    std::map<std::string, bool> missing_;
+    size_t bytes_ = 0;
+    uint64_t frame_ = 0;
 };
 
 }  // namespace eng

@@ -19,6 +19,16 @@ const char* touchPhaseName(TouchPhase p) {
     return "?";
 }
 
+static bool g_displayChanged = true;
+
+void markDisplayChanged() { g_displayChanged = true; }
+
+bool takeDisplayChanged() {
+    bool c = g_displayChanged;
+    g_displayChanged = false;
+    return c;
+}
+
 DisplayObject::DisplayObject() : id_(g_nextObjectId++) {}
 DisplayObject::~DisplayObject() = default;
 
@@ -27,6 +37,7 @@ void DisplayObject::setMask(const std::string& path, float w, float h) {
     mask_->path = path;
     mask_->width = w;
     mask_->height = h;
+    markDisplayChanged();
 }
 
 void DisplayObject::removeSelf() {
@@ -88,6 +99,7 @@ Group::~Group() {
 
 void Group::insert(ObjectPtr child) {
     if (!child || child.get() == this) return;
+    markDisplayChanged();
     if (child->parent_) child->parent_->remove(child.get());
     child->parent_ = this;
     children_.push_back(std::move(child));
@@ -95,6 +107,7 @@ void Group::insert(ObjectPtr child) {
 
 void Group::insertAt(size_t index, ObjectPtr child) {
     if (!child || child.get() == this) return;
+    markDisplayChanged();
     if (child->parent_) child->parent_->remove(child.get());
     child->parent_ = this;
     index = std::min(index, children_.size());
@@ -106,10 +119,12 @@ bool Group::remove(DisplayObject* child) {
     if (it == children_.end()) return false;
     (*it)->parent_ = nullptr;
     children_.erase(it);
+    markDisplayChanged();
     return true;
 }
 
 void Group::removeAll() {
+    if (!children_.empty()) markDisplayChanged();
     for (auto& c : children_) c->parent_ = nullptr;
     children_.clear();
 }
@@ -119,6 +134,7 @@ void Group::moveToFront(DisplayObject* child) {
     if (it == children_.end()) return;
     auto keep = *it;
     children_.erase(it);
+    markDisplayChanged();
     children_.push_back(std::move(keep));
 }
 
@@ -127,6 +143,7 @@ void Group::moveToBack(DisplayObject* child) {
     if (it == children_.end()) return;
     auto keep = *it;
     children_.erase(it);
+    markDisplayChanged();
     children_.insert(children_.begin(), std::move(keep));
 }
 
@@ -208,11 +225,12 @@ Image::Image(const std::string& path) : Image(path, -1, -1) {}
 
 Image::Image(const std::string& path, float w, float h) : path_(path) {
     auto& cache = ImageCache::instance();
-    if (const PixelBuffer* px = cache.pixels(path)) {
+    int pw = 0, ph = 0;
+    if (cache.size(path, pw, ph)) {
         ok_ = true;
         float ppu = cache.pixelsPerUnit(path);
-        nw_ = float(px->w) / ppu;
-        nh_ = float(px->h) / ppu;
+        nw_ = float(pw) / ppu;
+        nh_ = float(ph) / ppu;
     }
     // A negative size asks for the natural one.
     w_ = w < 0 ? nw_ : w;
@@ -222,23 +240,30 @@ Image::Image(const std::string& path, float w, float h) : path_(path) {
 void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color& t) {
     RectF b = localBounds();
     auto& cache = ImageCache::instance();
-    TextureId tex = ok_ ? rc.images().texture(path_) : TextureId{};
-    if (!tex) {
+    if (!ok_) {
         rc.drawEmptyBox(b, m, a);
         return;
     }
     // Draw from a copy resampled to the on-screen size when the picture is not rotated: better
-    // looking than the renderer's nearest-pixel scaling, and much cheaper to blit.
+    // looking than the renderer's nearest-pixel scaling, and much cheaper to blit. The picture
+    // as it is gets a texture only when drawn from it.
     float ca = t.a * a;
     bool turned = !(std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d > 0);
     bool steady = m.a == lastDrawn_.a && m.b == lastDrawn_.b && m.c == lastDrawn_.c && m.d == lastDrawn_.d;
     lastDrawn_ = m;
+    TextureId tex;
     if (!turned) {
         int pw = int(std::lround(b.w * m.a)), ph = int(std::lround(b.h * m.d));
-        const PixelBuffer* src = cache.pixels(path_);
-        if (src && (pw != src->w || ph != src->h))
-            if (TextureId sc = rc.images().scaled(path_, pw, ph, rc.rescaleBudget)) tex = sc;
-    } else if (steady && b.w > 0 && b.h > 0) {
+        int sw = 0, sh = 0;
+        if (cache.size(path_, sw, sh) && (pw != sw || ph != sh))
+            tex = rc.images().scaled(path_, pw, ph, rc.rescaleBudget);
+        if (tex) {
+            rc.drawTexture(tex, b, m, {t.r, t.g, t.b, ca}, !(ca >= 0.999f && cache.opaque(path_)));
+            return;
+        }
+    } else if (!steady) {
+        rc.unsettled = true;
+    } else if (b.w > 0 && b.h > 0) {
         // A turned picture that stays put (tilted cards, not spinning stars): drawn from a copy
         // resampled and turned once, instead of a turned draw from the full-size source.
         int pw = int(std::lround(b.w * std::hypot(m.a, m.b))), ph = int(std::lround(b.h * std::hypot(m.c, m.d)));
@@ -256,6 +281,11 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
                 return;
             }
         }
+    }
+    tex = rc.images().texture(path_);
+    if (!tex) {
+        rc.drawEmptyBox(b, m, a);
+        return;
     }
     bool opaque = ca >= 0.999f && cache.opaque(path_);
     rc.drawTexture(tex, b, m, {t.r, t.g, t.b, ca}, !opaque);

@@ -15,6 +15,12 @@ class DisplayObject;
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 const char* touchPhaseName(TouchPhase p);
 
+// Raised when the display tree changes in a way the loop cannot see from its own work (a child
+// added, removed or reordered, a text or mask replaced): the next frame is drawn. Taking it
+// lowers it.
+void markDisplayChanged();
+bool takeDisplayChanged();
+
 struct TouchEvent {
     TouchPhase phase = TouchPhase::Began;
     float x = 0, y = 0;            // content coordinates
@@ -76,7 +82,10 @@ public:
     void setFillColor(Color c) { tint = c; }
 
     void setMask(const std::string& path, float w, float h);
-    void clearMask() { mask_.reset(); }
+    void clearMask() {
+        mask_.reset();
+        markDisplayChanged();
+    }
     Mask* mask() { return mask_.get(); }
     const Mask* mask() const { return mask_.get(); }
 

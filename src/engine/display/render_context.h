@@ -42,6 +42,7 @@ public:
                    int w);
     int rescaleBudget = 0;  // prescaled pictures and re-rasterised texts still allowed this frame
     static constexpr int kRescalesPerFrame = 24;
+    bool unsettled = false;  // something took a cheaper path this frame that the next one would not
 private:
     void drawWithEffects(DisplayObject& o, const Affine& m, float alpha, const Color& tint);
     void applyClip();

@@ -35,14 +35,18 @@ RectF Renderer::screenInContent() const {
     return {a.x, a.y, b.x - a.x, b.y - a.y};
 }
 
-void Renderer::draw(Group& root) {
-    if (!ok()) return;
+bool Renderer::draw(Group& root) {
+    if (!ok()) return false;
     rc_.rescaleBudget = RenderContext::kRescalesPerFrame;
+    rc_.unsettled = false;
     screen_->setTarget({});
     screen_->clear(0, 0, 0, 1);
     Affine m = Affine::translate(offX_, offY_) * Affine::scaling(scale_, scale_);
     rc_.drawObject(root, m, 1.f, Color{});
     screen_->present();
+    rc_.images().endFrame();
+    ImageCache::instance().endFrame();
+    return rc_.unsettled || rc_.rescaleBudget <= 0;
 }
 
 static bool savePixels(PixelBuffer& px, const std::string& path) {

@@ -27,7 +27,8 @@ public:
     RectF screenInContent() const;
     Vec2 contentToScreen(float x, float y) const { return {offX_ + x * scale_, offY_ + y * scale_}; }
     Vec2 screenToContent(float px, float py) const { return {(px - offX_) / scale_, (py - offY_) / scale_}; }
-    void draw(Group& root);
+    // True when the frame was drawn in part and the next one would finish it.
+    bool draw(Group& root);
     bool savePNG(const std::string& path);  // the last drawn frame
     // Draws one object alone (at its content position) into a PNG of its bounds.
     bool captureObject(DisplayObject& o, const std::string& path);

@@ -13,7 +13,10 @@ Text::Text(const std::string& text, const std::string& font, float size, float w
     style_.align = align;
 }
 
-void Text::invalidate() { layout_.reset(); }
+void Text::invalidate() {
+    layout_.reset();
+    markDisplayChanged();
+}
 
 void Text::setText(const std::string& t) {
     if (t == text_) return;

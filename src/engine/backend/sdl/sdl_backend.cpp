@@ -94,6 +94,9 @@ void pollSdl(PlatformEvents& sink, bool textInput, WheelToScreen wheelToScreen, 
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) sink.minimised();
                 else if (e.window.event == SDL_WINDOWEVENT_RESTORED) sink.restored();
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    sink.exposed();
                 break;
             default: break;
         }

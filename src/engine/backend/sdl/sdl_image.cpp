@@ -13,6 +13,15 @@ static SDL_Surface* wrap(const PixelBuffer& b) {
 bool decodeImage(const std::string& file, PixelBuffer& out) {
     SDL_Surface* raw = IMG_Load(file.c_str());
     if (!raw) return false;
+    // Straight into the buffer where the format allows: one full-size copy fewer at a time.
+    if (!SDL_ISPIXELFORMAT_INDEXED(raw->format->format) && raw->w > 0 && raw->h > 0) {
+        PixelBuffer b(raw->w, raw->h);
+        bool ok = SDL_ConvertPixels(raw->w, raw->h, raw->format->format, raw->pixels, raw->pitch,
+                                    SDL_PIXELFORMAT_ARGB8888, b.px.data(), raw->w * 4) == 0;
+        SDL_FreeSurface(raw);
+        if (ok) out = std::move(b);
+        return ok;
+    }
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
     if (!s) return false;
