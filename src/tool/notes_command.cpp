@@ -101,8 +101,8 @@ std::vector<std::string> noteProblems(const json& note, const std::string& font,
 int check(const std::string& path, const std::string& seasonPath, tool::Io& io) {
     std::vector<std::string> problems;
     auto fail = [&](const std::string& why) {
-        io.out << path << ": " << why << "\n";
-        io.err << path << ": not a notes file\n";
+        io.err << path << ": " << why << "\n";
+        io.out << path << ": not a notes file\n";
         return tool::kFailed;
     };
     eng::FileRead file = eng::readFileChecked(path, kMaxFileBytes);
@@ -127,10 +127,10 @@ int check(const std::string& path, const std::string& seasonPath, tool::Io& io) 
         if (!answers.count(answer)) problems.push_back(answer + ": not an answer of the season");
         for (const auto& p : noteProblems(note, font, screen)) problems.push_back(answer + ": " + p);
     }
-    for (const auto& p : problems) io.out << p << "\n";
+    for (const auto& p : problems) io.err << p << "\n";
     std::ostringstream v;
     v << *version;
-    io.err << path << ": version " << v.str() << ", " << info->size() << " notes for " << answers.size()
+    io.out << path << ": version " << v.str() << ", " << info->size() << " notes for " << answers.size()
            << " answers of the season, " << problems.size() << (problems.size() == 1 ? " problem" : " problems")
            << "\n";
     return problems.empty() ? tool::kOk : tool::kFailed;

@@ -28,9 +28,9 @@ std::vector<std::string> lines(const std::string& text) {
 
 TEST_F(NotesTool, ShippedNotesFilePassesAndCoversTheSeason) {
     Result r = check(kNotesFile);
-    EXPECT_EQ(r.code, 0) << r.out << r.err;
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("0 problems"), std::string::npos) << r.err;
+    EXPECT_EQ(r.code, 0) << r.err << r.out;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("0 problems"), std::string::npos) << r.out;
 
     // The game's own decoder reads what the build script wrote.
     Result dec = tool("scramble decode", slurp(kNotesFile));
@@ -107,18 +107,20 @@ TEST_F(NotesTool, CheckReportsEachKindOfProblem) {
         {"فرنسا", "the link is not a web address"},
         {"خفاش", "the note is not an object"},
     };
-    auto out = lines(r.out);
-    EXPECT_EQ(out.size(), expected.size()) << r.out;
-    for (const auto& [answer, why] : expected) {
+    auto out = lines(r.err);
+    EXPECT_EQ(out.size(), expected.size()) << r.err;
+    for (const auto& e : expected) {
+        const std::string& answer = e.first;
+        const std::string& why = e.second;
         auto hits = std::count_if(out.begin(), out.end(), [&](const std::string& l) {
             return l.rfind(answer + ": ", 0) == 0 && l.find(why) != std::string::npos;
         });
-        EXPECT_EQ(hits, 1) << answer << ": " << why << "\n" << r.out;
+        EXPECT_EQ(hits, 1) << answer << ": " << why << "\n" << r.err;
     }
-    EXPECT_EQ(r.out.find("جرو:"), std::string::npos);
-    EXPECT_EQ(r.out.find("علاءالدين:"), std::string::npos);
-    EXPECT_NE(r.err.find("version 2, 12 notes for 450 answers of the season, 10 problems"), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("the shortest screen is 1200"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find("جرو:"), std::string::npos);
+    EXPECT_EQ(r.err.find("علاءالدين:"), std::string::npos);
+    EXPECT_NE(r.out.find("version 2, 12 notes for 450 answers of the season, 10 problems"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("the shortest screen is 1200"), std::string::npos) << r.err;
 }
 
 TEST_F(NotesTool, FilesThatAreNotNotesFailWithTheReason) {
@@ -136,7 +138,7 @@ TEST_F(NotesTool, FilesThatAreNotNotesFailWithTheReason) {
     for (const auto& [file, why] : cases) {
         Result r = check(file);
         EXPECT_EQ(r.code, 1) << file;
-        EXPECT_NE(r.out.find(why), std::string::npos) << file << ": " << r.out;
+        EXPECT_NE(r.err.find(why), std::string::npos) << file << ": " << r.err;
     }
     EXPECT_EQ(tool("notes check").code, 2);
     EXPECT_EQ(tool("notes list x").code, 2);
