@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The web page: `build` compiles it with Emscripten into build-web/ (or $WEB_BUILD_DIR), `serve
 # [PORT]` serves that folder on 127.0.0.1 (default port 8080), `test` builds, serves on a free port
-# and runs the browser test in headless Chromium (screenshots in build-web/shots/).
+# and runs the browser tests in headless Chromium (screenshots in build-web/shots/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 WEB_BUILD_DIR=${WEB_BUILD_DIR:-build-web}
@@ -14,8 +14,8 @@ build() {
   emcmake cmake -S . -B "$WEB_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} \
     -DNASMA_WEB_PREFIX="$prefix" >/dev/null
   cmake --build "$WEB_BUILD_DIR" -j "$JOBS"
-  # The page's entry: the smoke page until the game itself links for the browser.
-  [ -f "$WEB_BUILD_DIR/nasma.html" ] || ln -sf smoke.html "$WEB_BUILD_DIR/index.html"
+  # The page's entry is the game.
+  ln -sfn nasma.html "$WEB_BUILD_DIR/index.html"
 }
 
 serve() {
@@ -49,6 +49,7 @@ browser_test() {
   done
   [ -n "$port" ] || { cat "$log" >&2; exit 1; }
   node tools/web/smoke-test.mjs "http://127.0.0.1:$port/smoke.html" "$WEB_BUILD_DIR/shots"
+  node tools/web/game-test.mjs "http://127.0.0.1:$port/nasma.html" "$WEB_BUILD_DIR/shots"
 }
 
 case "${1:-}" in

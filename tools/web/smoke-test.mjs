@@ -3,6 +3,7 @@
 // Usage: node smoke-test.mjs URL OUT_DIR. Prints one JSON line of figures; exit 1 on a failure.
 import puppeteer from 'puppeteer-core';
 import { writeFileSync, mkdirSync } from 'node:fs';
+import { inspectShot, launchPhone } from './browser.mjs';
 
 const [url, outDir] = process.argv.slice(2);
 if (!url || !outDir) {
@@ -11,23 +12,9 @@ if (!url || !outDir) {
 }
 mkdirSync(outDir, { recursive: true });
 
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  // Root in a container has no sandbox; WebGL comes from SwiftShader without a GPU.
-  args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-dev-shm-usage'],
-});
 const failures = [];
-const log = [];
+const { browser, page, log } = await launchPhone(puppeteer, failures);
 try {
-  const page = await browser.newPage();
-  await page.emulate({
-    viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36',
-  });
-  page.on('console', (m) => log.push(m.text()));
-  page.on('pageerror', (e) => failures.push(`page error: ${e.message}`));
-
   await page.goto(url, { waitUntil: 'load', timeout: 60000 });
   await page.waitForFunction(() => window.nasmaSmoke && window.nasmaSmoke.frames >= 3, { timeout: 30000 });
   const state = await page.evaluate(() => {
@@ -49,33 +36,8 @@ try {
   const after = `${outDir}/smoke-touched.png`;
   writeFileSync(after, await page.screenshot());
 
-  // The browser decodes the screenshot: count colours, and pixels as light as the text.
-  const inspect = async (file) => {
-    const png = (await import('node:fs')).readFileSync(file).toString('base64');
-    const probe = await browser.newPage();
-    const r = await probe.evaluate(async (b64) => {
-      const img = new Image();
-      img.src = `data:image/png;base64,${b64}`;
-      await img.decode();
-      const c = new OffscreenCanvas(img.width, img.height);
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      const d = g.getImageData(0, 0, img.width, img.height).data;
-      const colours = new Set();
-      let light = 0;
-      for (let i = 0; i < d.length; i += 4) {
-        colours.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
-        if (d[i] > 200 && d[i + 1] > 200 && d[i + 2] > 200) light++;
-      }
-      const mid = ((img.height >> 1) * img.width + (img.width >> 1)) * 4;
-      return { width: img.width, height: img.height, colours: colours.size, lightPixels: light,
-               centre: [d[mid], d[mid + 1], d[mid + 2]] };
-    }, png);
-    await probe.close();
-    return r;
-  };
-  const shot = await inspect(before);
-  const touchedShot = await inspect(after);
+  const shot = await inspectShot(browser, before);
+  const touchedShot = await inspectShot(browser, after);
 
   const s = state.smoke;
   if (shot.colours < 50) failures.push(`screenshot nearly blank: ${shot.colours} colours`);

@@ -12,6 +12,9 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/services/services.h"
 #include "engine/text/text_layout.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/web_platform.h"
+#endif
 
 namespace eng {
 
@@ -209,6 +212,10 @@ int Engine::run() {
         logError("engine", "no screen to draw on (is there a display? --headless runs without one)");
         return 1;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop and draws between its frames.
+    web::runLoop(*this);
+#endif
     int64_t frameMs = 1000 / std::max(1, opts_.fps);
     while (!quitting_) {
         pump();

@@ -11,6 +11,9 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/web_platform.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -180,6 +183,10 @@ bool writeFileAtomic(const std::string& path, const std::string& data) {
     int dfd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0 || ::fsync(dfd) != 0) logLine("files: cannot flush the folder of " + path + ": " + std::strerror(errno));
     if (dfd >= 0) ::close(dfd);
+#ifdef __EMSCRIPTEN__
+    // In the browser the folder lives in memory until it is written back to IndexedDB.
+    web::syncDocs();
+#endif
     return true;
 }
 
@@ -202,7 +209,11 @@ int sweepTemporaryFiles(const std::string& dir) {
 
 bool removeFile(const std::string& path) {
     std::error_code ec;
-    return fs::remove(path, ec);
+    bool removed = fs::remove(path, ec);
+#ifdef __EMSCRIPTEN__
+    if (removed) web::syncDocs();
+#endif
+    return removed;
 }
 
 }  // namespace eng

@@ -1,9 +1,9 @@
 #include "engine/net/http_client.h"
 #include "engine/core/version.h"
+#include "engine/net/http_lines.h"
 #include <curl/curl.h>
 #include <unistd.h>
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -12,20 +12,6 @@
 namespace eng::net {
 
 namespace {
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string trim(std::string_view s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(b, e - b + 1));
-}
 
 void globalInit() {
     static std::once_flag once;
@@ -38,22 +24,6 @@ int64_t steadyMs() {
 }
 
 }  // namespace
-
-Headers::Headers(std::initializer_list<std::pair<std::string, std::string>> fields) : fields_(fields) {}
-
-void Headers::add(std::string name, std::string value) { fields_.emplace_back(std::move(name), std::move(value)); }
-
-void Headers::set(const std::string& name, std::string value) {
-    fields_.erase(std::remove_if(fields_.begin(), fields_.end(), [&](auto& f) { return sameName(f.first, name); }),
-                  fields_.end());
-    add(name, std::move(value));
-}
-
-std::optional<std::string> Headers::get(std::string_view name) const {
-    for (auto& f : fields_)
-        if (sameName(f.first, name)) return f.second;
-    return std::nullopt;
-}
 
 struct HttpClient::Transfer {
     RequestId id = 0;
@@ -98,9 +68,7 @@ static size_t onHeader(char* data, size_t size, size_t n, void* user) {
         t->resp.headers.clear();
         return len;
     }
-    size_t colon = line.find(':');
-    if (colon != std::string_view::npos && colon > 0)
-        t->resp.headers.add(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+    addHeaderLine(t->resp.headers, line);
     return len;
 }
 
@@ -122,17 +90,9 @@ RequestId HttpClient::send(Request req, Done done) {
     t->done = std::move(done);
     const Request& r = t->req;
 
-    auto failEarly = [&](std::string why) {
-        Response resp;
-        resp.error = std::move(why);
-        early_.push_back(Early{id, std::move(t->done), std::move(resp)});
-        return id;
-    };
-
-    if (r.url.rfind("http://", 0) != 0 && r.url.rfind("https://", 0) != 0)
-        return failEarly("unsupported URL: " + r.url);
+    if (std::string why = refusal(r); !why.empty()) return failEarly(id, std::move(t->done), why);
     t->easy = curl_easy_init();
-    if (!t->easy) return failEarly("could not create a transfer");
+    if (!t->easy) return failEarly(id, std::move(t->done), "could not create a transfer");
 
     if (!r.downloadPath.empty()) {
         // Named as the atomic writes' temporaries are, so that one a kill leaves behind is swept
@@ -145,7 +105,7 @@ RequestId HttpClient::send(Request req, Done done) {
             t->file = ::fdopen(fd, "wb");
             if (!t->file) ::close(fd);
         }
-        if (!t->file) return failEarly("cannot write " + r.downloadPath);
+        if (!t->file) return failEarly(id, std::move(t->done), "cannot write " + r.downloadPath);
     }
 
     CURL* e = t->easy;
@@ -180,9 +140,8 @@ RequestId HttpClient::send(Request req, Done done) {
         }
     }
 
-    bool hasExpect = false;
+    bool hasExpect = r.headers.has("Expect");
     for (auto& [name, value] : r.headers.fields()) {
-        if (sameName(name, "Expect")) hasExpect = true;
         t->headerList = curl_slist_append(t->headerList, (name + ": " + value).c_str());
     }
     // Small bodies go at once; waiting for "100 Continue" only costs a round trip.
@@ -190,50 +149,13 @@ RequestId HttpClient::send(Request req, Done done) {
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
 
     if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK)
-        return failEarly("could not start the transfer");
+        return failEarly(id, std::move(t->done), "could not start the transfer");
     transfers_.emplace(id, std::move(t));
     return id;
 }
 
-RequestId HttpClient::get(const std::string& url, Done done, Headers headers) {
-    Request r;
-    r.url = url;
-    r.headers = std::move(headers);
-    return send(std::move(r), std::move(done));
-}
-
-static Request jsonRequest(const char* method, const std::string& url, const nlohmann::json& body, Headers headers) {
-    Request r;
-    r.method = method;
-    r.url = url;
-    r.headers = std::move(headers);
-    if (!r.headers.has("Content-Type")) r.headers.add("Content-Type", "application/json");
-    r.body = body.dump();
-    return r;
-}
-
-RequestId HttpClient::postJson(const std::string& url, const nlohmann::json& body, Done done, Headers headers) {
-    return send(jsonRequest("POST", url, body, std::move(headers)), std::move(done));
-}
-
-RequestId HttpClient::putJson(const std::string& url, const nlohmann::json& body, Done done, Headers headers) {
-    return send(jsonRequest("PUT", url, body, std::move(headers)), std::move(done));
-}
-
-RequestId HttpClient::download(const std::string& url, const std::string& path, Done done, Headers headers) {
-    Request r;
-    r.url = url;
-    r.headers = std::move(headers);
-    r.downloadPath = path;
-    return send(std::move(r), std::move(done));
-}
-
 bool HttpClient::cancel(RequestId id) {
-    auto early = std::find_if(early_.begin(), early_.end(), [&](auto& x) { return x.id == id; });
-    if (early != early_.end()) {
-        early_.erase(early);
-        return true;
-    }
+    if (dropEarly(id)) return true;
     auto it = transfers_.find(id);
     if (it == transfers_.end()) return false;
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);

@@ -103,6 +103,12 @@ private:
         Done done;
         Response resp;
     };
+    // Queues the answer of a request that could not start; it comes at the next poll.
+    RequestId failEarly(RequestId id, Done done, std::string why);
+    // Takes a queued early answer out; false when there is none for the id.
+    bool dropEarly(RequestId id);
+    // Why no client can send this request (its URL), empty when it can be sent.
+    static std::string refusal(const Request& req);
     void finish(Transfer& t, int curlCode);
     void* multi_;
     std::map<RequestId, std::unique_ptr<Transfer>> transfers_;
