@@ -245,8 +245,11 @@ std::string displayProblem() {
     // Without a display SDL would quietly pick its offscreen driver and run a window nobody sees;
     // that driver counts only when asked for by name.
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    // The browser's canvas is always there.
+#ifndef __EMSCRIPTEN__
     if (!asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
         return "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+#endif
     startSdl();
     std::string problem;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
