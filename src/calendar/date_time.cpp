@@ -1,9 +1,14 @@
 #include "calendar/date_time.h"
 #include <date/date.h>
 #include <time.h>
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
+#include <locale>
+#include <regex>
+#include <sstream>
 #include <vector>
 
 namespace calendar {
@@ -187,6 +192,41 @@ std::string strftimeOf(const std::tm& tm, std::string_view pattern) {
     return {};
 }
 
+// A wall-clock text: the date, then a 24-hour time whose seconds and their fraction may be left
+// out.
+std::regex wallClockShape(const char* date) {
+    return std::regex(date + std::string(R"((?:[ \t]+\d{1,2}:\d{2}(?::\d{2}(?:\.\d{1,6})?)?)?)"));
+}
+
+// Microseconds since 1970-01-01 00:00:00 of a wall-clock reading, blanks around it aside. The
+// library reads the fields and checks the calendar and the clock; the shape keeps out what it
+// would take besides: a short year, fields run together, one-digit minutes, text after the time.
+// No date is longer than a few dozen characters, and the matcher recurses once per character.
+#if defined(__GNUC__) && !defined(__clang__)
+// date::parse leaves its seconds unset when their read fails the stream, and never uses them
+// then; GCC cannot see that through the inlining.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+std::optional<int64_t> wallClockTicks(std::string_view text, const std::regex& shape,
+                                      std::initializer_list<const char*> formats) {
+    size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+    if (first == std::string_view::npos || last - first >= 64) return std::nullopt;
+    std::string core(text.substr(first, last - first + 1));
+    if (!std::regex_match(core, shape)) return std::nullopt;
+    for (const char* format : formats) {
+        std::istringstream in(core);
+        in.imbue(std::locale::classic());  // English month names whatever the player's locale
+        date::local_time<Micros> t;
+        in >> date::parse(format, t);
+        if (!in.fail() && in.peek() == std::char_traits<char>::eof()) return t.time_since_epoch().count();
+    }
+    return std::nullopt;
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
 }  // namespace
 
 // --- Span ---
@@ -259,29 +299,19 @@ std::optional<DateTime> DateTime::parseHttpDate(std::string_view text) {
 }
 
 std::optional<DateTime> DateTime::parseConfigDate(std::string_view text) {
-    auto t = tokens(text, " \t");
-    if (t.size() != 3 && t.size() != 4) return std::nullopt;
-    auto day = number(t[0], 1, 2);
-    auto month = monthNumber(t[1]);
-    auto year = number(t[2], 4, 4);
-    std::optional<TimeOfDay> tod = TimeOfDay{};
-    if (t.size() == 4) tod = parseTime(t[3]);
-    if (!day || !month || !year || !tod) return std::nullopt;
-    return fromFields(*year, *month, *day, tod->hour, tod->minute, tod->second, tod->micros, false);
+    static const std::regex shape = wallClockShape(R"(\d{1,2}[ \t]+[A-Za-z]+[ \t]+\d{4})");
+    auto ticks = wallClockTicks(text, shape, {"%d %b %Y %H:%M:%S", "%d %b %Y %H:%M", "%d %b %Y"});
+    if (!ticks) return std::nullopt;
+    return DateTime(*ticks, false);
 }
 
 std::optional<DateTime> DateTime::parseIso(std::string_view text) {
-    auto t = tokens(text, " \tT");
-    if (t.size() != 1 && t.size() != 2) return std::nullopt;
-    auto d = tokens(t[0], "-");
-    if (d.size() != 3 || t[0].find("--") != std::string_view::npos) return std::nullopt;
-    auto year = number(d[0], 4, 4);
-    auto month = number(d[1], 1, 2);
-    auto day = number(d[2], 1, 2);
-    std::optional<TimeOfDay> tod = TimeOfDay{};
-    if (t.size() == 2) tod = parseTime(t[1]);
-    if (!day || !month || !year || !tod) return std::nullopt;
-    return fromFields(*year, *month, *day, tod->hour, tod->minute, tod->second, tod->micros, false);
+    static const std::regex shape = wallClockShape(R"(\d{4}-\d{1,2}-\d{1,2})");
+    std::string spaced(text);
+    std::replace(spaced.begin(), spaced.end(), 'T', ' ');  // "2017-05-26T18:00" as with a blank
+    auto ticks = wallClockTicks(spaced, shape, {"%Y-%m-%d %H:%M:%S", "%Y-%m-%d %H:%M", "%Y-%m-%d"});
+    if (!ticks) return std::nullopt;
+    return DateTime(*ticks, false);
 }
 
 DateTime DateTime::toLocal() const {

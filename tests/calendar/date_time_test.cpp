@@ -62,17 +62,49 @@ TEST(DateTime, ParsesConfigurationAndIsoDatesAsWallClock) {
         {"31 April 2020 00:00:00", false, "none"},
         {"27 May 2017 00:60:00", false, "none"},
         {"May 27 2017 00:00:01", false, "none"},
+        {"27 May 2017", false, "2017-05-27 00:00:00 wall"},
+        {"29 Feb 2016 12:00", false, "2016-02-29 12:00:00 wall"},
+        {"31 February 2021 00:00:00", false, "none"},
+        {"27 May 2017 24:00:00", false, "none"},
+        {"27 May 2017 1:2:3", false, "none"},
+        {"27May2017 00:00:01", false, "none"},
+        {"27 May 2017 00:00:01x", false, "none"},
+        {"27 May 2017 00:00:01 x", false, "none"},
+        {"27 May -017 00:00:01", false, "none"},
+        {"27 Sept 2017 00:00:01", false, "none"},
+        {"27 May 2017\n00:00:01", false, "none"},
+        {"31 Dec 2016 23:59:60", false, "none"},  // a configured date has no leap second
         {"2017-05-26 18:00:01", true, "2017-05-26 18:00:01 wall"},
         {"2017-05-26T18:00", true, "2017-05-26 18:00:00 wall"},
         {"2017-02-30 10:00:00", true, "none"},
         {"2017-05 18:00:01", true, "none"},
         {"2017--05-26 18:00:01", true, "none"},
         {"26/05/2017 18:00:01", true, "none"},
+        {"2017-05-26", true, "2017-05-26 00:00:00 wall"},
+        {"\t2017-5-6 8:00 ", true, "2017-05-06 08:00:00 wall"},
+        {"17-05-26 18:00:01", true, "none"},
+        {"2017-05-26 18:0:01", true, "none"},
+        {"2017-05-26 25:00:00", true, "none"},
+        {"2017-05-26 18:00:01x", true, "none"},
+        {"2017-05-26 18:00:01 2017", true, "none"},
+        {"-2017-05-26 18:00:01", true, "none"},
     };
     for (auto& c : cases) {
         auto got = c.iso ? DateTime::parseIso(c.text) : DateTime::parseConfigDate(c.text);
         EXPECT_EQ(show(got), c.want) << c.text;
     }
+    EXPECT_EQ(DateTime::parseConfigDate("27 May 2017 00:00:01.25")->microsecond(), 250000);
+    EXPECT_EQ(DateTime::parseIso("2017-05-26T18:00:01.000007")->microsecond(), 7);
+}
+
+TEST(DateTime, WallClockTextsMayHaveAnyBlanksAroundButNoLongRunInside) {
+    // A hostile configuration value: the matcher must not go one level deeper per character.
+    std::string blanks(100000, ' ');
+    EXPECT_EQ(show(DateTime::parseConfigDate(blanks + "27 May 2017 00:00:01" + blanks)), "2017-05-27 00:00:01 wall");
+    EXPECT_EQ(show(DateTime::parseIso(blanks + "2017-05-26T18:00" + blanks)), "2017-05-26 18:00:00 wall");
+    EXPECT_EQ(show(DateTime::parseConfigDate("27" + blanks + "May 2017")), "none");
+    EXPECT_EQ(show(DateTime::parseIso("2017-05-26" + blanks + "18:00")), "none");
+    EXPECT_EQ(show(DateTime::parseIso(std::string(100000, '7'))), "none");
 }
 
 TEST(DateTime, ToLocalUsesTheOffsetInForceOnThatDate) {
