@@ -2,9 +2,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include "engine/backend/backend.h"
 #include "engine/backend/sdl/sdl_audio.h"
 #include "engine/backend/sdl/sdl_render_device.h"
+#include "engine/backend/window_fit.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -198,17 +201,14 @@ public:
             if (SDL_Renderer* r = SDL_GetRenderer(window_)) SDL_RenderWindowToLogical(r, int(wx), int(wy), &lx, &ly);
             return Vec2{lx, ly};
         }, [](float x, float y) { return Vec2{x, y}; });
+        if (on_) placeTextInput();  // a resized window moves the field
     }
     void sleep(int ms) override { SDL_Delay(Uint32(std::max(0, ms))); }
     bool showsFrames() const override { return true; }
     void startTextInput(const TextInputRequest& r) override {
         KeyboardBackend::startTextInput(r);
-        int ww = pw_, wh = ph_;
-        if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-        float kx = float(ww) / float(std::max(1, pw_)), ky = float(wh) / float(std::max(1, ph_));
-        SDL_Rect rect{int(r.screenRect.x * kx), int(r.screenRect.y * ky), int(r.screenRect.w * kx),
-                      int(r.screenRect.h * ky)};
-        SDL_SetTextInputRect(&rect);
+        placed_.reset();
+        placeTextInput();
         SDL_StartTextInput();
     }
     void stopTextInput() override {
@@ -234,8 +234,20 @@ public:
         return w > 0 && h > 0;
     }
 private:
+    // Tells the input method where the field is, in window coordinates (bars included), when
+    // that has changed.
+    void placeTextInput() {
+        int ww = pw_, wh = ph_;
+        if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+        RectF f = deviceToWindow(request_.screenRect, pw_, ph_, ww, wh);
+        SDL_Rect rect{int(std::lround(f.x)), int(std::lround(f.y)), int(std::lround(f.w)), int(std::lround(f.h))};
+        if (placed_ && SDL_RectEquals(&*placed_, &rect)) return;
+        placed_ = rect;
+        SDL_SetTextInputRect(&rect);
+    }
     int pw_;
     SDL_Window* window_ = nullptr;
+    std::optional<SDL_Rect> placed_;
     std::shared_ptr<SdlRenderDevice> screen_;
 };
 
