@@ -22,15 +22,21 @@ protected:
         eng::EngineOptions o;
         o.headless = o.virtualTime = true;
         o.audio = false;
-        o.docsDir = (std::filesystem::temp_directory_path() / ("nasma-back-" + std::to_string(::getpid()))).string();
+        o.docsDir = docs_.string();
         e_ = std::make_unique<eng::Engine>(o);
         e_->input().setKeyHandler(app::onKey);
         for (const char* n : {"scene_levels", "scene_board"})
             e_->scenes().registerScene(n, [] { return std::make_unique<ParamScene>(); });
         e_->scenes().gotoScene("scene_board");
     }
+    void TearDown() override {
+        e_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(docs_, ec);
+    }
     bool back() { return e_->input().key("back", "down"); }
     std::unique_ptr<eng::Engine> e_;
+    std::filesystem::path docs_ = std::filesystem::temp_directory_path() / ("nasma-back-" + std::to_string(::getpid()));
 };
 
 }  // namespace

@@ -12,9 +12,23 @@ struct GameRun {
     std::string out;
 };
 
+// The folder of this process's runs (their documents carry over from run to run); gone when the
+// tests end.
+const std::filesystem::path& runFolder() {
+    static const struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("nasma-auto-" + std::to_string(::getpid()));
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } folder;
+    return folder.path;
+}
+
 // Runs the game binary headless with a script on standard input.
 GameRun runGame(const std::string& script, const std::string& extra = "") {
-    auto dir = std::filesystem::temp_directory_path() / ("nasma-auto-" + std::to_string(::getpid()));
+    const auto& dir = runFolder();
     std::filesystem::create_directories(dir);
     auto scriptPath = dir / "script.txt";
     std::ofstream(scriptPath) << script;

@@ -8,12 +8,10 @@
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override { start("iphone8"); }
-    void TearDown() override {
-        eng_.reset();
-        std::filesystem::remove_all(docs_);
-    }
+    void TearDown() override { stop(); }
+    // A test may start again on another device: the first engine's folder goes too.
     void start(const std::string& device, int pw = 0, int ph = 0) {
-        eng_.reset();
+        stop();
         docs_ = std::filesystem::temp_directory_path() /
                 ("nasma-engine-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
         eng::EngineOptions o;
@@ -26,6 +24,11 @@ protected:
         o.pixelHeight = ph;
         o.startWallMs = 1'700'000'000'000;
         eng_ = std::make_unique<eng::Engine>(o);
+    }
+    void stop() {
+        eng_.reset();
+        std::error_code ec;
+        if (!docs_.empty()) std::filesystem::remove_all(docs_, ec);
     }
     eng::Engine& e() { return *eng_; }
     std::unique_ptr<eng::Engine> eng_;
