@@ -48,10 +48,12 @@ public:
     // An HTTP date: RFC 1123 ("Sun, 06 Nov 1994 08:49:37 GMT"), also the obsolete RFC 850 and
     // asctime forms HTTP still allows. The result is UTC.
     static std::optional<DateTime> parseHttpDate(std::string_view text);
-    // A configuration date: day, English month name, year and a 24-hour time
-    // ("27 May 2017 00:00:01"), as wall-clock time.
+    // A configuration date: day, English month name (whole or its first three letters), four-digit
+    // year and a 24-hour time ("27 May 2017 00:00:01"), as wall-clock time. The time, or its
+    // seconds, may be left out.
     static std::optional<DateTime> parseConfigDate(std::string_view text);
-    // "YYYY-MM-DD HH:MM:SS" (or with "T"; seconds may be left out), as wall-clock time.
+    // "YYYY-MM-DD HH:MM:SS" (or with "T"; the time, or its seconds, may be left out), as
+    // wall-clock time.
     static std::optional<DateTime> parseIso(std::string_view text);
     // Checked fields; nullopt for an impossible date or time.
     static std::optional<DateTime> fromFields(int year, int month, int day, int hour = 0, int minute = 0,

@@ -164,6 +164,8 @@ TEST(Ramadan, ReadsStartAndShiftFromTheConfiguration) {
         {R"("1 March 2025 00:00:00")", "1.5", 0, 22, 30, 1, 1},
         // unreadable values fall back to the defaults (start 27 May 2017, shift 6 hours)
         {R"("soon")", R"("six")", 1, 12, 0, 0, 2836},
+        {R"("1 March 25 00:00:00")", "6", 1, 12, 0, 0, 2836},  // a two-digit year, not the year 25
+        {R"("1 March 2025 00:00:00 GMT")", "6", 1, 12, 0, 0, 2836},
         // shifts past two days either way are mistakes: the default 6 hours stands
         {R"("1 March 2025 00:00:00")", "48", 1, 12, 0, 0, 3},
         {R"("1 March 2025 00:00:00")", "-48", 1, 12, 0, 0, -1},
