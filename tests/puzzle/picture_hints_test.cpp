@@ -173,7 +173,9 @@ TEST_F(PuzzleFlow, RightAnswersLiftEachDisguiseBeforeTheReturn) {
         auto last = c.answer.back();
         std::vector<std::string> head(c.answer.begin(), c.answer.end() - 1);
         spell(head);
-        if (c.before > 0) EXPECT_FLOAT_EQ(pic(puzzle(), c.field), c.before) << c.clueId;
+        if (c.before > 0) {
+            EXPECT_FLOAT_EQ(pic(puzzle(), c.field), c.before) << c.clueId;
+        }
         ASSERT_TRUE(tapKey(last)) << c.clueId;
         wait(500 + c.delayMs - 1);
         EXPECT_TRUE(BoardStub::visits.empty()) << c.clueId;
