@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests, the tools and the game need.
+# Installs every Debian package the build, the tests, the tools and the game need; `setup.sh web`
+# also those of the web page (scripts/web.sh): Emscripten, the tools that build its libraries from
+# Debian's sources, and Chromium for its browser tests.
 set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config git
@@ -16,6 +18,10 @@ PKGS=(
 )
 # The backend's Parse Server needs Node.js 20.18 or later; a machine that has its own keeps it.
 command -v node >/dev/null 2>&1 || PKGS+=(nodejs npm)
+if [ "${1:-}" = web ]; then
+  PKGS+=(emscripten dpkg-dev make xz-utils bzip2 chromium)
+  command -v npm >/dev/null 2>&1 || PKGS+=(npm)
+fi
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds with Emscripten, from Debian's source packages, the static libraries the web page links:
-# zlib, libpng, SDL2, SDL2_image (PNG), SDL2_mixer (WAV, MP3 through dr_mp3), FreeType, HarfBuzz,
-# FriBidi, and the header-only nlohmann-json and date. Emscripten's own ports would download from
+# zlib, SDL2, SDL2_image (PNG and JPEG through the stb_image in its source, PNG saving through its
+# miniz), SDL2_mixer (WAV, MP3 through dr_mp3), FreeType, HarfBuzz, FriBidi, and the header-only nlohmann-json and date. Emscripten's own ports would download from
 # the internet, which is not there.
 #
 # The prefix is $HOME/.cache/nasma-web/<hash>/, the hash over the source versions apt offers, the
@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 JOBS=${JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}
-PACKAGES=(zlib libpng1.6 libsdl2 libsdl2-image libsdl2-mixer freetype harfbuzz fribidi nlohmann-json3 howardhinnant-date)
+PACKAGES=(zlib libsdl2 libsdl2-image libsdl2-mixer freetype harfbuzz fribidi nlohmann-json3 howardhinnant-date)
 
 # emcc is a Python program started for every compile: the system's Python starts fastest.
 export PATH=/usr/bin:$PATH
@@ -53,20 +53,10 @@ add_deb_src() {
   return 0
 }
 
-need=()
-for p in emscripten dpkg-dev cmake ninja-build make pkg-config xz-utils bzip2; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
-done
-updated=0
+# The tools (emcc, apt-get source) are scripts/setup.sh web's.
 if add_deb_src || [[ "$(apt-cache showsrc zlib 2>/dev/null)" != *Version:* ]]; then
   log "apt-get update (deb-src entries)"
   $SUDO apt-get update -qq
-  updated=1
-fi
-if [ ${#need[@]} -gt 0 ]; then
-  [ $updated -eq 1 ] || $SUDO apt-get update -qq
-  log "installing ${need[*]}"
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}" >&2
 fi
 
 # Every version of a source package apt knows, newest first.
@@ -150,10 +140,6 @@ build_zlib() {
 }
 
 build_sdl() {
-  step libpng
-  cmake_lib "${SRC[libpng1.6]}" png -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-    -DZLIB_ROOT="$PREFIX" -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include" -DSKIP_INSTALL_PROGRAMS=ON
-
   step SDL2
   # No threads: the page runs without SharedArrayBuffer (which needs cross-origin isolation headers).
   # SDL runs some 300 configure checks; compiling them without a link each gives the same
@@ -163,12 +149,10 @@ build_sdl() {
 
   step SDL2_image
   cmake_lib "${SRC[libsdl2-image]}" sdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
-    -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
+    -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
     -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF \
     -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
-    -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \
-    -DPNG_PNG_INCLUDE_DIR="$PREFIX/include" -DPNG_LIBRARY="$PREFIX/lib/libpng16.a" \
-    -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include"
+    -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
 
   step SDL2_mixer
   # The game's sounds are MP3 (dr_mp3, in the source) and WAV; everything else off.
