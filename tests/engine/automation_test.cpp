@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include "engine/automation/automation.h"
 
@@ -47,6 +48,22 @@ GameRun runGame(const std::string& script, const std::string& extra = "") {
 }
 
 }  // namespace
+
+// The frames drawn so far: a screenshot draws one more, whatever else was due.
+TEST(Automation, DumpCountsTheFramesDrawn) {
+    auto shot = std::filesystem::temp_directory_path() / ("nasma-frames-" + std::to_string(::getpid()) + ".png");
+    GameRun r = runGame("wait 2000\ndump\nscreenshot " + shot.string() + "\ndump\nquit\n");
+    std::filesystem::remove(shot);
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::istringstream lines(r.out);
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    auto a = nlohmann::json::parse(first)["time"]["framesDrawn"], b = nlohmann::json::parse(second)["time"]["framesDrawn"];
+    ASSERT_TRUE(a.is_number_unsigned()) << first;
+    ASSERT_TRUE(b.is_number_unsigned()) << second;
+    EXPECT_EQ(b.get<uint64_t>(), a.get<uint64_t>() + 1);
+}
 
 TEST(Automation, DumpHasTimeSceneAndVisibleTexts) {
     GameRun r = runGame("wait 250\ndump\nquit\n");

@@ -1,4 +1,5 @@
-// What the browser tests share: Debian's Chromium as a phone, and a look at a screenshot.
+// What the browser tests share: Debian's Chromium as a phone, the game's automation through the
+// page, touches at content positions, the main loop's frames, and a look at a screenshot.
 
 // 390 × 844 CSS pixels at 3× with touch. Failures of the page land in `failures`, its console in `log`.
 export async function launchPhone(puppeteer, failures) {
@@ -8,16 +9,93 @@ export async function launchPhone(puppeteer, failures) {
     // Root in a container has no sandbox; WebGL comes from SwiftShader without a GPU.
     args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-dev-shm-usage'],
   });
-  const page = await browser.newPage();
+  const page = await phonePage(browser, failures);
+  return { browser, page, log: page.nasmaLog };
+}
+
+export async function phonePage(browser, failures, context = browser.defaultBrowserContext()) {
+  const page = await context.newPage();
   await page.emulate({
     viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
     userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36',
   });
-  const log = [];
-  page.on('console', (m) => log.push(m.text()));
+  page.nasmaLog = [];
+  page.on('console', (m) => page.nasmaLog.push(m.text()));
   page.on('pageerror', (e) => failures.push(`page error: ${e.message}`));
-  return { browser, page, log };
+  await page.evaluateOnNewDocument(recordFrames);
+  return page;
 }
+
+// Runs in the page before its scripts: every animation-frame callback once the game runs (the
+// engine's main loop is one) leaves its start and its length in window.nasmaFrames, times from
+// the navigation's start.
+function recordFrames() {
+  const raf = window.requestAnimationFrame.bind(window);
+  window.nasmaFrames = [];
+  window.requestAnimationFrame = (cb) =>
+    raf((ts) => {
+      if (!(window.Module && window.Module.calledRun)) return cb(ts);
+      const t0 = performance.now();
+      try {
+        return cb(ts);
+      } finally {
+        window.nasmaFrames.push([t0, performance.now() - t0]);
+      }
+    });
+}
+
+// The game's automation (`Module.steps`) and the dump, polled.
+export function game(page) {
+  const steps = (text) => page.evaluate((t) => Module.steps(t), text);
+  const dump = async () => (await steps('')).dump;
+  // Polls the dump until `ok` holds for it; the last dump either way.
+  const waitFor = async (ok, ms) => {
+    const end = Date.now() + ms;
+    let d = null;
+    while (Date.now() < end) {
+      d = await page.evaluate(() => (window.Module && Module.calledRun ? Module.steps('').dump : null));
+      if (d && ok(d)) return d;
+      await sleep(100);
+    }
+    return d;
+  };
+  // A content position (the game's 800-unit-wide screen) in page pixels: the engine letterboxes
+  // the content in the canvas, and the browser reports touches over the canvas element's box.
+  const toPage = async ([x, y]) => {
+    const box = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const b = c.getBoundingClientRect();
+      return { x: b.x, y: b.y, w: b.width, h: b.height, pw: c.width, ph: c.height };
+    });
+    const d = await dump();
+    const cw = d.content.width, ch = d.content.height;
+    const s = Math.min(box.pw / cw, box.ph / ch);
+    const u = ((box.pw - cw * s) / 2 + x * s) / box.pw, v = ((box.ph - ch * s) / 2 + y * s) / box.ph;
+    return [box.x + u * box.w, box.y + v * box.h];
+  };
+  const tap = async (pt) => {
+    const [x, y] = await toPage(pt);
+    await page.touchscreen.tap(x, y);
+  };
+  // Press, moves a frame apart, release: a finger drawn across the screen.
+  const swipe = async (from, to, moves = 12) => {
+    const [x1, y1] = await toPage(from), [x2, y2] = await toPage(to);
+    await page.touchscreen.touchStart(x1, y1);
+    for (let i = 1; i <= moves; i++) {
+      await sleep(16);
+      await page.touchscreen.touchMove(x1 + ((x2 - x1) * i) / moves, y1 + ((y2 - y1) * i) / moves);
+    }
+    await page.touchscreen.touchEnd();
+  };
+  return { steps, dump, waitFor, tap, swipe };
+}
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+export const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length ? s[s.length >> 1] : NaN;
+};
 
 // The browser decodes the PNG: its size, how many colours, pixels as light as text, the centre pixel.
 export async function inspectShot(browser, file) {

@@ -346,7 +346,7 @@ int Automation::runScript(Engine& e, std::istream& in) {
 
 nlohmann::json Automation::dump(Engine& e) const {
     nlohmann::json j;
-    j["time"] = {{"uptimeMs", e.clock().uptimeMs()}, {"wallMs", e.clock().wallMs()}};
+    j["time"] = {{"uptimeMs", e.clock().uptimeMs()}, {"wallMs", e.clock().wallMs()}, {"framesDrawn", e.framesDrawn()}};
     j["scene"] = e.scenes().current();
     std::string ov = e.scenes().overlay();
     j["overlay"] = ov.empty() ? nlohmann::json(nullptr) : nlohmann::json(ov);
