@@ -75,3 +75,64 @@ TEST_F(BigPictureTest, ATurnedPictureLargerThanTheRasteriserCanTakeStillShowsIts
         img->removeSelf();
     }
 }
+
+// A half-turned or mirrored picture draws from its full-size texture until its turned copy is made
+// (its first frame, and every frame while it moves): the dialogs' bottom decoration is the picture
+// of the top turned by 180 degrees. Every part of it must come from where the turn takes it.
+TEST_F(BigPictureTest, AHalfTurnedOrMirroredPictureShowsEachPartWhereTheTurnPutsIt) {
+    // Red across, green down: each pixel tells where in the picture it came from. Its corners are
+    // clear, as the decoration's round ones, so it is blended.
+    const int tw = 1316, th = 470;
+    PixelBuffer src(tw, th);
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            bool corner = (x < 2 || x >= tw - 2) && (y < 2 || y >= th - 2);
+            src.px[size_t(y) * tw + size_t(x)] = corner ? 0u
+                : 0xff000080u | (uint32_t(255 * x / (tw - 1)) << 16) | (uint32_t(255 * y / (th - 1)) << 8);
+        }
+    std::string path = (docs_ / "gradient.png").string();
+    std::string err;
+    ASSERT_TRUE(encodePNG(src, path, err)) << err;
+
+    struct Case {
+        const char* what;
+        float x, y, scale, w, h, rotation, xScale;
+        bool flipX, flipY;
+    } cases[] = {
+        // The registration card's bottom decoration on an iPad, as the card places it.
+        {"card bottom, ipad", 768, 1688.33f, 1.43955f, 960.3f, 342.964f, 180, 1, true, true},
+        {"half turn on whole pixels", 768, 1024, 1, 1382, 494, 180, 1, true, true},
+        {"mirrored", 768, 1024, 1, 1382, 494, 0, -1, true, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto holder = e().stage().scenes().add<Group>();
+        holder->setPosition(c.x, c.y);
+        holder->setScale(c.scale);
+        auto img = holder->add<Image>(path, c.w, c.h);
+        img->rotation = c.rotation;
+        img->xScale = c.xScale;
+        const float w = c.w * c.scale, h = c.h * c.scale, x0 = c.x - w / 2, y0 = c.y - h / 2;
+        for (const char* drawn : {"from the full-size texture", "from its turned copy"}) {
+            SCOPED_TRACE(drawn);
+            PixelBuffer p = frame();
+            int wrong = 0, seen = 0;
+            // Every pixel: what went wrong was a line one pixel wide round a quarter of it.
+            for (float y = y0 + 4; y < y0 + h - 4; ++y)
+                for (float x = x0 + 4; x < x0 + w - 4; ++x) {
+                    ++seen;
+                    float u = (x + 0.5f - x0) / w, v = (y + 0.5f - y0) / h;
+                    if (c.flipX) u = 1 - u;
+                    if (c.flipY) v = 1 - v;
+                    uint32_t q = p.at(int(x), int(y));
+                    int r = int((q >> 16) & 0xff), g = int((q >> 8) & 0xff), b = int(q & 0xff);
+                    if (std::abs(r - int(255 * u)) > 4 || std::abs(g - int(255 * v)) > 4 || std::abs(b - 0x80) > 2) {
+                        if (wrong++ < 3) ADD_FAILURE() << "at " << int(x) << "," << int(y) << " 0x" << std::hex << q;
+                    }
+                }
+            EXPECT_GT(seen, 500000);
+            EXPECT_EQ(wrong, 0);
+        }
+        holder->removeSelf();
+    }
+}

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace eng {
 
@@ -130,34 +131,29 @@ void SdlRenderDevice::drawTexture(TextureId id, const RectF& r, const Affine& m,
         SDL_RenderCopyF(r_, t, nullptr, &dst);
         return;
     }
-    Vec2 p0 = m.apply(r.x, r.y), p1 = m.apply(r.x + r.w, r.y), p2 = m.apply(r.x + r.w, r.y + r.h),
-         p3 = m.apply(r.x, r.y + r.h);
+    Vec2 p0 = m.apply(r.x, r.y), p1 = m.apply(r.x + r.w, r.y), p2 = m.apply(r.x + r.w, r.y + r.h);
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
-    int n = gridFor(t, p0, p1, p2);
-    if (n == 1) {
-        SDL_Vertex v[4] = {{{p0.x, p0.y}, col, {0, 0}}, {{p1.x, p1.y}, col, {1, 0}},
-                           {{p2.x, p2.y}, col, {1, 1}}, {{p3.x, p3.y}, col, {0, 1}}};
-        const int idx[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(r_, t, v, 4, idx, 6);
-        return;
-    }
-    // The same quad as n x n smaller ones, each within the rasteriser's reach.
+    // The quad as n x n smaller ones, each within the rasteriser's reach. Every triangle gets
+    // vertices of its own: two that share an edge and make an upright rectangle (a picture turned
+    // by 180 degrees, where the sine's rounding happens to cancel) SDL's software renderer copies
+    // as a rectangle instead, and mirrored through its flipped copy, which frames a piece cut from
+    // inside the texture with a dark line and shifts it by a pixel.
+    const int n = gridFor(t, p0, p1, p2);
+    auto corner = [&](int i, int j) -> SDL_Vertex {
+        float u = float(i) / float(n), w = float(j) / float(n);
+        Vec2 q = m.apply(r.x + r.w * u, r.y + r.h * w);
+        return {{q.x, q.y}, col, {u, w}};
+    };
     std::vector<SDL_Vertex> v;
-    v.reserve(size_t(n + 1) * size_t(n + 1));
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i) {
-            float u = float(i) / float(n), w = float(j) / float(n);
-            Vec2 q = m.apply(r.x + r.w * u, r.y + r.h * w);
-            v.push_back({{q.x, q.y}, col, {u, w}});
-        }
-    std::vector<int> idx;
-    idx.reserve(size_t(n) * size_t(n) * 6);
+    v.reserve(size_t(n) * size_t(n) * 6);
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
-            int a = j * (n + 1) + i, b = a + 1, c = b + n + 1, d = a + n + 1;
-            idx.insert(idx.end(), {a, b, c, a, c, d});
+            SDL_Vertex a = corner(i, j), b = corner(i + 1, j), c = corner(i + 1, j + 1), d = corner(i, j + 1);
+            v.insert(v.end(), {a, b, c, a, c, d});
         }
+    std::vector<int> idx(v.size());
+    std::iota(idx.begin(), idx.end(), 0);
     SDL_RenderGeometry(r_, t, v.data(), int(v.size()), idx.data(), int(idx.size()));
 }
 
