@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
 #include "engine/backend/image_codec.h"
 #include "engine/display/image_cache.h"
 #include "engine/display/object.h"
@@ -26,6 +27,21 @@ protected:
         PixelBuffer px(n, n);
         for (auto& p : px.px) p = 0xff00ff00u;
         std::string path = (docs_ / ("green" + std::to_string(n) + ".png")).string();
+        std::string err;
+        EXPECT_TRUE(encodePNG(px, path, err)) << err;
+        return path;
+    }
+    // A picture the size of the dialogs' decoration (1316 x 470), each pixel `colour(x, y)`, its
+    // corners clear as the decoration's round ones, so that it is drawn blended.
+    std::string decorationSized(const std::string& name, const std::function<uint32_t(int, int)>& colour) {
+        const int w = 1316, h = 470;
+        PixelBuffer px(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                bool corner = (x < 2 || x >= w - 2) && (y < 2 || y >= h - 2);
+                px.px[size_t(y) * w + size_t(x)] = corner ? 0u : colour(x, y);
+            }
+        std::string path = (docs_ / (name + ".png")).string();
         std::string err;
         EXPECT_TRUE(encodePNG(px, path, err)) << err;
         return path;
@@ -80,19 +96,10 @@ TEST_F(BigPictureTest, ATurnedPictureLargerThanTheRasteriserCanTakeStillShowsIts
 // (its first frame, and every frame while it moves): the dialogs' bottom decoration is the picture
 // of the top turned by 180 degrees. Every part of it must come from where the turn takes it.
 TEST_F(BigPictureTest, AHalfTurnedOrMirroredPictureShowsEachPartWhereTheTurnPutsIt) {
-    // Red across, green down: each pixel tells where in the picture it came from. Its corners are
-    // clear, as the decoration's round ones, so it is blended.
-    const int tw = 1316, th = 470;
-    PixelBuffer src(tw, th);
-    for (int y = 0; y < th; ++y)
-        for (int x = 0; x < tw; ++x) {
-            bool corner = (x < 2 || x >= tw - 2) && (y < 2 || y >= th - 2);
-            src.px[size_t(y) * tw + size_t(x)] = corner ? 0u
-                : 0xff000080u | (uint32_t(255 * x / (tw - 1)) << 16) | (uint32_t(255 * y / (th - 1)) << 8);
-        }
-    std::string path = (docs_ / "gradient.png").string();
-    std::string err;
-    ASSERT_TRUE(encodePNG(src, path, err)) << err;
+    // Red across, green down: each pixel tells where in the picture it came from.
+    std::string path = decorationSized("gradient", [](int x, int y) {
+        return 0xff000080u | (uint32_t(255 * x / 1315) << 16) | (uint32_t(255 * y / 469) << 8);
+    });
 
     struct Case {
         const char* what;
@@ -133,6 +140,33 @@ TEST_F(BigPictureTest, AHalfTurnedOrMirroredPictureShowsEachPartWhereTheTurnPuts
             EXPECT_GT(seen, 500000);
             EXPECT_EQ(wrong, 0);
         }
+        holder->removeSelf();
+    }
+}
+
+// Once its turned copy is made, the bottom decoration must meet the upright middle above it on
+// the same pixels: a copy placed a fraction of a pixel off showed as a step in the card's border.
+TEST_F(BigPictureTest, AHalfTurnedPictureTakesTheSamePixelsAsAnUprightOne) {
+    std::string path = decorationSized("green", [](int, int) { return 0xff00ff00u; });
+    // Left edges a fifth, a half and four fifths of a pixel past a pixel's.
+    for (float scale : {1.43955f, 1.4375f, 1.4412f}) {
+        SCOPED_TRACE(scale);
+        auto holder = e().stage().scenes().add<Group>();
+        holder->setPosition(768, 1024);
+        holder->setScale(scale);
+        auto upright = holder->add<Image>(path, 960.3f, 342.964f);
+        upright->y = -200;
+        auto turned = holder->add<Image>(path, 960.3f, 342.964f);
+        turned->y = 200;
+        turned->rotation = 180;
+        frame();  // the sized and turned copies are made
+        PixelBuffer p = frame();
+        const int uy = int(1024 - 200 * scale), ty = int(1024 + 200 * scale);
+        int differ = 0;
+        for (int x = 0; x < p.w; ++x)
+            if (p.at(x, uy) != p.at(x, ty) && differ++ < 3)
+                ADD_FAILURE() << "column " << x << ": upright 0x" << std::hex << p.at(x, uy) << ", turned 0x" << p.at(x, ty);
+        EXPECT_EQ(differ, 0);
         holder->removeSelf();
     }
 }

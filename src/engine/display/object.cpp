@@ -267,10 +267,21 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
         // A turned picture that stays put (tilted cards, not spinning stars): drawn from a copy
         // resampled and turned once, instead of a turned draw from the full-size source.
         int pw = int(std::lround(b.w * std::hypot(m.a, m.b))), ph = int(std::lround(b.h * std::hypot(m.c, m.d)));
+        // Mirrored or turned half round (the dialogs' bottom decorations): flipped on the whole
+        // pixels the renderer gives an upright copy (its corner and size cut to whole pixels), so
+        // that it meets the upright pictures beside it without a step.
+        const bool flip = std::fabs(m.b) < 1e-4f * std::fabs(m.a) && std::fabs(m.c) < 1e-4f * std::fabs(m.d);
+        if (flip) pw = int(b.w * std::fabs(m.a)), ph = int(b.h * std::fabs(m.d));
         if (pw > 0 && ph > 0) {
             float kx = b.w / float(pw), ky = b.h / float(ph);
             Affine turn{m.a * kx, m.b * kx, m.c * ky, m.d * ky, 0, 0};
             Vec2 p = m.apply(b.x, b.y);
+            if (flip) {
+                turn = {m.a < 0 ? -1.f : 1.f, 0, 0, m.d < 0 ? -1.f : 1.f, 0, 0};
+                Vec2 q = m.apply(b.x + b.w, b.y + b.h);
+                p = {std::trunc(std::min(p.x, q.x)) + (m.a < 0 ? float(pw) : 0.f),
+                     std::trunc(std::min(p.y, q.y)) + (m.d < 0 ? float(ph) : 0.f)};
+            }
             float cx = std::floor(p.x), cy = std::floor(p.y);
             int ox = 0, oy = 0;
             TextureId rt = rc.images().rotated(path_, pw, ph, turn, {p.x - cx, p.y - cy}, rc.rescaleBudget, ox, oy);
