@@ -352,6 +352,10 @@ nlohmann::json Automation::dump(Engine& e) const {
     j["overlay"] = ov.empty() ? nlohmann::json(nullptr) : nlohmann::json(ov);
     j["device"] = e.device().name;
     j["content"] = {{"width", e.contentWidth()}, {"height", e.contentHeight()}};
+    RectF sc = e.screenInContent();
+    // The device screen: its pixels, and where it lies in content units.
+    j["screen"] = {{"width", e.device().pixelWidth}, {"height", e.device().pixelHeight},
+                   {"inContent", {sc.x, sc.y, sc.w, sc.h}}};
     j["texts"] = visibleTexts(e);
     j["textFields"] = visibleTextFields(e);
     TextInput& ti = e.textInput();

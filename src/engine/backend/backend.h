@@ -71,6 +71,8 @@ public:
 std::string displayProblem();
 // The backend of this build for these options (headless or windowed).
 std::unique_ptr<Backend> createBackend(const BackendOptions& opts);
+// Presses and lets go the Back key, read with the platform's next input (the browser's back button).
+void queueBackKey();
 // The sound output of this build (closed until opened).
 std::unique_ptr<AudioDevice> createAudioDevice();
 

@@ -34,6 +34,10 @@ Engine::Engine(const EngineOptions& opts) : opts_(opts) {
         device_.pixelWidth = opts.pixelWidth;
         device_.pixelHeight = opts.pixelHeight;
     }
+#ifdef __EMSCRIPTEN__
+    // The page is the screen, at the display's density.
+    else web::fitDeviceToPage(device_);
+#endif
     Dirs& d = dirs();
     d.res = opts.resDir.empty() ? findResDir(opts.argv0) : opts.resDir;
     d.docs = opts.docsDir.empty() ? defaultDocsDir() : opts.docsDir;

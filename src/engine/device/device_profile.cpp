@@ -1,4 +1,6 @@
 #include "engine/device/device_profile.h"
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace eng {
@@ -49,5 +51,21 @@ const DeviceProfile* findDeviceProfile(const std::string& name) {
 }
 
 const DeviceProfile& defaultDeviceProfile() { return *findDeviceProfile("iphone8"); }
+
+void fitScreenToPage(DeviceProfile& p, int pageW, int pageH, DeviceProfile::Insets pageInsets) {
+    if (pageW <= 0 || pageH <= 0 || p.pixelWidth <= 0 || p.pixelHeight <= 0) return;
+    // From the tallest phones (21:9) to the squarest tablets.
+    constexpr double kNarrowest = 0.4, kWidest = 0.8;
+    double page = double(pageW) / double(pageH);
+    double aspect = page >= 1 ? double(p.pixelWidth) / double(p.pixelHeight) : std::clamp(page, kNarrowest, kWidest);
+    int w = pageW, h = pageH;
+    if (aspect < page) w = std::clamp(int(std::lround(double(pageH) * aspect)), 1, pageW);
+    else if (aspect > page) h = std::clamp(int(std::lround(double(pageW) / aspect)), 1, pageH);
+    int barX = (pageW - w) / 2, barY = (pageH - h) / 2;
+    p.pixelWidth = w;
+    p.pixelHeight = h;
+    p.safeArea = {std::max(0, pageInsets.top - barY), std::max(0, pageInsets.left - barX),
+                  std::max(0, pageInsets.bottom - barY), std::max(0, pageInsets.right - barX)};
+}
 
 }  // namespace eng

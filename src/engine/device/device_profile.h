@@ -31,5 +31,11 @@ const std::vector<DeviceProfile>& deviceProfiles();
 // nullptr when no profile has that name.
 const DeviceProfile* findDeviceProfile(const std::string& name);
 const DeviceProfile& defaultDeviceProfile();
+// The screen a page of pageW x pageH pixels (with the system's bars over its edges, `pageInsets`)
+// gives the profile. A portrait page of a phone's or tablet's shape is the screen as it is; a
+// page of a stranger shape holds the nearest such shape, and a landscape page (a desktop window)
+// the profile's own, as large as fits and centred. The safe area is what the page's bars still
+// cover of that screen. A page with no size leaves the profile as it is.
+void fitScreenToPage(DeviceProfile& p, int pageW, int pageH, DeviceProfile::Insets pageInsets = {});
 
 }  // namespace eng

@@ -8,6 +8,9 @@
 #include "engine/services/desktop_notifier.h"
 #include "engine/services/desktop_stand_ins.h"
 #include "engine/services/services.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/web_platform.h"
+#endif
 
 namespace eng {
 
@@ -167,7 +170,11 @@ Services::Services(Engine& e)
       desktop_(std::make_unique<DesktopNotifier>(e)),
       notes_(makeDesktopNotifications(e, *desktop_)),
       push_(makeDesktopPush(e)),
-      web_(makeDesktopWebView(e)) {}
+      web_(makeDesktopWebView(e)) {
+#ifdef __EMSCRIPTEN__
+    share_ = web::makeShareService(e, record_);
+#endif
+}
 
 // The web view goes first: it may stand over the window that the rest of the engine closes.
 Services::~Services() { web_.reset(); }

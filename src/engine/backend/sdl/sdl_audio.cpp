@@ -10,6 +10,9 @@ namespace {
 // A sound server or a sound card to play on. Without one, every real driver fails, and ALSA
 // says so at length on standard error.
 bool soundOutputPresent() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the browser's
+#else
     std::error_code ec;
     if (SDL_getenv("PULSE_SERVER")) return true;
     if (const char* rt = SDL_getenv("XDG_RUNTIME_DIR"))
@@ -18,6 +21,7 @@ bool soundOutputPresent() {
     for (const auto& e : std::filesystem::directory_iterator("/dev/snd", ec))
         if (e.path().filename().string().rfind("pcmC", 0) == 0) return true;
     return false;
+#endif
 }
 }  // namespace
 

@@ -151,6 +151,13 @@ private:
     std::shared_ptr<SdlRenderDevice> screen_;
 };
 
+#ifdef __EMSCRIPTEN__
+// The page sizes the canvas; SDL gives it the display's own pixels, which the screen was made of.
+constexpr Uint32 kDensity = SDL_WINDOW_ALLOW_HIGHDPI;
+#else
+constexpr Uint32 kDensity = 0;
+#endif
+
 // A desktop window the size of the device screen (scaled to fit the monitor).
 class WindowBackend : public KeyboardBackend {
 public:
@@ -166,7 +173,7 @@ public:
         }
         window_ = SDL_CreateWindow(o.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    std::max(1, int(float(pw_) * sc)), std::max(1, int(float(ph_) * sc)),
-                                   SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+                                   SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | kDensity);
         if (window_ && !o.windowIcon.empty()) {
             if (SDL_Surface* icon = IMG_Load(o.windowIcon.c_str())) {
                 SDL_SetWindowIcon(window_, icon);
@@ -280,6 +287,20 @@ std::unique_ptr<Backend> createBackend(const BackendOptions& opts) {
     return std::make_unique<WindowBackend>(opts);
 }
 
+void queueBackKey() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+#ifndef __EMSCRIPTEN__
+// The browser's is in backend/web: it waits for the player's first gesture.
 std::unique_ptr<AudioDevice> createAudioDevice() { return std::make_unique<SdlAudioDevice>(); }
+#endif
 
 }  // namespace eng

@@ -1,9 +1,13 @@
 #include "engine/backend/web/web_platform.h"
 #include <emscripten.h>
+#include <emscripten/html5.h>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include "engine/automation/automation.h"
+#include "engine/backend/backend.h"
 #include "engine/core/engine.h"
+#include "engine/device/device_profile.h"
 #include "engine/services/desktop_stand_ins.h"
 
 namespace eng {
@@ -18,7 +22,14 @@ namespace web {
 namespace {
 Engine* running = nullptr;
 void onFrame() {
-    if (running) running->pump();
+    if (!running) return;
+    running->pump();
+    if (running->quitting()) {
+        // A phone's app closes to the home screen; the page leaves to where the player came from.
+        running = nullptr;
+        emscripten_cancel_main_loop();
+        EM_ASM({ if (Module.nasmaClosed) Module.nasmaClosed(); });
+    }
 }
 }  // namespace
 
@@ -30,6 +41,17 @@ void runLoop(Engine& engine) {
     __builtin_unreachable();
 }
 
+void fitDeviceToPage(DeviceProfile& p) {
+    double cssW = 0, cssH = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS) return;
+    double density = emscripten_get_device_pixel_ratio();
+    // As SDL sizes the canvas' own pixels, so that one game pixel is one pixel of the display.
+    int w = int(cssW * density), h = int(cssH * density);
+    auto inset = [density](int side) {
+        return int(std::lround(density * EM_ASM_DOUBLE({ return Module.nasmaInset ? Module.nasmaInset($0) : 0; }, side)));
+    };
+    fitScreenToPage(p, w, h, {inset(0), inset(1), inset(2), inset(3)});
+}
 
 }  // namespace web
 }  // namespace eng
@@ -41,7 +63,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nasma_steps(const char* text) {
     using eng::Automation;
     nlohmann::json out = {{"error", ""}};
     if (!eng::web::running) {
-        out["error"] = "the game has not started";
+        out["error"] = "the game is not running";
     } else {
         std::istringstream in(text ? text : "");
         std::string line;
@@ -57,3 +79,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nasma_steps(const char* text) {
     answer = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return answer.c_str();
 }
+
+// The browser's back button: the phone's Back key.
+extern "C" EMSCRIPTEN_KEEPALIVE void nasma_back() { eng::queueBackKey(); }

@@ -1,16 +1,28 @@
 #pragma once
 // What only the browser build needs from the page around it.
+#include <memory>
+#include <nlohmann/json.hpp>
+
 namespace eng {
 class Engine;
+class ShareService;
+struct DeviceProfile;
 }
 
 namespace eng::web {
 
 // Hands the loop to the browser: one pass of the engine per animation frame, and the page's
-// automation entry (nasma_steps) drives this engine. Never returns.
+// automation entry (nasma_steps) drives this engine. When the game closes, the page goes back
+// in the browser's history. Never returns.
 [[noreturn]] void runLoop(Engine& engine);
 // Writes the documents folder back to IndexedDB; calls that come while one is running are
 // folded into one more after it.
 void syncDocs();
+// The page is the screen: the canvas' size in the display's own pixels, and the part of it the
+// phone's notch and bars cover. Read once: the game lays itself out for one screen.
+void fitDeviceToPage(DeviceProfile& p);
+// Shares through the browser's share sheet, or its nearest stand-in; each share also goes into
+// `record` (the dump's "shares").
+std::unique_ptr<ShareService> makeShareService(Engine& e, nlohmann::json& record);
 
 }  // namespace eng::web
