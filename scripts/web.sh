@@ -29,6 +29,8 @@ build() {
   cmake --build "$WEB_BUILD_DIR" -j "$JOBS"
   # The page's entry is the game.
   ln -sfn nasma.html "$WEB_BUILD_DIR/index.html"
+  # Installable, and playable offline.
+  tools/web/page-files.sh "$WEB_BUILD_DIR"
 }
 
 serve() {
@@ -60,6 +62,8 @@ browser_test() {
   serve_for_tests
   node tools/web/smoke-test.mjs "$page_url/smoke.html" "$WEB_BUILD_DIR/shots"
   node tools/web/game-test.mjs "$page_url/nasma.html" "$WEB_BUILD_DIR/shots"
+  # Serves the folder itself: it cuts the network by stopping its own server.
+  node tools/web/platform-test.mjs "$WEB_BUILD_DIR" "$WEB_BUILD_DIR/shots"
 }
 
 figures() {
