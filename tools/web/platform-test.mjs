@@ -264,6 +264,11 @@ try {
   const manifest = await op.evaluate(async () => (await fetch(document.querySelector('link[rel=manifest]').href)).json());
   check(manifest.name === 'نسمة' && manifest.display === 'standalone' && manifest.orientation === 'portrait' &&
         manifest.icons.some((i) => i.sizes === '512x512'), `the manifest: ${JSON.stringify(manifest)}`);
+  // Online under the worker, the clock still asks the server: the worker passes its request on.
+  await op.reload({ waitUntil: 'load', timeout: 60000 });
+  d = await waitFor(op, (x) => x.clock?.synced, 30000);
+  check(await op.evaluate(() => !!navigator.serviceWorker.controller), 'the reloaded page is not under the service worker');
+  check(d?.clock?.synced, `under the service worker the clock did not sync: ${JSON.stringify(d?.clock)}`);
   await stop(server);
   const t0 = Date.now();
   await op.reload({ waitUntil: 'load', timeout: 60000 });
