@@ -241,6 +241,21 @@ try {
   await press(desk, d, 'play', 'mouse');
   d = await waitFor(desk, (x) => x.scene === 'scene_levels', 5000);
   check(d.scene === 'scene_levels', `after a resize, a click on Play did not reach it: ${d.scene}, ads ${JSON.stringify(d.ads?.screen)}, overlay ${d.overlay}`);
+  // The page put away and brought back: the game goes to the background and comes back.
+  const lifecycle = (x) => (x.lifecycle?.events ?? []).map((e) => `${e.name}@${e.uptimeMs}`);
+  const before = lifecycle(d);
+  await desk.evaluate(async () => {
+    const turn = (hidden) => {
+      Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    };
+    turn(true);
+    await new Promise((r) => setTimeout(r, 300));
+    turn(false);
+  });
+  d = await waitFor(desk, (x) => lifecycle(x).some((e) => e.startsWith('applicationResume') && !before.includes(e)), 5000);
+  const fresh = lifecycle(d).filter((e) => !before.includes(e)).map((e) => e.replace(/@.*/, ''));
+  check(fresh.join() === 'applicationSuspend,applicationResume', `hiding and showing the page: ${JSON.stringify(fresh)}`);
   await browser.close();
 
   // Offline: a first visit installs the service worker and its copy of this build; with the server

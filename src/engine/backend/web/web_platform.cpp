@@ -33,8 +33,15 @@ void onFrame() {
 }
 }  // namespace
 
+// A page put away (another tab, the phone's home screen) is an app sent to the background; the
+// browser stops its frames then, so this cannot wait for the loop.
+EM_JS(void, followVisibility, (), {
+    document.addEventListener('visibilitychange', function () { _nasma_visible(document.hidden ? 0 : 1); });
+});
+
 void runLoop(Engine& engine) {
     running = &engine;
+    followVisibility();
     // 0: the browser's own frame rate; true: this call does not return, so the caller's stack
     // (the engine) stays alive.
     emscripten_set_main_loop(onFrame, 0, true);
@@ -78,6 +85,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* nasma_steps(const char* text) {
     }
     answer = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return answer.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void nasma_visible(int shown) {
+    eng::Engine* e = eng::web::running;
+    if (!e) return;
+    if (shown) {
+        e->requestFrame();
+        e->resume();
+    } else {
+        e->suspend();
+    }
 }
 
 // The browser's back button: the phone's Back key.
