@@ -258,6 +258,33 @@ try {
   check(fresh.join() === 'applicationSuspend,applicationResume', `hiding and showing the page: ${JSON.stringify(fresh)}`);
   await browser.close();
 
+  // The device each kind of page plays as, and its screen: the page's own pixels.
+  browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-dev-shm-usage'],
+  });
+  const kinds = [
+    { name: 'iphone', device: 'iphonex', screen: [1170, 2532], viewport: { width: 390, height: 844, deviceScaleFactor: 3 },
+      ua: 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Mobile/15E148 Safari/604.1' },
+    { name: 'ipad', device: 'ipad', screen: [1640, 2360], viewport: { width: 820, height: 1180, deviceScaleFactor: 2 },
+      ua: 'Mozilla/5.0 (iPad; CPU OS 17_0 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Mobile/15E148 Safari/604.1' },
+    { name: 'android tablet', device: 'android-tablet', screen: [1600, 2560], viewport: { width: 800, height: 1280, deviceScaleFactor: 2 },
+      ua: 'Mozilla/5.0 (Linux; Android 14; SM-X710) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Safari/537.36' },
+  ];
+  figures.kinds = {};
+  for (const k of kinds) {
+    const p = await browser.newPage();
+    await p.emulate({ viewport: { ...k.viewport, isMobile: true, hasTouch: true }, userAgent: k.ua });
+    await p.goto(url, { waitUntil: 'load', timeout: 60000 });
+    d = await waitFor(p, (x) => x.scene === 'scene_main_menu', 30000);
+    figures.kinds[k.name] = [d?.device, d?.screen?.width, d?.screen?.height];
+    check(d?.device === k.device && d.screen.width === k.screen[0] && d.screen.height === k.screen[1],
+      `${k.name}: plays as ${d?.device} on ${d?.screen?.width} × ${d?.screen?.height}, not ${k.device} on ${k.screen.join(' × ')}`);
+    await p.close();
+  }
+  await browser.close();
+
   // Offline: a first visit installs the service worker and its copy of this build; with the server
   // stopped, the page comes back from that copy and the game plays on the device's clock.
   const off = await launchPhone(puppeteer, failures);
