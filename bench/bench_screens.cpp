@@ -50,6 +50,15 @@ std::string benchFrames(eng::Engine& e, const std::vector<std::string>& a) {
     std::printf("%s%-12s median %6.2f ms  p95 %6.2f ms  peak RSS %6.1f MB  (decoded %5.1f MB, %3zu copies %5.1f MB)\n",
                 kTag, a[0].c_str(), median, p95, peakRssMb(), double(eng::ImageCache::instance().heldBytes()) / 1048576.0,
                 images.count(), double(images.bytes()) / 1048576.0);
+    // NASMA_BENCH_COPIES=N: the N largest copies held, to see where the memory goes.
+    if (const char* top = std::getenv("NASMA_BENCH_COPIES")) {
+        auto held = images.held();
+        std::sort(held.begin(), held.end(), [](auto& x, auto& y) { return x.bytes > y.bytes; });
+        held.resize(std::min(held.size(), size_t(std::max(0, std::atoi(top)))));
+        for (auto& c : held)
+            std::printf("%s    %6.2f MB %5d x %-5d%s %s\n", kTag, double(c.bytes) / 1048576.0, c.w, c.h,
+                        c.turned ? " turned" : "       ", c.path.c_str());
+    }
     std::fflush(stdout);
     return "";
 }

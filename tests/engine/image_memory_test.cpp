@@ -1,5 +1,9 @@
 // Decoded pictures and their copies are let go when no longer drawn, and come back on demand.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
 #include <SDL.h>
 #include <SDL_image.h>
 #include "engine/display/image_cache.h"
@@ -27,6 +31,34 @@ protected:
     }
     std::string path_;
 };
+
+// A picture of four coloured quarters, so that a shifted or cut copy shows at their edges.
+std::string quarters(const std::filesystem::path& dir, int side) {
+    std::string path = (dir / "quarters.png").string();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+    const uint32_t colours[4] = {0xffff0000, 0xff00c000, 0xff0000ff, 0xffffff00};
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = colours[(y >= side / 2) * 2 + (x >= side / 2)];
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return path;
+}
+
+// The screen's pixels (Argb, rows of its width).
+std::vector<uint32_t> screenPixels(Engine& e, const std::filesystem::path& file, int& w) {
+    EXPECT_TRUE(e.saveScreenshot(file.string()));
+    SDL_Surface* s = IMG_Load(file.c_str());
+    std::vector<uint32_t> px;
+    if (!s) return px;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    w = c->w;
+    for (int y = 0; y < c->h; ++y)
+        for (int x = 0; x < c->w; ++x) px.push_back(static_cast<uint32_t*>(c->pixels)[y * (c->pitch / 4) + x]);
+    SDL_FreeSurface(c);
+    SDL_FreeSurface(s);
+    return px;
+}
 
 TEST_F(ImageMemoryTest, SizedFromTheHeaderDecodedWhenDrawn) {
     auto& cache = ImageCache::instance();
@@ -71,6 +103,51 @@ TEST_F(ImageMemoryTest, WhatIsNoLongerDrawnIsLetGoAndComesBack) {
     EXPECT_EQ(px & 0xffffffu, 0x00ff00u);
     SDL_FreeSurface(c);
     SDL_FreeSurface(s);
+}
+
+TEST_F(ImageMemoryTest, ATurnedPictureUnderAMaskKeepsOnlyThePartThatShows) {
+    auto& copies = e().renderer().context().images();
+    std::string mask = (docs_ / "white.png").string();
+    SDL_Surface* m = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(m, nullptr, 0xffffffff);
+    IMG_SavePNG(m, mask.c_str());
+    SDL_FreeSurface(m);
+    auto group = e().stage().scenes().add<Group>();
+    group->setPosition(400, 480);
+    auto pic = group->add<Image>(quarters(docs_, 400), 400, 400);
+    pic->rotation = 30;
+    auto turnedBytes = [&] {
+        size_t n = 0;
+        for (auto& c : copies.held())
+            if (c.turned && c.path == pic->path()) n += c.bytes;
+        return n;
+    };
+    // Unmasked, the whole turned picture is made.
+    frames(3);
+    int w = 0;
+    auto whole = screenPixels(e(), docs_ / "whole.png", w);
+    size_t wholeBytes = turnedBytes();
+    // Masked to a 100 x 100 window: only that part.
+    group->setMask(mask, 100, 100);
+    frames(int(ImageTextures::kIdleFrames) + 3);
+    float scale = e().renderer().context().pixelScale;
+    int side = int(std::ceil(100 * scale)) + 1;
+    size_t partBytes = turnedBytes();
+    EXPECT_GT(partBytes, 0u);
+    EXPECT_LE(partBytes, size_t(side * side * 4));
+    EXPECT_GT(wholeBytes, 20 * partBytes);
+    // And the window shows what the whole picture showed there.
+    auto part = screenPixels(e(), docs_ / "part.png", w);
+    ASSERT_EQ(part.size(), whole.size());
+    Vec2 c = e().renderer().contentToScreen(400, 480);
+    int cx = int(c.x), cy = int(c.y), r = int(48 * scale);
+    int worst = 0;
+    for (int y = cy - r; y < cy + r; ++y)
+        for (int x = cx - r; x < cx + r; ++x) {
+            uint32_t a = whole[size_t(y) * size_t(w) + size_t(x)], b = part[size_t(y) * size_t(w) + size_t(x)];
+            for (int sh = 0; sh < 24; sh += 8) worst = std::max(worst, std::abs(int((a >> sh) & 0xff) - int((b >> sh) & 0xff)));
+        }
+    EXPECT_LE(worst, 2);
 }
 
 }  // namespace

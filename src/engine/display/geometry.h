@@ -35,6 +35,24 @@ struct Affine {
     }
 };
 
+// The axis-aligned box around r drawn through m.
+inline RectF boundsThrough(const Affine& m, const RectF& r) {
+    Vec2 p[4] = {m.apply(r.x, r.y), m.apply(r.x + r.w, r.y), m.apply(r.x, r.y + r.h), m.apply(r.x + r.w, r.y + r.h)};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (auto& q : p) {
+        x0 = std::fmin(x0, q.x), x1 = std::fmax(x1, q.x);
+        y0 = std::fmin(y0, q.y), y1 = std::fmax(y1, q.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The part of a inside b (empty, not negative, when they do not meet).
+inline RectF intersect(const RectF& a, const RectF& b) {
+    float x0 = std::fmax(a.x, b.x), y0 = std::fmax(a.y, b.y);
+    float x1 = std::fmin(a.x + a.w, b.x + b.w), y1 = std::fmin(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::fmax(0.f, x1 - x0), std::fmax(0.f, y1 - y0)};
+}
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     bool operator==(const Color&) const = default;

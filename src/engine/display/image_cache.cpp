@@ -70,6 +70,9 @@ ImageCache::Entry& ImageCache::load(const std::string& path) {
         e.lastFrame = frame_;
         return e;
     }
+    // Room first, from the size its header gave: the decoded pictures never pass their budget
+    // by more than the one being decoded.
+    makeRoom(size_t(e.w) * size_t(e.h) * 4, &e);
     std::string full = resolve(path);
     bool ok = fileExists(full) && decodeImage(full, e.px);
     if (!ok) {
@@ -92,15 +95,19 @@ ImageCache::Entry& ImageCache::load(const std::string& path) {
     e.h = e.px.h;
     e.lastFrame = frame_;
     heldBytes_ += bytesOf(e.px);
-    // Over budget: the pictures used longest ago go first (never the one just loaded).
-    while (heldBytes_ > kHeldBytes) {
+    makeRoom(0, &e);
+    return e;
+}
+
+// Over budget with `coming` more bytes: the pictures used longest ago go first (never `keep`).
+void ImageCache::makeRoom(size_t coming, const Entry* keep) {
+    while (heldBytes_ + coming > kHeldBytes) {
         Entry* oldest = nullptr;
         for (auto& [p, o] : pictures_)
-            if (o.held && &o != &e && (!oldest || o.lastFrame < oldest->lastFrame)) oldest = &o;
+            if (o.held && &o != keep && (!oldest || o.lastFrame < oldest->lastFrame)) oldest = &o;
         if (!oldest) break;
         letGo(*oldest);
     }
-    return e;
 }
 
 const PixelBuffer* ImageCache::pixels(const std::string& path) {

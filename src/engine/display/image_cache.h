@@ -42,6 +42,7 @@ private:
     };
     Entry& load(const std::string& path);
     void letGo(Entry& e);
+    void makeRoom(size_t coming, const Entry* keep);
     std::map<std::string, Entry> pictures_;
     size_t heldBytes_ = 0;
     uint64_t frame_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/display/image_textures.h"
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 #include "engine/display/image_cache.h"
@@ -17,7 +18,7 @@ TextureId ImageTextures::find(const Key& key, int* originX, int* originY) {
 }
 
 TextureId ImageTextures::texture(const std::string& path) {
-    Key key{path, -1, -1, 0, 0, 0, 0, 0, 0};
+    Key key{path, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     if (TextureId t = find(key)) return t;
     if (missing_.count(path)) return {};
     const PixelBuffer* px = ImageCache::instance().pixels(path);
@@ -27,7 +28,7 @@ TextureId ImageTextures::texture(const std::string& path) {
 }
 
 TextureId ImageTextures::scaled(const std::string& path, int w, int h, int& budget) {
-    Key key{path, w, h, 0, 0, 0, 0, 0, 0};
+    Key key{path, w, h, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     if (TextureId t = find(key)) return t;
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096 || budget <= 0) return {};
     const PixelBuffer* src = ImageCache::instance().pixels(path);
@@ -39,10 +40,12 @@ TextureId ImageTextures::scaled(const std::string& path, int w, int h, int& budg
 }
 
 TextureId ImageTextures::rotated(const std::string& path, int w, int h, const Affine& turn, Vec2 at, int& budget,
-                                 int& originX, int& originY) {
+                                 int& originX, int& originY, const int* part) {
     auto q = [](float v) { return int(std::lround(v * 10000.f)); };
     int qx = int(std::lround(at.x * 4)), qy = int(std::lround(at.y * 4));
-    Key key{path, w, h, q(turn.a), q(turn.b), q(turn.c), q(turn.d), qx, qy};
+    const int whole[4] = {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    const int* k = part ? part : whole;
+    Key key{path, w, h, q(turn.a), q(turn.b), q(turn.c), q(turn.d), qx, qy, k[0], k[1], k[2], k[3]};
     if (TextureId t = find(key, &originX, &originY)) return t;
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096 || budget <= 0) return {};
     const PixelBuffer* src = ImageCache::instance().pixels(path);
@@ -54,7 +57,7 @@ TextureId ImageTextures::rotated(const std::string& path, int w, int h, const Af
         if (!resample(*src, w, h, sized)) return {};
         from = &sized;
     }
-    if (!rotate(*from, turn.a, turn.b, turn.c, turn.d, float(qx) / 4, float(qy) / 4, out, originX, originY))
+    if (!rotate(*from, turn.a, turn.b, turn.c, turn.d, float(qx) / 4, float(qy) / 4, out, originX, originY, part))
         return {};
     return keep(key, out, originX, originY);
 }
@@ -78,6 +81,15 @@ TextureId ImageTextures::keep(const Key& key, const PixelBuffer& px, int originX
     bytes_ += bytes;
     scaled_[key] = {std::move(t), frame_, originX, originY, bytes};
     return id;
+}
+
+std::vector<ImageTextures::Held> ImageTextures::held() const {
+    std::vector<Held> out;
+    for (auto& [k, v] : scaled_) {
+        bool turned = std::get<3>(k) || std::get<4>(k) || std::get<5>(k) || std::get<6>(k);
+        out.push_back({std::get<0>(k), std::get<1>(k), std::get<2>(k), turned, v.bytes});
+    }
+    return out;
 }
 
 void ImageTextures::endFrame() {

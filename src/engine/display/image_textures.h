@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 #include "engine/display/geometry.h"
 #include "engine/display/texture.h"
 
@@ -23,19 +24,29 @@ public:
     // The picture resampled to w x h pixels and then turned by the linear map a b c d (output
     // pixels per resampled pixel, as in Affine), its corner `at` past a pixel corner (a quarter
     // pixel is as fine as it goes), made as `scaled` is. The copy is drawn `origin` pixels
-    // before that pixel corner.
+    // before that pixel corner. With `part` (x0 y0 x1 y1 in whole pixels from that corner) only
+    // that part is made: a turned picture mostly outside an effect's canvas holds only what shows.
     TextureId rotated(const std::string& path, int w, int h, const Affine& turn, Vec2 at, int& budget,
-                      int& originX, int& originY);
+                      int& originX, int& originY, const int* part = nullptr);
     // One frame drawn.
     void endFrame();
     size_t bytes() const { return bytes_; }
     size_t count() const { return scaled_.size(); }
+    // What is held, for measuring: each copy's picture, the size it was made for (-1 for the
+    // picture as it is), whether it is turned, and its bytes.
+    struct Held {
+        std::string path;
+        int w, h;
+        bool turned;
+        size_t bytes;
+    };
+    std::vector<Held> held() const;
     static constexpr size_t kBytes = size_t(64) << 20;
     static constexpr uint64_t kIdleFrames = 60;
 private:
-    // A picture's size, its turn in ten-thousandths and its quarter-pixel offset (none for a
-    // plain scaled copy).
-    using Key = std::tuple<std::string, int, int, int, int, int, int, int, int>;
+    // A picture's size, its turn in ten-thousandths, its quarter-pixel offset and the part kept
+    // (none for a plain scaled copy).
+    using Key = std::tuple<std::string, int, int, int, int, int, int, int, int, int, int, int, int>;
     struct Scaled {
         Texture tex;
         uint64_t lastUse;

@@ -237,6 +237,12 @@ Image::Image(const std::string& path, float w, float h) : path_(path) {
     h_ = h < 0 ? nh_ : h;
 }
 
+// Whether r drawn through m covers any of v (pixels).
+static bool overlaps(const RectF& r, const Affine& m, const RectF& v) {
+    RectF o = boundsThrough(m, r);
+    return o.x + o.w > v.x && o.x < v.x + v.w && o.y + o.h > v.y && o.y < v.y + v.h;
+}
+
 void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color& t) {
     RectF b = localBounds();
     auto& cache = ImageCache::instance();
@@ -249,7 +255,10 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
     // as it is gets a texture only when drawn from it.
     float ca = t.a * a;
     bool turned = !(std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d > 0);
-    bool steady = m.a == lastDrawn_.a && m.b == lastDrawn_.b && m.c == lastDrawn_.c && m.d == lastDrawn_.d;
+    // Never drawn before counts as holding still: a scene's tilted pictures get their turned
+    // copies at once, not a full-size texture each for their first frame.
+    bool first = lastDrawn_.a == 0 && lastDrawn_.b == 0 && lastDrawn_.c == 0 && lastDrawn_.d == 0;
+    bool steady = first || (m.a == lastDrawn_.a && m.b == lastDrawn_.b && m.c == lastDrawn_.c && m.d == lastDrawn_.d);
     lastDrawn_ = m;
     TextureId tex;
     if (!turned) {
@@ -284,7 +293,17 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
             }
             float cx = std::floor(p.x), cy = std::floor(p.y);
             int ox = 0, oy = 0;
-            TextureId rt = rc.images().rotated(path_, pw, ph, turn, {p.x - cx, p.y - cy}, rc.rescaleBudget, ox, oy);
+            // In an effect's canvas only the part inside it is made, and nothing when none shows.
+            RectF v;
+            int keep[4];
+            const int* kept = nullptr;
+            if (rc.effectCanvas(v)) {
+                keep[0] = int(std::floor(v.x - cx)), keep[1] = int(std::floor(v.y - cy));
+                keep[2] = int(std::ceil(v.x + v.w - cx)), keep[3] = int(std::ceil(v.y + v.h - cy));
+                if (!overlaps(b, m, v)) return;
+                kept = keep;
+            }
+            TextureId rt = rc.images().rotated(path_, pw, ph, turn, {p.x - cx, p.y - cy}, rc.rescaleBudget, ox, oy, kept);
             int tw = 0, th = 0;
             if (rt && rc.device().size(rt, tw, th)) {
                 Affine at = Affine::translate(cx - float(ox), cy - float(oy));

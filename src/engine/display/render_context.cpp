@@ -30,24 +30,20 @@ void RenderContext::drawEmptyBox(const RectF& r, const Affine& m, float alpha) {
 }
 
 void RenderContext::pushClip(const RectF& r, const Affine& m) {
-    Vec2 p[4] = {m.apply(r.x, r.y), m.apply(r.x + r.w, r.y), m.apply(r.x, r.y + r.h), m.apply(r.x + r.w, r.y + r.h)};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (auto& q : p) {
-        x0 = std::min(x0, q.x), x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
-    }
-    if (!clips_.empty()) {
-        const RectF& o = clips_.back();
-        x0 = std::max(x0, o.x), y0 = std::max(y0, o.y);
-        x1 = std::min(x1, o.x + o.w), y1 = std::min(y1, o.y + o.h);
-    }
-    clips_.push_back({x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)});
+    RectF bx = boundsThrough(m, r);
+    clips_.push_back(clips_.empty() ? bx : intersect(bx, clips_.back()));
     applyClip();
 }
 
 void RenderContext::popClip() {
     if (!clips_.empty()) clips_.pop_back();
     applyClip();
+}
+
+bool RenderContext::effectCanvas(RectF& v) const {
+    if (canvases_.empty()) return false;
+    v = clips_.empty() ? canvases_.back() : intersect(canvases_.back(), clips_.back());
+    return true;
 }
 
 void RenderContext::applyClip() { device_->setClip(clips_.empty() ? nullptr : &clips_.back()); }
@@ -94,7 +90,9 @@ void RenderContext::drawWithEffects(DisplayObject& o, const Affine& m, float alp
     applyClip();
     device_->clear(0, 0, 0, 0);
     Affine local = Affine::scaling(float(w) / b.w, float(h) / b.h) * Affine::translate(-b.x, -b.y);
+    canvases_.push_back({0, 0, float(w), float(h)});
     o.drawContent(*this, local, 1.f, tint);
+    canvases_.pop_back();
     std::vector<uint32_t> px(size_t(w) * size_t(h));
     device_->readPixels(PixelOrder::Rgba, px.data(), w);
     device_->setTarget(prev);

@@ -40,6 +40,10 @@ public:
     // Draws o alone onto a clear target of w x h pixels with m, and reads it back (rows of w).
     bool drawAlone(DisplayObject& o, TextureId target, const Affine& m, PixelOrder order, std::vector<uint32_t>& px,
                    int w);
+    // While drawing into an effect's canvas: the part of it that shows (its pixels, within any
+    // clip), so that turned pictures make copies of that part only. False on the screen, where
+    // what shows moves with scenes and transitions.
+    bool effectCanvas(RectF& visible) const;
     int rescaleBudget = 0;  // prescaled pictures and re-rasterised texts still allowed this frame
     static constexpr int kRescalesPerFrame = 24;
     bool unsettled = false;  // something took a cheaper path this frame that the next one would not
@@ -47,6 +51,7 @@ private:
     void drawWithEffects(DisplayObject& o, const Affine& m, float alpha, const Color& tint);
     void applyClip();
     std::vector<RectF> clips_;  // pixels of the current target, innermost last
+    std::vector<RectF> canvases_;  // effects' canvases being drawn, innermost last
     std::shared_ptr<RenderDevice> device_;
     ImageTextures images_;
     ScratchPool scratch_;

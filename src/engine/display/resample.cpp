@@ -46,7 +46,7 @@ bool resample(const PixelBuffer& src, int w, int h, PixelBuffer& out) {
 }
 
 bool rotate(const PixelBuffer& src, float a, float b, float c, float d, float fx, float fy, PixelBuffer& out,
-            int& originX, int& originY) {
+            int& originX, int& originY, const int* keep) {
     float det = a * d - b * c;
     if (src.w <= 0 || src.h <= 0 || std::fabs(det) < 1e-6f) return false;
     float sw = float(src.w), sh = float(src.h);
@@ -55,6 +55,10 @@ bool rotate(const PixelBuffer& src, float a, float b, float c, float d, float fx
     const float e = 1e-3f;
     float x0 = std::floor(*std::min_element(xs, xs + 4) + fx + e), x1 = std::ceil(*std::max_element(xs, xs + 4) + fx - e);
     float y0 = std::floor(*std::min_element(ys, ys + 4) + fy + e), y1 = std::ceil(*std::max_element(ys, ys + 4) + fy - e);
+    if (keep) {
+        x0 = std::max(x0, float(keep[0])), y0 = std::max(y0, float(keep[1]));
+        x1 = std::min(x1, float(keep[2])), y1 = std::min(y1, float(keep[3]));
+    }
     int w = int(x1 - x0), h = int(y1 - y0);
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return false;
     originX = -int(x0);

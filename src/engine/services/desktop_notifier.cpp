@@ -4,10 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
-
-#ifdef NASMA_HAVE_LIBNOTIFY
-#include <libnotify/notify.h>
-#endif
+#include "engine/plugins/gtk_plugins.h"
 
 namespace eng {
 
@@ -20,14 +17,14 @@ bool hasSessionBus() {
 }
 }  // namespace
 
-#ifdef NASMA_HAVE_LIBNOTIFY
-
+// The notification library is a module of its own, loaded at the first notification shown.
 struct DesktopNotifier::Impl {
     Engine& e;
-    bool usable = false;
+    bool usable = false, started = false;
+    const NasmaNotifyApi* api = nullptr;
     int poller = 0;
     struct Shown {
-        NotifyNotification* n;
+        void* n;
         std::function<void()> onClick;
     };
     std::vector<std::unique_ptr<Shown>> shown;
@@ -38,64 +35,56 @@ struct DesktopNotifier::Impl {
             logLine("notifications: no session bus; notifications are recorded only");
             return;
         }
-        if (!notify_is_initted() && !notify_init("nasma")) {
-            logLine("notifications: the desktop notification library did not start; recorded only");
-            return;
-        }
         usable = true;
-        // Clicks come back as bus signals through GLib's main context; run it on our loop.
-        poller = e.addPoller([] {
-            while (g_main_context_iteration(nullptr, FALSE)) {
-            }
-        });
     }
     ~Impl() {
         if (poller && hasEngine()) e.removePoller(poller);
-        for (auto& s : shown) g_object_unref(s->n);
-        if (usable && notify_is_initted()) notify_uninit();
+        for (auto& s : shown) api->release(s->n);
+        if (started) api->stop();
     }
     void giveUp(const char* why) {
         logLine(std::string("notifications: ") + why + "; notifications are recorded only from now on");
         usable = false;
     }
-    static void clicked(NotifyNotification*, char*, gpointer data) {
+    bool start() {
+#ifdef NASMA_NOTIFY_MODULE
+        api = gtkPlugin<NasmaNotifyApi>(NASMA_NOTIFY_MODULE, "nasma_notify_api");
+#endif
+        if (!api) {
+            giveUp("no desktop notification library");
+            return false;
+        }
+        if (!api->start("nasma")) {
+            giveUp("the desktop notification library did not start");
+            return false;
+        }
+        started = true;
+        // Clicks come back as bus signals through GLib's main context; run it on our loop.
+        poller = e.addPoller([this] { api->iterate(); });
+        return true;
+    }
+    static void clicked(void* data) {
         auto* s = static_cast<Shown*>(data);
         if (s->onClick) s->onClick();
     }
     bool show(const std::string& title, const std::string& body, const std::string& icon, std::function<void()> onClick) {
-        if (!usable) return false;
+        if (!usable || (!started && !start())) return false;
         // Only the last few are kept for their clicks.
         while (shown.size() > 16) {
-            g_object_unref(shown.front()->n);
+            api->release(shown.front()->n);
             shown.erase(shown.begin());
         }
-        NotifyNotification* n = notify_notification_new(title.c_str(), body.c_str(), icon.empty() ? nullptr : icon.c_str());
-        auto s = std::make_unique<Shown>(Shown{n, std::move(onClick)});
-        notify_notification_add_action(n, "default", "فتح", &Impl::clicked, s.get(), nullptr);
-        GError* err = nullptr;
-        if (!notify_notification_show(n, &err)) {
-            std::string why = std::string("the desktop refused a notification (") + (err ? err->message : "no reason") + ")";
-            if (err) g_error_free(err);
-            g_object_unref(n);
-            giveUp(why.c_str());
+        auto s = std::make_unique<Shown>(Shown{nullptr, std::move(onClick)});
+        char err[256] = "";
+        s->n = api->show(title.c_str(), body.c_str(), icon.c_str(), "فتح", &Impl::clicked, s.get(), err, sizeof err);
+        if (!s->n) {
+            giveUp((std::string("the desktop refused a notification (") + err + ")").c_str());
             return false;
         }
         shown.push_back(std::move(s));
         return true;
     }
 };
-
-#else
-
-struct DesktopNotifier::Impl {
-    explicit Impl(Engine& e) {
-        if (!e.options().headless && hasSessionBus())
-            logLine("notifications: built without the desktop notification library; recorded only");
-    }
-    bool show(const std::string&, const std::string&, const std::string&, std::function<void()>) { return false; }
-};
-
-#endif
 
 DesktopNotifier::DesktopNotifier(Engine& e) : impl_(std::make_unique<Impl>(e)) {}
 DesktopNotifier::~DesktopNotifier() = default;

@@ -4,13 +4,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/display/renderer.h"
+#include "engine/plugins/gtk_plugins.h"
 #include "engine/services/desktop_stand_ins.h"
 #include "engine/services/services.h"
-
-#ifdef NASMA_HAVE_WEBKIT
-#include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
-#endif
 
 namespace eng {
 namespace {
@@ -32,10 +28,9 @@ bool desktopRect(Engine& e, const RectF& r, int out[4]) {
     return true;
 }
 
-#ifdef NASMA_HAVE_WEBKIT
-
 // A borderless WebKitGTK window kept over the web view's rectangle of the game window. GTK's
-// main context runs on the engine's loop while the page is open.
+// main context runs on the engine's loop while the page is open. WebKitGTK is a module of its
+// own, loaded at the first page: mapped at start it would cost every run tens of MB.
 class Embedded {
 public:
     explicit Embedded(Engine& e) : e_(e) {}
@@ -47,30 +42,23 @@ public:
         if (!desktopRect(e_, rect, r)) return false;
         close();
         rect_ = rect;
-        win_ = gtk_window_new(GTK_WINDOW_POPUP);
-        gtk_window_set_keep_above(GTK_WINDOW(win_), TRUE);
-        view_ = webkit_web_view_new();
-        gtk_container_add(GTK_CONTAINER(win_), view_);
-        place(r);
-        webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view_), url.c_str());
-        gtk_widget_show_all(win_);
+        view_ = api_->open(url.c_str(), r[0], r[1], r[2], r[3]);
+        if (!view_) return false;
+        std::copy(r, r + 4, placed_);
         poller_ = e_.addPoller([this] { step(); });
         return true;
     }
     // Where the page stands on the desktop (desktop pixels), while open.
     nlohmann::json placed() const {
-        if (!win_) return nullptr;
+        if (!view_) return nullptr;
         return {placed_[0], placed_[1], placed_[2], placed_[3]};
     }
     void close() {
         if (poller_ && hasEngine()) e_.removePoller(poller_);
         poller_ = 0;
-        if (win_) {
-            gtk_widget_destroy(win_);
-            win_ = view_ = nullptr;
-            // Let GTK take the window off the screen now.
-            while (g_main_context_iteration(nullptr, FALSE)) {
-            }
+        if (view_) {
+            api_->close(view_);
+            view_ = nullptr;
         }
     }
 
@@ -78,49 +66,39 @@ private:
     bool started() {
         if (tried_) return usable_;
         tried_ = true;
-        usable_ = gtk_init_check(nullptr, nullptr);
+#ifdef NASMA_WEBVIEW_MODULE
+        api_ = gtkPlugin<NasmaWebViewApi>(NASMA_WEBVIEW_MODULE, "nasma_webview_api");
+#endif
+        if (!api_) {
+            logLine("web view: no embedded web view; links go to the browser");
+            return false;
+        }
+        usable_ = api_->start() != 0;
         if (!usable_) logLine("web view: GTK could not reach the display; links go to the browser");
         return usable_;
-    }
-    void place(const int r[4]) {
-        std::copy(r, r + 4, placed_);
-        gtk_window_move(GTK_WINDOW(win_), r[0], r[1]);
-        gtk_widget_set_size_request(win_, r[2], r[3]);
-        gtk_window_resize(GTK_WINDOW(win_), r[2], r[3]);
     }
     // Follows the game window when it moves, hides with it when it is minimised.
     void step() {
         int r[4];
         if (!desktopRect(e_, rect_, r)) {
-            if (gtk_widget_get_visible(win_)) gtk_widget_hide(win_);
+            if (api_->visible(view_)) api_->setVisible(view_, 0);
         } else {
-            if (!gtk_widget_get_visible(win_)) gtk_widget_show_all(win_);
-            if (!std::equal(r, r + 4, placed_)) place(r);
+            if (!api_->visible(view_)) api_->setVisible(view_, 1);
+            if (!std::equal(r, r + 4, placed_)) {
+                std::copy(r, r + 4, placed_);
+                api_->place(view_, r[0], r[1], r[2], r[3]);
+            }
         }
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
+        api_->iterate();
     }
     Engine& e_;
+    const NasmaWebViewApi* api_ = nullptr;
     bool tried_ = false, usable_ = false;
-    GtkWidget* win_ = nullptr;
-    GtkWidget* view_ = nullptr;
+    void* view_ = nullptr;
     RectF rect_;
     int placed_[4] = {};
     int poller_ = 0;
 };
-
-#else
-
-// Built without an embeddable web view: every page goes to the browser.
-class Embedded {
-public:
-    explicit Embedded(Engine&) {}
-    bool open(const std::string&, const RectF&) { return false; }
-    nlohmann::json placed() const { return nullptr; }
-    void close() {}
-};
-
-#endif
 
 class DesktopWebView : public WebView {
 public:

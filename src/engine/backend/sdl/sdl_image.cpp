@@ -22,6 +22,27 @@ bool decodeImage(const std::string& file, PixelBuffer& out) {
         if (ok) out = std::move(b);
         return ok;
     }
+    // Palette pictures (most of ours) are looked up straight into the buffer too: converting
+    // the surface first would hold the full-size picture twice.
+    if (raw->format->format == SDL_PIXELFORMAT_INDEX8 && raw->format->palette && raw->w > 0 && raw->h > 0) {
+        const SDL_Palette* pal = raw->format->palette;
+        uint32_t argb[256];
+        for (int i = 0; i < 256; ++i) {
+            SDL_Color c = i < pal->ncolors ? pal->colors[i] : SDL_Color{0, 0, 0, 255};
+            argb[i] = (uint32_t(c.a) << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+        }
+        Uint32 key;
+        if (SDL_GetColorKey(raw, &key) == 0 && key < 256) argb[key] &= 0x00ffffffu;
+        PixelBuffer b(raw->w, raw->h);
+        for (int y = 0; y < raw->h; ++y) {
+            const uint8_t* row = static_cast<const uint8_t*>(raw->pixels) + size_t(y) * size_t(raw->pitch);
+            uint32_t* to = &b.px[size_t(y) * size_t(raw->w)];
+            for (int x = 0; x < raw->w; ++x) to[x] = argb[row[x]];
+        }
+        SDL_FreeSurface(raw);
+        out = std::move(b);
+        return true;
+    }
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
     if (!s) return false;
