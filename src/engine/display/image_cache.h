@@ -24,7 +24,9 @@ public:
     void endFrame();
     size_t heldBytes() const { return heldBytes_; }
     static constexpr size_t kHeldBytes = size_t(24) << 20;
-    static constexpr uint64_t kIdleFrames = 60;
+    // Short: once its copies are made a picture is rarely decoded again, and while an animation
+    // resizes it every frame it stays.
+    static constexpr uint64_t kIdleFrames = 10;
     // The file of a picture path: absolute as it is, else under the resource directory
     // ("res/ui/x.png" and "ui/x.png" name the same file).
     std::string resolve(const std::string& path) const;

@@ -62,17 +62,23 @@ TextureId ImageTextures::rotated(const std::string& path, int w, int h, const Af
     return keep(key, out, originX, originY);
 }
 
+size_t ImageTextures::capBytes() const {
+    size_t screen = size_t(std::max(0, device_->pixelWidth())) * size_t(std::max(0, device_->pixelHeight())) * 4;
+    return std::max(kMinBytes, kScreens * screen);
+}
+
 TextureId ImageTextures::keep(const Key& key, const PixelBuffer& px, int originX, int originY) {
     Texture t = Texture::load(device_, px);
     if (!t.valid()) return {};
     size_t bytes = px.px.size() * sizeof(uint32_t);
     // Over budget: the least recently drawn go first, but never one drawn this frame.
-    if (bytes_ + bytes > kBytes) {
+    const size_t cap = capBytes();
+    if (bytes_ + bytes > cap) {
         std::vector<std::pair<uint64_t, decltype(scaled_)::iterator>> order;
         for (auto i = scaled_.begin(); i != scaled_.end(); ++i)
             if (i->second.lastUse < frame_) order.push_back({i->second.lastUse, i});
         std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
-        for (size_t i = 0; i < order.size() && bytes_ + bytes > kBytes; ++i) {
+        for (size_t i = 0; i < order.size() && bytes_ + bytes > cap; ++i) {
             bytes_ -= order[i].second->second.bytes;
             scaled_.erase(order[i].second);
         }

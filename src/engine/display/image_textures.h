@@ -11,7 +11,7 @@ namespace eng {
 
 // A renderer's textures of the cached pictures: the picture as it is, and copies resampled to the
 // sizes they are drawn at. What was not drawn for kIdleFrames frames (a scene gone, a size an
-// animation passed through) is let go, and past kBytes the least recently drawn go first; they
+// animation passed through) is let go, and past capBytes() the least recently drawn go first; they
 // go with the renderer too.
 class ImageTextures {
 public:
@@ -41,7 +41,9 @@ public:
         size_t bytes;
     };
     std::vector<Held> held() const;
-    static constexpr size_t kBytes = size_t(64) << 20;
+    // The copies' budget: a few screens' worth of pixels (a phone holds far less than a tablet).
+    size_t capBytes() const;
+    static constexpr size_t kScreens = 5, kMinBytes = size_t(16) << 20;
     static constexpr uint64_t kIdleFrames = 60;
 private:
     // A picture's size, its turn in ten-thousandths, its quarter-pixel offset and the part kept

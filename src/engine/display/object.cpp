@@ -255,10 +255,7 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
     // as it is gets a texture only when drawn from it.
     float ca = t.a * a;
     bool turned = !(std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d > 0);
-    // Never drawn before counts as holding still: a scene's tilted pictures get their turned
-    // copies at once, not a full-size texture each for their first frame.
-    bool first = lastDrawn_.a == 0 && lastDrawn_.b == 0 && lastDrawn_.c == 0 && lastDrawn_.d == 0;
-    bool steady = first || (m.a == lastDrawn_.a && m.b == lastDrawn_.b && m.c == lastDrawn_.c && m.d == lastDrawn_.d);
+    bool steady = m.a == lastDrawn_.a && m.b == lastDrawn_.b && m.c == lastDrawn_.c && m.d == lastDrawn_.d;
     lastDrawn_ = m;
     TextureId tex;
     if (!turned) {
