@@ -2,8 +2,13 @@
 // virtual time, driven through the automation along menu → days (Ramadan, 30 tiles) → board 1
 // (during and after its fly-in) → the puzzle of a picture clue, on each device. Per screen it
 // prints the median and 95th-percentile ms per frame (update and draw) and the process's peak
-// RSS so far. Each device runs in a process of its own, so its peak RSS is its own.
+// RSS so far. Each device runs in a process of its own, so its peak RSS is its own. Every timed
+// frame is drawn in full, whether or not anything on screen changed. The thread's CPU time per
+// frame is printed too: on a busy machine it moves less than the wall clock.
 //   bench_bench_screens [DEVICE...]      (default: iphone8 ipad)
+// Under callgrind (valgrind --tool=callgrind --collect-atstart=no) only the timed frames are
+// counted, one dump per screen; NASMA_BENCH_FRAMES=N times N frames a screen instead, after
+// NASMA_BENCH_WARMUP frames (default 0) drawn and not counted.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,8 +16,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <ctime>
 #include <unistd.h>
 #include <vector>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 #include "app/app_main.h"
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
@@ -32,24 +44,48 @@ double peakRssMb() {
     return 0;
 }
 
-// benchFrames NAME N: N frames of 33 ms, each one update and one draw, timed.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+int envInt(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+}
+
+// One frame of 33 ms: an update and a draw of the whole scene.
+void frame(eng::Engine& e) {
+    e.advance(33);
+    e.drawFrame();
+}
+
+// benchFrames NAME N: N frames, each timed.
 std::string benchFrames(eng::Engine& e, const std::vector<std::string>& a) {
     if (a.size() != 2) return "benchFrames takes NAME FRAMES";
-    int n = std::max(1, std::atoi(a[1].c_str()));
-    std::vector<double> ms;
+    int n = std::max(1, envInt("NASMA_BENCH_FRAMES", std::atoi(a[1].c_str())));
+    for (int i = envInt("NASMA_BENCH_WARMUP", 0); i > 0; --i) frame(e);
+    std::vector<double> ms, cpu;
+    CALLGRIND_TOGGLE_COLLECT;
     for (int i = 0; i < n; ++i) {
         auto t0 = std::chrono::steady_clock::now();
-        e.advance(33);
-        e.drawFrame();
+        double c0 = threadCpuMs();
+        frame(e);
+        cpu.push_back(threadCpuMs() - c0);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT(a[0].c_str());
     std::sort(ms.begin(), ms.end());
+    std::sort(cpu.begin(), cpu.end());
     double median = ms[ms.size() / 2];
     double p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
     auto& images = e.renderer().context().images();
-    std::printf("%s%-12s median %6.2f ms  p95 %6.2f ms  peak RSS %6.1f MB  (decoded %5.1f MB, %3zu copies %5.1f MB)\n",
-                kTag, a[0].c_str(), median, p95, peakRssMb(), double(eng::ImageCache::instance().heldBytes()) / 1048576.0,
-                images.count(), double(images.bytes()) / 1048576.0);
+    std::printf("%s%-12s median %6.2f ms  p95 %6.2f ms  cpu %6.2f ms  peak RSS %6.1f MB  (decoded %5.1f MB, %3zu copies %5.1f MB)\n",
+                kTag, a[0].c_str(), median, p95, cpu[cpu.size() / 2], peakRssMb(),
+                double(eng::ImageCache::instance().heldBytes()) / 1048576.0, images.count(),
+                double(images.bytes()) / 1048576.0);
     // NASMA_BENCH_COPIES=N: the N largest copies held, to see where the memory goes.
     if (const char* top = std::getenv("NASMA_BENCH_COPIES")) {
         auto held = images.held();
