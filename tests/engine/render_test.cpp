@@ -192,3 +192,72 @@ TEST_F(RenderTest, CaptureOfAGroupIsTheSizeOfItsBounds) {
     EXPECT_EQ(p.s->h, 100);
     EXPECT_EQ(p.at(100, 50).g, 255);
 }
+
+TEST_F(RenderTest, APictureAHairUnderWholePixelsCoversItsLastColumnAndRow) {
+    auto img = e().stage().scenes().add<Image>(redPicture(docs_), 124.9999f, 124.9999f);
+    img->setAnchor(0, 0);
+    img->setPosition(100, 100);  // pixels 80 up to 99.9999 wide: a copy of 100 x 100
+    Pixels p = frame();
+    EXPECT_EQ(p.at(179, 130).r, 255);
+    EXPECT_EQ(p.at(130, 179).r, 255);
+    EXPECT_EQ(p.at(180, 130).b, 255);
+    EXPECT_EQ(p.at(130, 180).b, 255);
+}
+
+// A 64 x 64 picture of opaque noise.
+static std::string noisePicture(const std::filesystem::path& dir) {
+    std::string path = (dir / "noise.png").string();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ABGR8888);
+    uint32_t v = 12345;
+    for (int i = 0; i < 64 * 64; ++i) {
+        v = v * 1103515245u + 12345u;
+        static_cast<uint32_t*>(s->pixels)[i] = 0xff000000u | (v >> 8);
+    }
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return path;
+}
+
+TEST_F(RenderTest, ALargeTranslucentFillOnTheScreenBlendsAsTheRendererDoes) {
+    // On the screen a large fill is blended by the device itself; drawn offscreen it goes
+    // through the renderer. Both must give the same pixels.
+    auto g = e().stage().scenes().add<Group>();
+    auto pic = g->add<Image>(noisePicture(docs_), 400, 400);
+    pic->setAnchor(0, 0);
+    auto dim = g->add<Rect>(400, 400);
+    dim->setAnchor(0, 0);
+    dim->fill = {0.2f, 0.6f, 0.9f, 0.37f};
+    Pixels screen = frame();
+    std::string path = (docs_ / "dim.png").string();
+    ASSERT_TRUE(e().renderer().captureObject(*g, path));
+    Pixels alone(path);
+    ASSERT_TRUE(alone.s);
+    ASSERT_EQ(alone.s->w, 320);
+    int differ = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 320; ++x) {
+            SDL_Color a = screen.at(x, y), b = alone.at(x, y);
+            if (a.r != b.r || a.g != b.g || a.b != b.b) ++differ;
+        }
+    EXPECT_EQ(differ, 0);
+}
+
+TEST_F(RenderTest, AMaskedGroupShowsWhatChangesInsideIt) {
+    std::string maskPath = writeMask(docs_ / "all.png", [](int, int) { return true; });
+    auto g = e().stage().scenes().add<Group>();
+    g->setPosition(400, 600);
+    auto img = g->add<Image>(redPicture(docs_), 300, 300);
+    g->setMask(maskPath, 300, 300);
+    EXPECT_EQ(frame().at(320, 480).r, 255);
+    EXPECT_EQ(frame().at(320, 480).r, 255);  // drawn again as it was
+    img->tint = {0.5f, 1, 1, 1};
+    EXPECT_NEAR(frame().at(320, 480).r, 128, 2);
+    img->x = 200;  // moved right: its left part uncovers the group's left side
+    Pixels moved = frame();
+    EXPECT_EQ(moved.at(320 - 100, 480).b, 255);
+    EXPECT_NEAR(moved.at(320 + 100, 480).r, 128, 2);
+    g->alpha = 0.5f;
+    SDL_Color faded = frame().at(320 + 100, 480);
+    EXPECT_NEAR(faded.r, 64, 2);
+    EXPECT_NEAR(faded.b, 128, 2);
+}

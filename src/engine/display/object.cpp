@@ -245,6 +245,10 @@ static bool overlaps(const RectF& r, const Affine& m, const RectF& v) {
 
 void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color& t) {
     RectF b = localBounds();
+    if (rc.recording()) {
+        rc.noteBytes(path_.data(), path_.size());
+        return rc.note(ok_, b, m, a, t);
+    }
     auto& cache = ImageCache::instance();
     if (!ok_) {
         rc.drawEmptyBox(b, m, a);

@@ -29,13 +29,37 @@ void RenderContext::drawEmptyBox(const RectF& r, const Affine& m, float alpha) {
     fillQuadStrip(o, i, m, {0.6f, 0.6f, 0.6f, 0.6f * alpha});
 }
 
+void RenderContext::noteBytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    uint64_t h = *recording_;
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
+    *recording_ = h;
+}
+
+void RenderContext::noteShape(char tag, const std::vector<Vec2>& a, const std::vector<Vec2>& b, const Affine& m,
+                              const Color& c) {
+    note(tag, a.size(), b.size(), m, c);
+    noteBytes(a.data(), a.size() * sizeof(Vec2));
+    if (&a != &b) noteBytes(b.data(), b.size() * sizeof(Vec2));
+}
+
+void RenderContext::endFrame() {
+    ++frame_;
+    for (auto i = kept_.begin(); i != kept_.end();) {
+        if (i->second.lastFrame + kKeptFrames < frame_) i = kept_.erase(i);
+        else ++i;
+    }
+}
+
 void RenderContext::pushClip(const RectF& r, const Affine& m) {
+    if (recording_) return note('C', r, m);
     RectF bx = boundsThrough(m, r);
     clips_.push_back(clips_.empty() ? bx : intersect(bx, clips_.back()));
     applyClip();
 }
 
 void RenderContext::popClip() {
+    if (recording_) return note('c');
     if (!clips_.empty()) clips_.pop_back();
     applyClip();
 }
@@ -65,8 +89,9 @@ bool RenderContext::drawAlone(DisplayObject& o, TextureId target, const Affine& 
 }
 
 // Masks and the desaturation filter: the object is drawn alone into an offscreen target at its
-// on-screen resolution, read back, masked and greyed on the CPU, and drawn as one texture.
-// Few objects use them, so the cost stays small.
+// on-screen resolution, read back, masked and greyed on the CPU, and drawn as one texture. The
+// result is kept while what the object draws stays the same (only its place on screen and its
+// alpha may change), so a still masked picture costs one texture draw a frame.
 void RenderContext::drawWithEffects(DisplayObject& o, const Affine& m, float alpha, const Color& tint) {
     RectF b;
     const Mask* mk = o.mask();
@@ -76,10 +101,42 @@ void RenderContext::drawWithEffects(DisplayObject& o, const Affine& m, float alp
     float s = m.scale();
     int w = std::clamp(int(std::ceil(b.w * s)), 1, 2048), h = std::clamp(int(std::ceil(b.h * s)), 1, 2048);
     if (b.w <= 0 || b.h <= 0) return;
+    Affine local = Affine::scaling(float(w) / b.w, float(h) / b.h) * Affine::translate(-b.x, -b.y);
+
+    // What the pass would draw, and with which effect.
+    uint64_t input = 0xcbf29ce484222325ull;
+    uint64_t* outerRecording = recording_;
+    recording_ = &input;
+    note('E', w, h, b, o.desaturate, tint, mk != nullptr);
+    if (mk) {
+        noteBytes(mk->path.data(), mk->path.size());
+        note(mk->width, mk->height, mk->x, mk->y, mk->xScale, mk->yScale);
+    }
+    // Noted as the pass below draws it: on its own canvas, outside the screen's clips.
+    std::vector<RectF> screenClips;
+    screenClips.swap(clips_);
+    canvases_.push_back({0, 0, float(w), float(h)});
+    o.drawContent(*this, local, 1.f, tint);
+    canvases_.pop_back();
+    clips_.swap(screenClips);
+    recording_ = outerRecording;
+    if (recording_) return note('e', input, m, alpha);  // inside another effect's check
+
+    Kept& k = kept_[o.objectId()];
+    k.lastFrame = frame_;
+    if (k.input == input && k.w == w && k.h == h && k.tex.validOn(*device_)) {
+        drawTexture(k.tex.id(), b, m, {1, 1, 1, alpha});
+        return;
+    }
     TextureId target = scratch_.target(w, h);
-    TextureId out = target ? scratch_.streaming(w, h) : TextureId{};
-    if (!target || !out) {
+    if (target && !(k.w == w && k.h == h && k.tex.validOn(*device_))) {
+        k.tex = Texture::create(device_, w, h, TextureUse::Streaming, PixelOrder::Rgba);
+        k.w = w;
+        k.h = h;
+    }
+    if (!target || !k.tex.valid()) {
         if (target) scratch_.release(target);
+        kept_.erase(o.objectId());
         o.drawContent(*this, m, alpha, tint);
         return;
     }
@@ -89,10 +146,14 @@ void RenderContext::drawWithEffects(DisplayObject& o, const Affine& m, float alp
     device_->setTarget(target);
     applyClip();
     device_->clear(0, 0, 0, 0);
-    Affine local = Affine::scaling(float(w) / b.w, float(h) / b.h) * Affine::translate(-b.x, -b.y);
+    // A pass drawn in part (pictures still to resample) is not kept.
+    bool wasUnsettled = unsettled;
+    unsettled = false;
     canvases_.push_back({0, 0, float(w), float(h)});
     o.drawContent(*this, local, 1.f, tint);
     canvases_.pop_back();
+    bool partial = unsettled || rescaleBudget <= 0;
+    unsettled = unsettled || wasUnsettled;
     std::vector<uint32_t> px(size_t(w) * size_t(h));
     device_->readPixels(PixelOrder::Rgba, px.data(), w);
     device_->setTarget(prev);
@@ -100,10 +161,10 @@ void RenderContext::drawWithEffects(DisplayObject& o, const Affine& m, float alp
     applyClip();
 
     applyEffects(px, w, h, o.desaturate, mk != nullptr, mk ? ImageCache::instance().pixels(mk->path) : nullptr);
-    device_->update(out, px.data(), w);
-    drawTexture(out, b, m, {1, 1, 1, alpha});
+    device_->update(k.tex.id(), px.data(), w);
+    k.input = partial ? 0 : input;
+    drawTexture(k.tex.id(), b, m, {1, 1, 1, alpha});
     scratch_.release(target);
-    scratch_.release(out);
 }
 
 }  // namespace eng

@@ -44,6 +44,7 @@ bool Renderer::draw(Group& root) {
     Affine m = Affine::translate(offX_, offY_) * Affine::scaling(scale_, scale_);
     rc_.drawObject(root, m, 1.f, Color{});
     screen_->present();
+    rc_.endFrame();
     rc_.images().endFrame();
     ImageCache::instance().endFrame();
     return rc_.unsettled || rc_.rescaleBudget <= 0;

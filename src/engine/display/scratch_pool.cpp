@@ -19,9 +19,8 @@ TextureId ScratchPool::take(std::vector<Entry>& pool, TextureUse use, int w, int
 }
 
 void ScratchPool::release(TextureId t) {
-    for (auto* pool : {&targets_, &streams_})
-        for (auto& e : *pool)
-            if (e.tex.id() == t) e.busy = false;
+    for (auto& e : targets_)
+        if (e.tex.id() == t) e.busy = false;
 }
 
 }  // namespace eng

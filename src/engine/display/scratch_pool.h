@@ -11,9 +11,8 @@ namespace eng {
 class ScratchPool {
 public:
     explicit ScratchPool(std::shared_ptr<RenderDevice> device) : device_(std::move(device)) {}
-    // Rgba textures of exactly w x h pixels, held until release(); empty when none can be made.
+    // Rgba target textures of exactly w x h pixels, held until release(); empty when none can be made.
     TextureId target(int w, int h) { return take(targets_, TextureUse::Target, w, h); }
-    TextureId streaming(int w, int h) { return take(streams_, TextureUse::Streaming, w, h); }
     void release(TextureId t);
 private:
     struct Entry {
@@ -23,7 +22,7 @@ private:
     };
     TextureId take(std::vector<Entry>& pool, TextureUse use, int w, int h);
     std::shared_ptr<RenderDevice> device_;
-    std::vector<Entry> targets_, streams_;
+    std::vector<Entry> targets_;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 namespace eng {
@@ -126,6 +127,15 @@ void SdlRenderDevice::drawTexture(TextureId id, const RectF& r, const Affine& m,
     if (std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d > 0) {
         Vec2 p = m.apply(r.x, r.y);
         SDL_FRect dst{p.x, p.y, r.w * m.a, r.h * m.d};
+        // A copy made for this size (a sized picture, a text's bitmap) is drawn pixel for pixel:
+        // the renderer truncates a size a hair under whole pixels and would stretch the copy
+        // one pixel short, through its slow scaling path.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        if (std::fabs(dst.w - float(tw)) < 0.5f && std::fabs(dst.h - float(th)) < 0.5f) {
+            dst.w = float(tw);
+            dst.h = float(th);
+        }
         SDL_SetTextureColorMod(t, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(t, col.a);
         SDL_RenderCopyF(r_, t, nullptr, &dst);
@@ -205,8 +215,9 @@ void SdlRenderDevice::fillPolygon(const std::vector<Vec2>& pts, const Affine& m,
     SDL_RenderGeometry(r_, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
 }
 
-// SDL's software blend of a filled rectangle, the same arithmetic in a loop the compiler can
-// vectorise: a full-screen dim costs a fraction of what it does through the renderer.
+// SDL's software blend of a filled rectangle, the same arithmetic four pixels at a time on
+// 16-bit lanes: a full-screen dim costs a fraction of what it does through the renderer.
+// v / 255 is (v + 1 + (v >> 8)) >> 8 for every v up to 255 * 255.
 bool SdlRenderDevice::blendOnSurface(int x, int y, int w, int h, const SDL_Color& c) {
     if (!surface_ || target_ || clipped_ || c.a == 255 || int64_t(w) * h < 65536) return false;
     if (surface_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface_)) return false;
@@ -214,16 +225,26 @@ bool SdlRenderDevice::blendOnSurface(int x, int y, int w, int h, const SDL_Color
     int x1 = std::min(x + w, surface_->w), y1 = std::min(y + h, surface_->h);
     SDL_RenderFlush(r_);  // what was drawn before lies under the fill
     if (x1 <= x0 || y1 <= y0) return true;
-    const uint32_t a = c.a, inva = 255 - a;
-    const uint32_t r = c.r * a / 255, g = c.g * a / 255, b = c.b * a / 255;
+    using Bytes = uint8_t __attribute__((vector_size(16)));
+    using Lanes = uint16_t __attribute__((vector_size(32)));
+    const uint16_t a = c.a, inva = uint16_t(255 - a);
+    const uint16_t r = uint16_t(c.r * a / 255), g = uint16_t(c.g * a / 255), b = uint16_t(c.b * a / 255);
+    const Lanes add = {b, g, r, a, b, g, r, a, b, g, r, a, b, g, r, a};  // ARGB8888 is B, G, R, A in memory
     for (int j = y0; j < y1; ++j) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface_->pixels) + size_t(j) * surface_->pitch);
-        for (int i = x0; i < x1; ++i) {
-            uint32_t p = row[i];
-            uint32_t pa = (inva * (p >> 24)) / 255 + a, pr = (inva * ((p >> 16) & 0xff)) / 255 + r;
-            uint32_t pg = (inva * ((p >> 8) & 0xff)) / 255 + g, pb = (inva * (p & 0xff)) / 255 + b;
-            row[i] = (pa << 24) | (pr << 16) | (pg << 8) | pb;
+        auto* row = static_cast<uint8_t*>(surface_->pixels) + size_t(j) * surface_->pitch;
+        int i = x0;
+        for (; i + 4 <= x1; i += 4) {
+            Bytes px;
+            std::memcpy(&px, row + size_t(i) * 4, sizeof px);
+            Lanes v = __builtin_convertvector(px, Lanes) * inva;
+            px = __builtin_convertvector(((v + 1 + (v >> 8)) >> 8) + add, Bytes);
+            std::memcpy(row + size_t(i) * 4, &px, sizeof px);
         }
+        for (; i < x1; ++i)
+            for (int k = 0; k < 4; ++k) {
+                uint16_t v = uint16_t(row[size_t(i) * 4 + size_t(k)] * inva);
+                row[size_t(i) * 4 + size_t(k)] = uint8_t(((v + 1 + (v >> 8)) >> 8) + add[k]);
+            }
     }
     return true;
 }
