@@ -2,6 +2,9 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <numeric>
 
@@ -51,6 +54,16 @@ TextureId SdlRenderDevice::adopt(SDL_Texture* t) {
 
 TextureId SdlRenderDevice::load(const PixelBuffer& argb) {
     if (!r_ || argb.w <= 0 || argb.h <= 0) return {};
+    if (surface_) {
+        // The software renderer keeps a streaming texture's pixels where they can be read, so
+        // pictures can be blended onto the screen directly (blendTexture).
+        SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb.w, argb.h);
+        if (t) {
+            SDL_UpdateTexture(t, nullptr, argb.px.data(), argb.w * 4);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
+        return adopt(t);
+    }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb.px.data()), argb.w, argb.h, 32,
                                                         argb.w * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return {};
@@ -136,6 +149,8 @@ void SdlRenderDevice::drawTexture(TextureId id, const RectF& r, const Affine& m,
             dst.w = float(tw);
             dst.h = float(th);
         }
+        if (blend && tw == int(dst.w) && th == int(dst.h) && blendTexture(t, int(dst.x), int(dst.y), tw, th, col))
+            return;
         SDL_SetTextureColorMod(t, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(t, col.a);
         SDL_RenderCopyF(r_, t, nullptr, &dst);
@@ -247,6 +262,104 @@ bool SdlRenderDevice::blendOnSurface(int x, int y, int w, int h, const SDL_Color
             }
     }
     return true;
+}
+
+#if defined(__SSE2__)
+namespace {
+
+// v / 255 for v up to 255 * 255, on 16-bit lanes.
+inline __m128i div255(__m128i v) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_set1_epi16(1)), _mm_srli_epi16(v, 8)), 8);
+}
+
+// Two pixels' alpha (lanes 3 and 7) in all four lanes of each.
+inline __m128i spreadAlpha(__m128i v) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xff), 0xff);
+}
+
+// Two pixels (B, G, R, A on 16-bit lanes) over two of the screen, as SDL blends them: without
+// modulation as its MMX blitter (each term / 256), with a colour or alpha modulation as its
+// generic one (modulated, premultiplied, each term / 255).
+inline __m128i over(__m128i s, __m128i d, bool modulated, __m128i mod) {
+    const __m128i full = _mm_set1_epi16(255), alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    if (!modulated) {
+        __m128i a = spreadAlpha(s);
+        __m128i sa = _mm_srli_epi16(_mm_mullo_epi16(s, _mm_or_si128(a, alphaLanes)), 8);
+        return _mm_add_epi16(sa, _mm_srli_epi16(_mm_mullo_epi16(d, _mm_xor_si128(a, full)), 8));
+    }
+    s = div255(_mm_mullo_epi16(s, mod));
+    __m128i a = spreadAlpha(s);
+    s = div255(_mm_mullo_epi16(s, _mm_or_si128(a, alphaLanes)));
+    return _mm_add_epi16(s, div255(_mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
+}
+
+}  // namespace
+#endif
+
+// SDL's blend of a whole picture onto the screen, pixel for pixel the same, two pixels at a
+// time: the software renderer's own blitters take one pixel at a time.
+bool SdlRenderDevice::blendTexture(SDL_Texture* t, int x, int y, int w, int h, const SDL_Color& c) {
+#if defined(__SSE2__)
+    if (!surface_ || target_ || clipped_ || int64_t(w) * h < 4096 || c.a == 0) return false;
+    if (surface_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface_)) return false;
+    const bool modulated = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    if (!modulated && !SDL_HasMMX()) return false;  // SDL would take its plain C blitter
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_QueryTexture(t, &format, &access, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_RenderFlush(r_);  // what was drawn before lies under the picture
+    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) return false;
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, surface_->w), y1 = std::min(y + h, surface_->h);
+    const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(int(0xff000000u));
+    const __m128i mod = _mm_set_epi16(c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b);
+    auto four = [&](const uint8_t* src, uint8_t* dst) {
+        __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        if (!modulated) {  // four clear or four opaque pixels, the most of a picture
+            __m128i a = _mm_and_si128(sp, alphaMask);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) return;
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xffff) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), sp);
+                return;
+            }
+        }
+        __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+        __m128i lo = over(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero), modulated, mod);
+        __m128i hi = over(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero), modulated, mod);
+        __m128i out = _mm_packus_epi16(lo, hi);
+        if (!modulated) {
+            // A clear pixel leaves the screen as it was, an opaque one is copied.
+            __m128i a = _mm_and_si128(sp, alphaMask);
+            __m128i clear = _mm_cmpeq_epi32(a, zero), opaque = _mm_cmpeq_epi32(a, alphaMask);
+            out = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(clear, opaque), out),
+                               _mm_or_si128(_mm_and_si128(clear, dp), _mm_and_si128(opaque, sp)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), out);
+    };
+    for (int j = y0; j < y1; ++j) {
+        const auto* src = static_cast<const uint8_t*>(pixels) + size_t(j - y) * size_t(pitch) + size_t(x0 - x) * 4;
+        auto* dst = static_cast<uint8_t*>(surface_->pixels) + size_t(j) * size_t(surface_->pitch) + size_t(x0) * 4;
+        int i = x0;
+        for (; i + 4 <= x1; i += 4, src += 16, dst += 16) four(src, dst);
+        if (i < x1) {  // the last pixels of the row through a small buffer
+            uint8_t sb[16] = {}, db[16] = {};
+            size_t n = size_t(x1 - i) * 4;
+            std::memcpy(sb, src, n);
+            std::memcpy(db, dst, n);
+            four(sb, db);
+            std::memcpy(dst, db, n);
+        }
+    }
+    SDL_UnlockTexture(t);
+    return true;
+#else
+    (void)t, (void)x, (void)y, (void)w, (void)h, (void)c;
+    return false;
+#endif
 }
 
 void SdlRenderDevice::fillQuadStrip(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner,

@@ -51,6 +51,7 @@ private:
     static int gridFor(SDL_Texture* t, const Vec2& p0, const Vec2& p1, const Vec2& p2);
     TextureId adopt(SDL_Texture* t);
     bool blendOnSurface(int x, int y, int w, int h, const SDL_Color& c);
+    bool blendTexture(SDL_Texture* t, int x, int y, int w, int h, const SDL_Color& c);
     SDL_Renderer* r_;
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* screen_;
