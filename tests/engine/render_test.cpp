@@ -261,3 +261,52 @@ TEST_F(RenderTest, AMaskedGroupShowsWhatChangesInsideIt) {
     EXPECT_NEAR(faded.r, 64, 2);
     EXPECT_NEAR(faded.b, 128, 2);
 }
+
+// A 128 x 128 picture of noise whose pixels are clear, opaque or anything between.
+static std::string noiseWithAlpha(const std::filesystem::path& dir) {
+    std::string path = (dir / "noise-alpha.png").string();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_ABGR8888);
+    uint32_t v = 777;
+    for (int i = 0; i < 128 * 128; ++i) {
+        v = v * 1103515245u + 12345u;
+        uint32_t a = (v >> 4) % 3 == 0 ? 0u : (v >> 4) % 3 == 1 ? 255u : (v >> 24);
+        static_cast<uint32_t*>(s->pixels)[i] = (a << 24) | ((v >> 8) & 0xffffffu);
+    }
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    return path;
+}
+
+TEST_F(RenderTest, APictureBlendedOnTheScreenMatchesTheRenderersBlend) {
+    // On the screen a picture at its own size is blended by the device; offscreen the renderer
+    // blends it. Plain, faded and tinted, the pixels must be the same.
+    std::string noise = noiseWithAlpha(docs_);
+    struct Case {
+        float alpha;
+        Color tint;
+    } cases[] = {{1, {1, 1, 1, 1}}, {0.6f, {1, 1, 1, 1}}, {1, {0.5f, 0.8f, 1, 1}}, {0.3f, {1, 0.2f, 0.7f, 1}}};
+    for (const Case& c : cases) {
+        auto g = e().stage().scenes().add<Group>();
+        auto under = g->add<Rect>(160, 160);
+        under->setAnchor(0, 0);
+        under->fill = {0.9f, 0.4f, 0.1f, 1};
+        auto pic = g->add<Image>(noise, 160, 160);  // 128 pixels: the picture as it is
+        pic->setAnchor(0, 0);
+        pic->alpha = c.alpha;
+        pic->tint = c.tint;
+        Pixels screen = frame();
+        std::string path = (docs_ / "pic.png").string();
+        ASSERT_TRUE(e().renderer().captureObject(*g, path));
+        Pixels alone(path);
+        ASSERT_TRUE(alone.s);
+        ASSERT_EQ(alone.s->w, 128);
+        int differ = 0;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                SDL_Color a = screen.at(x, y), b = alone.at(x, y);
+                if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) ++differ;
+            }
+        EXPECT_EQ(differ, 0) << "alpha " << c.alpha << " tint " << c.tint.r << " " << c.tint.g << " " << c.tint.b;
+        g->removeSelf();
+    }
+}
