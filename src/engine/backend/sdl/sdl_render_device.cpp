@@ -75,9 +75,10 @@ TextureId SdlRenderDevice::load(const PixelBuffer& argb) {
 
 TextureId SdlRenderDevice::create(int w, int h, TextureUse use, PixelOrder order) {
     if (!r_) return {};
-    int access = use == TextureUse::Target      ? SDL_TEXTUREACCESS_TARGET
-                 : use == TextureUse::Streaming ? SDL_TEXTUREACCESS_STREAMING
-                                                : SDL_TEXTUREACCESS_STATIC;
+    // On the headless screen every texture that is not a target is streaming (see load).
+    int access = use == TextureUse::Target                  ? SDL_TEXTUREACCESS_TARGET
+                 : use == TextureUse::Streaming || surface_ ? SDL_TEXTUREACCESS_STREAMING
+                                                            : SDL_TEXTUREACCESS_STATIC;
     SDL_Texture* t = SDL_CreateTexture(r_, sdlFormat(order), access, w, h);
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return adopt(t);
@@ -145,7 +146,7 @@ void SdlRenderDevice::drawTexture(TextureId id, const RectF& r, const Affine& m,
         // one pixel short, through its slow scaling path.
         int tw = 0, th = 0;
         SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-        if (std::fabs(dst.w - float(tw)) < 0.5f && std::fabs(dst.h - float(th)) < 0.5f) {
+        if (std::fabs(dst.w - float(tw)) <= 0.5f && std::fabs(dst.h - float(th)) <= 0.5f) {
             dst.w = float(tw);
             dst.h = float(th);
         }
