@@ -212,7 +212,10 @@ void SdlRenderDevice::fillPolygon(const std::vector<Vec2>& pts, const Affine& m,
         // As the software renderer places a rectangle: truncated, at least a pixel.
         if (blendOnSurface(int(r.x), int(r.y), std::max(int(r.w), 1), std::max(int(r.h), 1), col)) return;
         SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+        // Opaque, blending gives the colour itself: the plain fill is many times faster.
+        if (col.a == 255) SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRectF(r_, &r);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         return;
     }
     std::vector<SDL_Vertex> v;
@@ -229,40 +232,6 @@ void SdlRenderDevice::fillPolygon(const std::vector<Vec2>& pts, const Affine& m,
         idx.push_back(int(i + 1));
     }
     SDL_RenderGeometry(r_, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
-}
-
-// SDL's software blend of a filled rectangle, the same arithmetic four pixels at a time on
-// 16-bit lanes: a full-screen dim costs a fraction of what it does through the renderer.
-// v / 255 is (v + 1 + (v >> 8)) >> 8 for every v up to 255 * 255.
-bool SdlRenderDevice::blendOnSurface(int x, int y, int w, int h, const SDL_Color& c) {
-    if (!surface_ || target_ || clipped_ || c.a == 255 || int64_t(w) * h < 65536) return false;
-    if (surface_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface_)) return false;
-    int x0 = std::max(x, 0), y0 = std::max(y, 0);
-    int x1 = std::min(x + w, surface_->w), y1 = std::min(y + h, surface_->h);
-    SDL_RenderFlush(r_);  // what was drawn before lies under the fill
-    if (x1 <= x0 || y1 <= y0) return true;
-    using Bytes = uint8_t __attribute__((vector_size(16)));
-    using Lanes = uint16_t __attribute__((vector_size(32)));
-    const uint16_t a = c.a, inva = uint16_t(255 - a);
-    const uint16_t r = uint16_t(c.r * a / 255), g = uint16_t(c.g * a / 255), b = uint16_t(c.b * a / 255);
-    const Lanes add = {b, g, r, a, b, g, r, a, b, g, r, a, b, g, r, a};  // ARGB8888 is B, G, R, A in memory
-    for (int j = y0; j < y1; ++j) {
-        auto* row = static_cast<uint8_t*>(surface_->pixels) + size_t(j) * surface_->pitch;
-        int i = x0;
-        for (; i + 4 <= x1; i += 4) {
-            Bytes px;
-            std::memcpy(&px, row + size_t(i) * 4, sizeof px);
-            Lanes v = __builtin_convertvector(px, Lanes) * inva;
-            px = __builtin_convertvector(((v + 1 + (v >> 8)) >> 8) + add, Bytes);
-            std::memcpy(row + size_t(i) * 4, &px, sizeof px);
-        }
-        for (; i < x1; ++i)
-            for (int k = 0; k < 4; ++k) {
-                uint16_t v = uint16_t(row[size_t(i) * 4 + size_t(k)] * inva);
-                row[size_t(i) * 4 + size_t(k)] = uint8_t(((v + 1 + (v >> 8)) >> 8) + add[k]);
-            }
-    }
-    return true;
 }
 
 #if defined(__SSE2__)
@@ -296,6 +265,55 @@ inline __m128i over(__m128i s, __m128i d, bool modulated, __m128i mod) {
 
 }  // namespace
 #endif
+
+// SDL's software blend of a filled rectangle, the same arithmetic four pixels at a time on
+// 16-bit lanes: a full-screen dim costs a fraction of what it does through the renderer.
+// v / 255 is (v + 1 + (v >> 8)) >> 8 for every v up to 255 * 255.
+bool SdlRenderDevice::blendOnSurface(int x, int y, int w, int h, const SDL_Color& c) {
+    if (!surface_ || target_ || clipped_ || c.a == 255 || int64_t(w) * h < 65536) return false;
+    if (surface_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface_)) return false;
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + w, surface_->w), y1 = std::min(y + h, surface_->h);
+    SDL_RenderFlush(r_);  // what was drawn before lies under the fill
+    if (x1 <= x0 || y1 <= y0) return true;
+    const uint16_t a = c.a, inva = uint16_t(255 - a);
+    const uint16_t r = uint16_t(c.r * a / 255), g = uint16_t(c.g * a / 255), b = uint16_t(c.b * a / 255);
+    const uint16_t add[4] = {b, g, r, a};  // ARGB8888 is B, G, R, A in memory
+#if defined(__SSE2__)
+    const __m128i inv = _mm_set1_epi16(short(inva)), zero = _mm_setzero_si128();
+    const __m128i add2 = _mm_set_epi16(short(a), short(r), short(g), short(b), short(a), short(r), short(g), short(b));
+#else
+    using Bytes = uint8_t __attribute__((vector_size(16)));
+    using Lanes = uint16_t __attribute__((vector_size(32)));
+    const Lanes add4 = {b, g, r, a, b, g, r, a, b, g, r, a, b, g, r, a};
+#endif
+    for (int j = y0; j < y1; ++j) {
+        auto* row = static_cast<uint8_t*>(surface_->pixels) + size_t(j) * surface_->pitch;
+        int i = x0;
+        for (; i + 4 <= x1; i += 4) {
+#if defined(__SSE2__)
+            auto* at = reinterpret_cast<__m128i*>(row + size_t(i) * 4);
+            __m128i p = _mm_loadu_si128(at);
+            __m128i lo = _mm_add_epi16(div255(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), inv)), add2);
+            __m128i hi = _mm_add_epi16(div255(_mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), inv)), add2);
+            _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+#else
+            Bytes px;
+            std::memcpy(&px, row + size_t(i) * 4, sizeof px);
+            Lanes v = __builtin_convertvector(px, Lanes) * inva;
+            px = __builtin_convertvector(((v + 1 + (v >> 8)) >> 8) + add4, Bytes);
+            std::memcpy(row + size_t(i) * 4, &px, sizeof px);
+#endif
+        }
+        for (; i < x1; ++i)
+            for (int k = 0; k < 4; ++k) {
+                uint16_t v = uint16_t(row[size_t(i) * 4 + size_t(k)] * inva);
+                row[size_t(i) * 4 + size_t(k)] = uint8_t(((v + 1 + (v >> 8)) >> 8) + add[k]);
+            }
+    }
+    return true;
+}
+
 
 // SDL's blend of a whole picture onto the screen, pixel for pixel the same, two pixels at a
 // time: the software renderer's own blitters take one pixel at a time.
