@@ -278,10 +278,10 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
         // resampled and turned once, instead of a turned draw from the full-size source.
         int pw = int(std::lround(b.w * std::hypot(m.a, m.b))), ph = int(std::lround(b.h * std::hypot(m.c, m.d)));
         // Mirrored or turned half round (the dialogs' bottom decorations): flipped on the whole
-        // pixels the renderer gives an upright copy (its corner and size cut to whole pixels), so
+        // pixels an upright copy takes (its corner cut to whole pixels, its size rounded), so
         // that it meets the upright pictures beside it without a step.
         const bool flip = std::fabs(m.b) < 1e-4f * std::fabs(m.a) && std::fabs(m.c) < 1e-4f * std::fabs(m.d);
-        if (flip) pw = int(b.w * std::fabs(m.a)), ph = int(b.h * std::fabs(m.d));
+        if (flip) pw = int(std::lround(b.w * std::fabs(m.a))), ph = int(std::lround(b.h * std::fabs(m.d)));
         if (pw > 0 && ph > 0) {
             float kx = b.w / float(pw), ky = b.h / float(ph);
             Affine turn{m.a * kx, m.b * kx, m.c * ky, m.d * ky, 0, 0};
