@@ -127,9 +127,14 @@ TEST_F(ImageMemoryTest, ATurnedPictureUnderAMaskKeepsOnlyThePartThatShows) {
     int w = 0;
     auto whole = screenPixels(e(), docs_ / "whole.png", w);
     size_t wholeBytes = turnedBytes();
-    // Masked to a 100 x 100 window: only that part.
+    // Masked to a 100 x 100 window: only that part. The tint flickers by a hair so that the masked
+    // result is drawn again every frame (a kept result would not draw the picture at all).
     group->setMask(mask, 100, 100);
-    frames(int(ImageTextures::kIdleFrames) + 3);
+    for (int i = 0; i < int(ImageTextures::kIdleFrames) + 3; ++i) {
+        pic->tint = i % 2 ? Color{0.99f, 1, 1, 1} : Color{1, 1, 1, 1};
+        frames(1);
+    }
+    pic->tint = {1, 1, 1, 1};
     float scale = e().renderer().context().pixelScale;
     int side = int(std::ceil(100 * scale)) + 1;
     size_t partBytes = turnedBytes();
@@ -148,6 +153,11 @@ TEST_F(ImageMemoryTest, ATurnedPictureUnderAMaskKeepsOnlyThePartThatShows) {
             for (int sh = 0; sh < 24; sh += 8) worst = std::max(worst, std::abs(int((a >> sh) & 0xff) - int((b >> sh) & 0xff)));
         }
     EXPECT_LE(worst, 2);
+    // Held still, the masked result is kept and drawn alone: the part's copy is let go too.
+    frames(int(ImageTextures::kIdleFrames) + 3);
+    EXPECT_EQ(turnedBytes(), 0u);
+    auto kept = screenPixels(e(), docs_ / "kept.png", w);
+    EXPECT_EQ(kept, part);
 }
 
 }  // namespace
