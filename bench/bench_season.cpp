@@ -1,6 +1,7 @@
 // Time for the game's maker to get a new season: `nasma-tool season build` of thirty boards
 // from the shipped clue bank, the way it is run by hand (a process of its own, the bank read
 // from disk, the content written and checked). Target: one minute at most.
+#include "engine/core/source_dir.h"
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>

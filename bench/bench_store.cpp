@@ -1,5 +1,6 @@
 // Cost of one `set` on a store of 300 keys: the whole table is encoded (and scrambled) and
 // the file replaced through a temporary file, fsync and rename. Also the in-memory part alone.
+#include "engine/core/source_dir.h"
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <string>

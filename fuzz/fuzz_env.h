@@ -1,6 +1,7 @@
 #pragma once
 // What every target needs once: a documents directory of its own, the shipped resources, a
 // device and a virtual clock, as the game has them at start-up.
+#include "engine/core/source_dir.h"
 #include <cstdlib>
 #include <filesystem>
 #include <string>

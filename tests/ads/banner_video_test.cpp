@@ -1,3 +1,4 @@
+#include "engine/core/source_dir.h"
 #include <gmock/gmock.h>
 #include "ads/ads.h"
 #include "ads/comm_bannerNetworks.h"

@@ -1,5 +1,6 @@
 // The game binary and the tool on one documents directory, across runs, as a player and
 // support would use them.
+#include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <cstdlib>

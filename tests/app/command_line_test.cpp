@@ -1,4 +1,5 @@
 // The game's command line: both option forms, "--", and short errors that name the mistake.
+#include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <cstdio>

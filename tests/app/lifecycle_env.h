@@ -1,6 +1,7 @@
 #pragma once
 // The game's real start-up on virtual time, in process, with the ad layers replaced by fakes
 // that write every call into one log, so orders can be checked.
+#include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,5 @@
 // --verbose and --quiet choose which console lines the game prints.
+#include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>

@@ -1,5 +1,6 @@
 // The game binary and the tool against documents the player cannot lose: unusable documents
 // directories stop the start, unreadable stores are never written over, writes reach the disk.
+#include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <cstdlib>

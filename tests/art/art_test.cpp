@@ -1,5 +1,6 @@
 // The committed interface images and sounds: present, decodable, in the proportions the
 // screens draw them at, pressed forms darker than their buttons, sounds at one loudness.
+#include "engine/core/source_dir.h"
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>

@@ -1,6 +1,7 @@
 // The local backend as the game and its operator meet it, over REST: the game's keys may create
 // and update a prize record but never read one back; the master key sees each record once; the
 // config answers what the seed file says; the static folder is served and cannot be written.
+#include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <cctype>
 #include <chrono>

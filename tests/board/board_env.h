@@ -1,6 +1,7 @@
 #pragma once
 // The real game headless on virtual time, in process: the board scene, a small content of its
 // own, and stand-ins for the days and puzzle scenes that record how they were entered.
+#include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>

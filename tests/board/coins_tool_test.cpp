@@ -1,3 +1,4 @@
+#include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,5 @@
 // Palette pictures decode to the same pixels SDL's own conversion gives.
+#include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_image.h>

@@ -5,6 +5,7 @@
 // give or take the letters a kill left shown but unpaid.
 //
 // NASMA_KILL_TRIALS (default 240) trials over NASMA_KILL_WORKERS (default 8) parallel workers.
+#include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>

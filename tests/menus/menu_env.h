@@ -2,6 +2,7 @@
 // The real game headless on virtual time, in process: start-up's shell, a network clock on the
 // device clock (or on an address that never answers), and the menus' scenes, from a fresh
 // install in a temporary documents directory.
+#include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <memory>

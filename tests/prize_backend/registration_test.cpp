@@ -1,6 +1,7 @@
 // The prize registration of the real game against the real Parse Server the suite starts: the
 // first sending creates one "Prize2" record, the next ones update it under the stored id, a
 // Parse error answer and a backend that is down give the error popup and keep what was typed.
+#include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <random>

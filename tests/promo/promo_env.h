@@ -1,6 +1,7 @@
 #pragma once
 // The menus' in-process game with the promotion module installed, and a local server that
 // serves the promotion pictures the way the backend's static folder does.
+#include "engine/core/source_dir.h"
 #include <filesystem>
 #include <fstream>
 #include <sstream>

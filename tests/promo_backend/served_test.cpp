@@ -1,5 +1,6 @@
 // The promotion pictures the local backend serves, fetched by the game as the seeded configuration
 // points at them: the games' icons and the image promotion.
+#include "engine/core/source_dir.h"
 #include "../promo/promo_env.h"
 #include "../support/backend_env.h"
 

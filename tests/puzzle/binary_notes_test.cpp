@@ -1,6 +1,7 @@
 // The game binary itself: a right answer showing its note downloaded from a server, the note's
 // link in the web view, the card shared, and the question shared from the share tab. The
 // screenshots stay in the build folder's extrainfo-shots/ for a look.
+#include "engine/core/source_dir.h"
 #include <filesystem>
 #include "../support/game_player.h"
 #include "../support/local_http_server.h"

@@ -2,6 +2,7 @@
 // The real puzzle screen on a headless engine on virtual time, over a fresh install in a
 // temporary documents directory and the small content of fixtures/content.json. A stand-in
 // board records what the puzzle screen hands back to it.
+#include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>

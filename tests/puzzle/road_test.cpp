@@ -1,5 +1,6 @@
 // One clue from the board of the first day to the board again, through the real board scene
 // and the shipped season.
+#include "engine/core/source_dir.h"
 #include "puzzle_env.h"
 #include "content/crosswordDB.h"
 #include "model/levelMapper.h"

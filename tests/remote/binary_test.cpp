@@ -1,4 +1,5 @@
 // The game binary pointed at a backend by its command line, the REST key from the environment.
+#include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh install for the remote sources: a temporary documents directory on a virtual clock,
 // a chosen device, and an HTTP client of the test's own that the sources talk through.
+#include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>

@@ -1,5 +1,6 @@
 #pragma once
 // The season tests' fixture: a scratch folder and nasma-tool run in it.
+#include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <cstdio>

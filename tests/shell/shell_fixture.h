@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,7 @@
 // The real game killed at random moments between the purchase sheet's approval and the end of
 // crediting, over and over, on one documents directory: after every restart each approved
 // purchase is credited exactly once. NASMA_PURCHASE_KILL_TRIALS sets the number of trials.
+#include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>

@@ -1,6 +1,7 @@
 #pragma once
 // The game binary run headless with a script over one player's documents directory, kept over
 // the launches of one test.
+#include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh install for the content and board models: a temporary documents directory, the
 // source tree's resources, default settings and configuration, and a Ramadan mode the test sets.
+#include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>

@@ -1,3 +1,4 @@
+#include "engine/core/source_dir.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include <cctype>

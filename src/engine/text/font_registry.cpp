@@ -1,3 +1,4 @@
+#include "engine/core/source_dir.h"
 #include <unordered_map>
 #include <unordered_set>
 
