@@ -10,6 +10,9 @@ if command -v ccache >/dev/null 2>&1; then
   export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/nasma-ccache}
   # Paths relative to the clone, so another clone (a CI checkout) hits the same cache.
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+  # The build has debug info, for which ccache would otherwise hash the build's own folder and
+  # miss on every other clone; room for the desktop, sanitizer and web builds side by side.
+  export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1} CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
   LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "${LAUNCHER[@]}" "$@" >/dev/null

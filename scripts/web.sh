@@ -22,6 +22,7 @@ build() {
   # The game's own sources through ccache, as on the desktop: a hit skips emcc's start-up too.
   if command -v ccache >/dev/null 2>&1; then
     export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/nasma-ccache} CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+    export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1} CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
   fi
   emcmake cmake -S . -B "$WEB_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} \
