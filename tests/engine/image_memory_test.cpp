@@ -160,4 +160,79 @@ TEST_F(ImageMemoryTest, ATurnedPictureUnderAMaskKeepsOnlyThePartThatShows) {
     EXPECT_EQ(kept, part);
 }
 
+// A picture of one colour: with an alpha channel (RGBA PNG) or without one (RGB PNG).
+std::string flat(const std::filesystem::path& file, uint32_t argb, bool withAlpha) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 60, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, argb);
+    SDL_Surface* out = withAlpha ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+    IMG_SavePNG(out, file.c_str());
+    if (out != s) SDL_FreeSurface(out);
+    SDL_FreeSurface(s);
+    return file.string();
+}
+
+TEST_F(ImageMemoryTest, AnOpaquePictureOverTheWholeScreenHidesWhatIsUnder) {
+    auto& copies = e().renderer().context().images();
+    RectF scr = e().renderer().screenInContent();
+    auto underBytes = [&] {
+        size_t n = 0;
+        for (auto& c : copies.held())
+            if (c.path == path_) n += c.bytes;
+        return n;
+    };
+    struct Case {
+        const char* what;
+        bool withAlpha;
+        uint32_t colour;
+        float groupAlpha, tintAlpha, inset;
+        bool hides, knownBeforeDrawn;
+    };
+    const Case cases[] = {
+        {"opaque, no alpha channel", false, 0xff0000ff, 1, 1, 0, true, true},
+        {"opaque pixels in an alpha channel", true, 0xff0000ff, 1, 1, 0, true, false},
+        {"translucent pixels", true, 0x800000ff, 1, 1, 0, false, false},
+        {"in a half-transparent group", false, 0xff0000ff, 0.5f, 1, 0, false, false},
+        {"tinted half-transparent", false, 0xff0000ff, 1, 0.5f, 0, false, false},
+        {"a little smaller than the screen", false, 0xff0000ff, 1, 1, 2, false, false},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto under = e().stage().scenes().add<Image>(path_, scr.w, scr.h);
+        under->setAnchor(0, 0);
+        under->setPosition(scr.x, scr.y);
+        auto group = e().stage().scenes().add<Group>();
+        group->alpha = c.groupAlpha;
+        auto top = group->add<Image>(flat(docs_ / ("top" + std::to_string(i++) + ".png"), c.colour, c.withAlpha),
+                                     scr.w - 2 * c.inset, scr.h - 2 * c.inset);
+        top->setAnchor(0, 0);
+        top->setPosition(scr.x + c.inset, scr.y + c.inset);
+        top->tint.a = c.tintAlpha;
+        // Drawn after the picture on top: never hidden by it.
+        auto mark = e().stage().scenes().add<Rect>(20, 20);
+        mark->setAnchor(0, 0);
+        mark->setPosition(scr.x + scr.w / 2, scr.y + scr.h / 2);
+        mark->fill = {1, 0, 0, 1};
+        frames(1);
+        // A picture known opaque from its header hides from the first frame: no copy is made.
+        EXPECT_EQ(underBytes() == 0, c.knownBeforeDrawn);
+        frames(int(ImageTextures::kIdleFrames) + 2);
+        EXPECT_EQ(underBytes() == 0, c.hides);
+        int w = 0;
+        auto px = screenPixels(e(), docs_ / "shot.png", w);
+        ASSERT_GT(w, 0);
+        Vec2 m = e().renderer().contentToScreen(scr.x + scr.w / 2 + 10, scr.y + scr.h / 2 + 10);
+        Vec2 q = e().renderer().contentToScreen(scr.x + 1, scr.y + 1);
+        auto at = [&](Vec2 p) { return px[size_t(p.y) * size_t(w) + size_t(p.x)] & 0xffffffu; };
+        EXPECT_EQ(at(m), 0xff0000u);
+        if (c.hides) EXPECT_EQ(at(q), 0x0000ffu);
+        else EXPECT_NE((at(q) >> 8) & 0xff, 0u);  // the green under shows, through it or beside it
+        under->removeSelf();
+        group->removeSelf();
+        mark->removeSelf();
+        frames(int(ImageTextures::kIdleFrames) + 2);
+        ASSERT_EQ(underBytes(), 0u);
+    }
+}
+
 }  // namespace

@@ -38,18 +38,34 @@ float ImageCache::pixelsPerUnit(const std::string& path) const {
     return 1;
 }
 
-// A PNG's size from its header, without decoding it.
-static bool pngSize(const std::string& file, int& w, int& h) {
+// A PNG's size from its header, without decoding it, and whether it is opaque: no alpha channel
+// and no transparent colour before its pixels.
+static bool pngSize(const std::string& file, int& w, int& h, bool& opaque) {
     std::ifstream in(file, std::ios::binary);
-    unsigned char b[24];
+    unsigned char b[26];
     if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
     static const unsigned char sig[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (std::memcmp(b, sig, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
-    auto be = [&](int at) { return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3]; };
-    uint32_t pw = be(16), ph = be(20);
+    auto be = [](const unsigned char* at) {
+        return (uint32_t(at[0]) << 24) | (uint32_t(at[1]) << 16) | (uint32_t(at[2]) << 8) | at[3];
+    };
+    uint32_t pw = be(b + 16), ph = be(b + 20);
     if (pw == 0 || ph == 0 || pw > 32768 || ph > 32768) return false;
     w = int(pw);
     h = int(ph);
+    // Grey, colour or palette (types 0, 2, 3); the chunks up to the first IDAT tell of a tRNS.
+    opaque = false;
+    if (b[25] != 0 && b[25] != 2 && b[25] != 3) return true;
+    in.seekg(8 + 8 + be(b + 8) + 4);
+    unsigned char c[8];
+    for (int chunks = 0; chunks < 64 && in.read(reinterpret_cast<char*>(c), sizeof c); ++chunks) {
+        if (std::memcmp(c + 4, "tRNS", 4) == 0) return true;
+        if (std::memcmp(c + 4, "IDAT", 4) == 0) {
+            opaque = true;
+            return true;
+        }
+        in.seekg(std::streamoff(be(c)) + 4, std::ios::cur);
+    }
     return true;
 }
 
@@ -120,7 +136,7 @@ bool ImageCache::size(const std::string& path, int& w, int& h) {
     if (it == pictures_.end()) {
         // A PNG is sized from its header: its pixels wait until it is first drawn.
         Entry e;
-        if (pngSize(resolve(path), e.w, e.h)) {
+        if (pngSize(resolve(path), e.w, e.h, e.opaque)) {
             e.ok = true;
             it = pictures_.emplace(path, std::move(e)).first;
         }
@@ -132,7 +148,8 @@ bool ImageCache::size(const std::string& path, int& w, int& h) {
 }
 
 bool ImageCache::opaque(const std::string& path) {
-    // Unknown until decoded: blending an opaque picture only costs a little more.
+    // From a PNG's header, else unknown until decoded: blending an opaque picture only costs a
+    // little more.
     auto it = pictures_.find(path);
     return it != pictures_.end() && it->second.opaque;
 }

@@ -243,6 +243,17 @@ static bool overlaps(const RectF& r, const Affine& m, const RectF& v) {
     return o.x + o.w > v.x && o.x < v.x + v.w && o.y + o.h > v.y && o.y < v.y + v.h;
 }
 
+bool Image::hides(const Affine& m, float a, const Color& t, const RectF& v) const {
+    if (!ok_ || a * t.a < 0.999f || a < 0.999f || t.a < 0.999f) return false;
+    if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0) return false;
+    RectF b = localBounds();
+    Vec2 p = m.apply(b.x, b.y), q = m.apply(b.x + b.w, b.y + b.h);
+    constexpr float e = 0.01f;
+    if (p.x > v.x + e || p.y > v.y + e || q.x < v.x + v.w - e || q.y < v.y + v.h - e) return false;
+    // Known once the picture is first decoded: until then what lies under is drawn.
+    return ImageCache::instance().opaque(path_);
+}
+
 void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color& t) {
     RectF b = localBounds();
     if (rc.recording()) {

@@ -109,6 +109,8 @@ public:
 
     // Draws the object's own content (no effects) with m = local to target pixels.
     virtual void drawContent(RenderContext& rc, const Affine& m, float alpha, const Color& tint) {}
+    // Whether drawn so it paints every pixel of `screen` (pixels) opaque, hiding what lies under.
+    virtual bool hides(const Affine& m, float alpha, const Color& tint, const RectF& screen) const { return false; }
 
     uint64_t objectId() const { return id_; }
 
@@ -187,6 +189,7 @@ public:
     float naturalWidth() const { return nw_; }
     float naturalHeight() const { return nh_; }
     void drawContent(RenderContext& rc, const Affine& m, float alpha, const Color& tint) override;
+    bool hides(const Affine& m, float alpha, const Color& tint, const RectF& screen) const override;
 private:
     std::string path_;
     bool ok_ = false;

@@ -10,11 +10,40 @@ namespace eng {
 RenderContext::RenderContext(std::shared_ptr<RenderDevice> device)
     : device_(std::move(device)), images_(device_), scratch_(device_) {}
 
+void RenderContext::drawScreen(DisplayObject& root, const Affine& m, int w, int h) {
+    hider_ = nullptr;
+    findHider(root, m, 1.f, Color{}, {0, 0, float(w), float(h)});
+    drawObject(root, m, 1.f, Color{});
+    hider_ = nullptr;
+}
+
+// The last object, in drawing order, that paints the whole screen opaque. Nothing inside an
+// effect counts: its canvas is drawn later, through a mask or a filter.
+void RenderContext::findHider(DisplayObject& o, const Affine& parentM, float parentAlpha, const Color& parentTint,
+                              const RectF& screen) {
+    if (!o.visible) return;
+    float a = parentAlpha * o.alpha;
+    if (a <= 0.002f || o.mask() || o.desaturate > 0.001f) return;
+    Affine m = parentM * o.localTransform();
+    Color t{parentTint.r * o.tint.r, parentTint.g * o.tint.g, parentTint.b * o.tint.b, parentTint.a * o.tint.a};
+    if (o.isGroup()) {
+        for (auto& c : static_cast<Group&>(o).children()) findHider(*c, m, a, t, screen);
+    } else if (o.hides(m, a, t, screen)) {
+        hider_ = &o;
+    }
+}
+
 void RenderContext::drawObject(DisplayObject& o, const Affine& parentM, float parentAlpha,
                                const Color& parentTint) {
     if (!o.visible) return;
     float a = parentAlpha * o.alpha;
     if (a <= 0.002f) return;
+    if (hider_) {
+        // Hidden: neither drawn nor resampled, so its copies idle out.
+        bool effect = o.mask() || o.desaturate > 0.001f;
+        if (&o == hider_) hider_ = nullptr;
+        else if (!o.isGroup() || effect) return;
+    }
     Affine m = parentM * o.localTransform();
     Color t{parentTint.r * o.tint.r, parentTint.g * o.tint.g, parentTint.b * o.tint.b, parentTint.a * o.tint.a};
     if (o.mask() || o.desaturate > 0.001f) drawWithEffects(o, m, a, t);

@@ -23,6 +23,9 @@ public:
     const std::shared_ptr<RenderDevice>& devicePtr() const { return device_; }
     ImageTextures& images() { return images_; }
     float pixelScale = 1;   // screen pixels per content unit
+    // Draws root onto the screen (w x h pixels) through m, leaving out what a later opaque
+    // picture covering the whole screen hides.
+    void drawScreen(DisplayObject& root, const Affine& m, int w, int h);
     // Draws the object and its effects (mask, desaturation) with m = object local → target pixels.
     void drawObject(DisplayObject& o, const Affine& parentM, float parentAlpha, const Color& parentTint);
     // Textured quad covering r (local units) through m; tint and alpha multiply the texture.
@@ -65,6 +68,9 @@ public:
     static constexpr int kRescalesPerFrame = 24;
     bool unsettled = false;  // something took a cheaper path this frame that the next one would not
 private:
+    void findHider(DisplayObject& o, const Affine& parentM, float parentAlpha, const Color& parentTint,
+                   const RectF& screen);
+    const DisplayObject* hider_ = nullptr;  // while drawing the screen: what is drawn before it is hidden
     void drawWithEffects(DisplayObject& o, const Affine& m, float alpha, const Color& tint);
     void applyClip();
     void noteShape(char tag, const std::vector<Vec2>& a, const std::vector<Vec2>& b, const Affine& m, const Color& c);

@@ -42,7 +42,7 @@ bool Renderer::draw(Group& root) {
     screen_->setTarget({});
     screen_->clear(0, 0, 0, 1);
     Affine m = Affine::translate(offX_, offY_) * Affine::scaling(scale_, scale_);
-    rc_.drawObject(root, m, 1.f, Color{});
+    rc_.drawScreen(root, m, pw_, ph_);
     screen_->present();
     rc_.endFrame();
     rc_.images().endFrame();
