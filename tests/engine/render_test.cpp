@@ -262,15 +262,21 @@ TEST_F(RenderTest, AMaskedGroupShowsWhatChangesInsideIt) {
     EXPECT_NEAR(faded.b, 128, 2);
 }
 
-// A 128 x 128 picture of noise whose pixels are clear, opaque or anything between.
-static std::string noiseWithAlpha(const std::filesystem::path& dir) {
-    std::string path = (dir / "noise-alpha.png").string();
+// A 128 x 128 picture of noise whose pixels are clear, opaque or anything between: one by one,
+// or in runs of a random length up to `run` (a picture's clear margins, its opaque middle).
+static std::string noiseWithAlpha(const std::filesystem::path& dir, int run = 1) {
+    std::string path = (dir / ("noise-alpha-" + std::to_string(run) + ".png")).string();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_ABGR8888);
-    uint32_t v = 777;
+    uint32_t v = 777, a = 0;
+    int left = 0;
     for (int i = 0; i < 128 * 128; ++i) {
         v = v * 1103515245u + 12345u;
-        uint32_t a = (v >> 4) % 3 == 0 ? 0u : (v >> 4) % 3 == 1 ? 255u : (v >> 24);
-        static_cast<uint32_t*>(s->pixels)[i] = (a << 24) | ((v >> 8) & 0xffffffu);
+        if (left-- <= 0) {
+            a = (v >> 4) % 3 == 0 ? 0u : (v >> 4) % 3 == 1 ? 255u : 1u + (v >> 24) % 254u;
+            left = int((v >> 12) % uint32_t(run));
+        }
+        uint32_t pa = a == 0 || a == 255 ? a : (v >> 24);
+        static_cast<uint32_t*>(s->pixels)[i] = (pa << 24) | ((v >> 8) & 0xffffffu);
     }
     IMG_SavePNG(s, path.c_str());
     SDL_FreeSurface(s);
@@ -280,12 +286,13 @@ static std::string noiseWithAlpha(const std::filesystem::path& dir) {
 TEST_F(RenderTest, APictureBlendedOnTheScreenMatchesTheRenderersBlend) {
     // On the screen a picture at its own size is blended by the device; offscreen the renderer
     // blends it. Plain, faded and tinted, the pixels must be the same.
-    std::string noise = noiseWithAlpha(docs_);
     struct Case {
         float alpha;
         Color tint;
     } cases[] = {{1, {1, 1, 1, 1}}, {0.6f, {1, 1, 1, 1}}, {1, {0.5f, 0.8f, 1, 1}}, {0.3f, {1, 0.2f, 0.7f, 1}}};
+    for (int run : {1, 60})
     for (const Case& c : cases) {
+        std::string noise = noiseWithAlpha(docs_, run);
         auto g = e().stage().scenes().add<Group>();
         auto under = g->add<Rect>(160, 160);
         under->setAnchor(0, 0);
@@ -306,7 +313,7 @@ TEST_F(RenderTest, APictureBlendedOnTheScreenMatchesTheRenderersBlend) {
                 SDL_Color a = screen.at(x, y), b = alone.at(x, y);
                 if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) ++differ;
             }
-        EXPECT_EQ(differ, 0) << "alpha " << c.alpha << " tint " << c.tint.r << " " << c.tint.g << " " << c.tint.b;
+        EXPECT_EQ(differ, 0) << "runs " << run << " alpha " << c.alpha << " tint " << c.tint.r << " " << c.tint.g << " " << c.tint.b;
         g->removeSelf();
     }
 }

@@ -13,6 +13,8 @@ RenderContext::RenderContext(std::shared_ptr<RenderDevice> device)
 void RenderContext::drawScreen(DisplayObject& root, const Affine& m, int w, int h) {
     hider_ = nullptr;
     findHider(root, m, 1.f, Color{}, {0, 0, float(w), float(h)});
+    // Under a picture that covers every pixel the black would not show.
+    if (!hider_) device().clear(0, 0, 0, 1);
     drawObject(root, m, 1.f, Color{});
     hider_ = nullptr;
 }

@@ -23,8 +23,8 @@ public:
     const std::shared_ptr<RenderDevice>& devicePtr() const { return device_; }
     ImageTextures& images() { return images_; }
     float pixelScale = 1;   // screen pixels per content unit
-    // Draws root onto the screen (w x h pixels) through m, leaving out what a later opaque
-    // picture covering the whole screen hides.
+    // Clears the screen (w x h pixels) and draws root onto it through m, leaving out what a
+    // later opaque picture covering the whole screen hides.
     void drawScreen(DisplayObject& root, const Affine& m, int w, int h);
     // Draws the object and its effects (mask, desaturation) with m = object local → target pixels.
     void drawObject(DisplayObject& o, const Affine& parentM, float parentAlpha, const Color& parentTint);

@@ -40,7 +40,6 @@ bool Renderer::draw(Group& root) {
     rc_.rescaleBudget = RenderContext::kRescalesPerFrame;
     rc_.unsettled = false;
     screen_->setTarget({});
-    screen_->clear(0, 0, 0, 1);
     Affine m = Affine::translate(offX_, offY_) * Affine::scaling(scale_, scale_);
     rc_.drawScreen(root, m, pw_, ph_);
     screen_->present();

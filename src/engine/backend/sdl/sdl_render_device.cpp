@@ -48,6 +48,7 @@ TextureId SdlRenderDevice::adopt(SDL_Texture* t) {
     }
     Slot& s = slots_[slot];
     s.tex = t;
+    s.runs = {};
     ++s.gen;
     return {slot, s.gen};
 }
@@ -62,7 +63,9 @@ TextureId SdlRenderDevice::load(const PixelBuffer& argb) {
             SDL_UpdateTexture(t, nullptr, argb.px.data(), argb.w * 4);
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         }
-        return adopt(t);
+        TextureId id = adopt(t);
+        if (id) findRuns(argb.px.data(), argb.w, argb.h, argb.w, slots_[id.slot].runs);
+        return id;
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb.px.data()), argb.w, argb.h, 32,
                                                         argb.w * 4, SDL_PIXELFORMAT_ARGB8888);
@@ -85,7 +88,49 @@ TextureId SdlRenderDevice::create(int w, int h, TextureUse use, PixelOrder order
 }
 
 void SdlRenderDevice::update(TextureId t, const uint32_t* px, int w) {
-    if (SDL_Texture* x = tex(t)) SDL_UpdateTexture(x, nullptr, px, w * 4);
+    SDL_Texture* x = tex(t);
+    if (!x) return;
+    SDL_UpdateTexture(x, nullptr, px, w * 4);
+    slots_[t.slot].runs = {};
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (surface_ && SDL_QueryTexture(x, &format, &access, &tw, &th) == 0 && format == SDL_PIXELFORMAT_ARGB8888 &&
+        access == SDL_TEXTUREACCESS_STREAMING && tw <= w)
+        findRuns(px, tw, th, w, slots_[t.slot].runs);
+}
+
+// Runs shorter than this go into the mixed ones beside them: the blend handles every kind of
+// pixel exactly, and a short run costs more to start than it saves.
+static constexpr int kShortRun = 8;
+
+void SdlRenderDevice::findRuns(const uint32_t* px, int w, int h, int pitchPx, Runs& out) {
+    out = {};
+    if (w <= 0 || h <= 0 || w > 65535) return;
+    out.row.reserve(size_t(h) + 1);
+    enum { Clear, Opaque, Mixed };
+    auto kind = [](uint32_t p) { return (p >> 24) == 0 ? Clear : (p >> 24) == 255 ? Opaque : Mixed; };
+    for (int j = 0; j < h; ++j) {
+        out.row.push_back(uint32_t(out.runs.size()));
+        const uint32_t* r = px + size_t(j) * size_t(pitchPx);
+        int open = -1, openKind = Clear;  // the run being gathered
+        auto close = [&](int end) {
+            if (open >= 0 && openKind != Clear) out.runs.push_back({uint16_t(open), uint16_t(end - open), openKind == Opaque});
+        };
+        for (int i = 0; i < w;) {
+            int k = kind(r[i]), e = i + 1;
+            while (e < w && kind(r[e]) == k) ++e;
+            if (k != Mixed && e - i < kShortRun) k = Mixed;
+            if (open < 0 || k != Mixed || openKind != Mixed) {
+                close(i);
+                open = i, openKind = k;
+            }
+            i = e;
+        }
+        close(w);
+    }
+    out.row.push_back(uint32_t(out.runs.size()));
+    // Noise: no runs worth having.
+    if (out.runs.size() > size_t(w) * size_t(h) / 16 + size_t(h)) out = {};
 }
 
 void SdlRenderDevice::release(TextureId t) {
@@ -150,7 +195,8 @@ void SdlRenderDevice::drawTexture(TextureId id, const RectF& r, const Affine& m,
             dst.w = float(tw);
             dst.h = float(th);
         }
-        if (blend && tw == int(dst.w) && th == int(dst.h) && blendTexture(t, int(dst.x), int(dst.y), tw, th, col))
+        if (blend && tw == int(dst.w) && th == int(dst.h) &&
+            blendTexture(slots_[id.slot], int(dst.x), int(dst.y), tw, th, col))
             return;
         SDL_SetTextureColorMod(t, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(t, col.a);
@@ -317,8 +363,9 @@ bool SdlRenderDevice::blendOnSurface(int x, int y, int w, int h, const SDL_Color
 
 // SDL's blend of a whole picture onto the screen, pixel for pixel the same, two pixels at a
 // time: the software renderer's own blitters take one pixel at a time.
-bool SdlRenderDevice::blendTexture(SDL_Texture* t, int x, int y, int w, int h, const SDL_Color& c) {
+bool SdlRenderDevice::blendTexture(Slot& slot, int x, int y, int w, int h, const SDL_Color& c) {
 #if defined(__SSE2__)
+    SDL_Texture* t = slot.tex;
     if (!surface_ || target_ || clipped_ || int64_t(w) * h < 4096 || c.a == 0) return false;
     if (surface_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface_)) return false;
     const bool modulated = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
@@ -359,18 +406,38 @@ bool SdlRenderDevice::blendTexture(SDL_Texture* t, int x, int y, int w, int h, c
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), out);
     };
-    for (int j = y0; j < y1; ++j) {
-        const auto* src = static_cast<const uint8_t*>(pixels) + size_t(j - y) * size_t(pitch) + size_t(x0 - x) * 4;
-        auto* dst = static_cast<uint8_t*>(surface_->pixels) + size_t(j) * size_t(surface_->pitch) + size_t(x0) * 4;
-        int i = x0;
-        for (; i + 4 <= x1; i += 4, src += 16, dst += 16) four(src, dst);
-        if (i < x1) {  // the last pixels of the row through a small buffer
+    // Screen pixels [from, to) of row j, all blended.
+    auto span = [&](int j, int from, int to) {
+        const auto* src = static_cast<const uint8_t*>(pixels) + size_t(j - y) * size_t(pitch) + size_t(from - x) * 4;
+        auto* dst = static_cast<uint8_t*>(surface_->pixels) + size_t(j) * size_t(surface_->pitch) + size_t(from) * 4;
+        int i = from;
+        for (; i + 4 <= to; i += 4, src += 16, dst += 16) four(src, dst);
+        if (i < to) {  // the last pixels through a small buffer
             uint8_t sb[16] = {}, db[16] = {};
-            size_t n = size_t(x1 - i) * 4;
+            size_t n = size_t(to - i) * 4;
             std::memcpy(sb, src, n);
             std::memcpy(db, dst, n);
             four(sb, db);
             std::memcpy(dst, db, n);
+        }
+    };
+    const Runs& runs = slot.runs;
+    const bool known = runs.row.size() == size_t(h) + 1;
+    for (int j = y0; j < y1; ++j) {
+        if (!known) {
+            span(j, x0, x1);
+            continue;
+        }
+        for (uint32_t k = runs.row[size_t(j - y)], end = runs.row[size_t(j - y) + 1]; k < end; ++k) {
+            const Run& r = runs.runs[k];
+            const int from = std::max(x0, x + r.x), to = std::min(x1, x + r.x + r.n);
+            if (from >= to) continue;
+            if (r.opaque && !modulated)
+                std::memcpy(static_cast<uint8_t*>(surface_->pixels) + size_t(j) * size_t(surface_->pitch) + size_t(from) * 4,
+                            static_cast<const uint8_t*>(pixels) + size_t(j - y) * size_t(pitch) + size_t(from - x) * 4,
+                            size_t(to - from) * 4);
+            else
+                span(j, from, to);
         }
     }
     SDL_UnlockTexture(t);

@@ -43,15 +43,27 @@ public:
 
 private:
     bool clipped_ = false;
+    // A picture's rows as runs of opaque or mixed pixels, clear ones left out, so that a blend
+    // onto the screen skips what is clear and copies what is opaque.
+    struct Run {
+        uint16_t x, n;
+        bool opaque;
+    };
+    struct Runs {
+        std::vector<uint32_t> row;  // row j's runs are [row[j], row[j + 1])
+        std::vector<Run> runs;
+    };
     struct Slot {
         SDL_Texture* tex = nullptr;
         uint32_t gen = 0;
+        Runs runs;  // empty: not known
     };
+    static void findRuns(const uint32_t* px, int w, int h, int pitchPx, Runs& out);
     SDL_Texture* tex(TextureId t) const;
     static int gridFor(SDL_Texture* t, const Vec2& p0, const Vec2& p1, const Vec2& p2);
     TextureId adopt(SDL_Texture* t);
     bool blendOnSurface(int x, int y, int w, int h, const SDL_Color& c);
-    bool blendTexture(SDL_Texture* t, int x, int y, int w, int h, const SDL_Color& c);
+    bool blendTexture(Slot& s, int x, int y, int w, int h, const SDL_Color& c);
     SDL_Renderer* r_;
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* screen_;
