@@ -1,6 +1,8 @@
 // Frame cost of the real screens: the game itself, headless on the software renderer and
 // virtual time, driven through the automation along menu → days (Ramadan, 30 tiles) → board 1
-// (during and after its fly-in) → the puzzle of a picture clue, on each device. Per screen it
+// (during and after its fly-in) → the puzzle of a picture clue, on each device. Between the timed
+// screens the game plays as in a window (33 ms steps, a frame drawn whenever one is due), so the
+// transitions and entry animations are drawn and count in the peak RSS. Per screen it
 // prints the median and 95th-percentile ms per frame (update and draw) and the process's peak
 // RSS so far. Each device runs in a process of its own, so its peak RSS is its own. Every timed
 // frame is drawn in full, whether or not anything on screen changed. The thread's CPU time per
@@ -99,27 +101,38 @@ std::string benchFrames(eng::Engine& e, const std::vector<std::string>& a) {
     return "";
 }
 
+// play MS: MS of play, a frame drawn whenever one is due.
+std::string play(eng::Engine& e, const std::vector<std::string>& a) {
+    if (a.size() != 1) return "play takes MS";
+    for (int t = std::atoi(a[0].c_str()); t > 0; t -= 33) {
+        e.advance(33);
+        if (e.frameDue()) e.drawFrame();
+    }
+    return "";
+}
+
 int runDevice(const std::string& device) {
     fs::path dir = fs::temp_directory_path() / ("nasma-bench-screens-" + std::to_string(getpid()));
     fs::create_directories(dir / "docs");
     fs::path script = dir / "route.txt";
     {
         std::ofstream s(script);
-        s << "wait 4000\n"
+        s << "play 4000\n"
              "benchFrames menu 150\n"
              "tapName mainMenu.play\n"
-             "wait 3000\n"
+             "play 3000\n"
              "benchFrames days 150\n"
              "goto scene_board levelNum=1\n"
              "benchFrames board-flyin 30\n"
-             "wait 4000\n"
+             "play 4000\n"
              "benchFrames board 150\n"
              "goto scene_puzzle levelNum=1 clueId=\"c_1:8-8\"\n"
-             "wait 2500\n"
+             "play 2500\n"
              "benchFrames puzzle 150\n"
              "quit\n";
     }
     eng::Automation::instance().addStep("benchFrames", benchFrames, "benchFrames NAME FRAMES");
+    eng::Automation::instance().addStep("play", play, "play MS");
     std::vector<std::string> args = {"nasma", "--headless", "--virtual-time", "--quiet",
                                      "--time-url", "device", "--device-time", "2025-03-05 12:00:00",
                                      "--set", "ramadanStart=\"1 March 2025 00:00:01\"", "--seed", "7",

@@ -1,5 +1,8 @@
 #include "app/app_main.h"
 #include <getopt.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -206,6 +209,12 @@ static void useBackendOptions(const AppOptions& o) {
 }
 
 int runApp(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pictures are a few megabytes each and come and go with the scenes. glibc raises its mmap
+    // threshold to the largest block freed, after which such blocks come from the heap and their
+    // memory is rarely given back: a fixed threshold keeps every picture in its own mapping.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     AppOptions o;
     std::string err;

@@ -10,6 +10,7 @@
 #include "engine/display/object.h"
 #include "engine/display/renderer.h"
 #include "engine/display/stage.h"
+#include "engine/scene/scene_manager.h"
 #include "engine_fixture.h"
 
 using namespace eng;
@@ -236,3 +237,131 @@ TEST_F(ImageMemoryTest, AnOpaquePictureOverTheWholeScreenHidesWhatIsUnder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene of one picture at a size of its own, so that it has a copy.
+class PictureScene : public Scene {
+public:
+    explicit PictureScene(std::string path) : path_(std::move(path)) {}
+    void create(const nlohmann::json&) override {
+        auto img = view().add<Image>(path_, 90, 45);
+        img->setAnchor(0, 0);
+    }
+private:
+    std::string path_;
+};
+
+size_t bytesOf(const ImageTextures& copies, const std::string& path) {
+    size_t n = 0;
+    for (auto& c : copies.held())
+        if (c.path == path) n += c.bytes;
+    return n;
+}
+
+// Copies held of the pictures whose path starts so.
+size_t countOf(const ImageTextures& copies, const std::string& prefix) {
+    size_t n = 0;
+    for (auto& c : copies.held()) n += c.path.rfind(prefix, 0) == 0;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(ImageMemoryTest, TheCopiesOfASceneThatWentAreLetGoOnTheNextFrame) {
+    auto& copies = e().renderer().context().images();
+    std::string other = (docs_ / "other.png").string();
+    std::filesystem::copy_file(path_, other);
+    e().scenes().registerScene("first", [this] { return std::make_unique<PictureScene>(path_); });
+    e().scenes().registerScene("second", [other] { return std::make_unique<PictureScene>(other); });
+    e().scenes().gotoScene("first");
+    frames(2);
+    ASSERT_GT(bytesOf(copies, path_), 0u);
+    SceneOptions slide;
+    slide.effect = "slideLeft";
+    slide.time = 300;
+    e().scenes().gotoScene("second", slide);
+    // While the scenes slide both are drawn, and both keep their copies.
+    e().advance(100);
+    frames(1);
+    EXPECT_GT(bytesOf(copies, path_), 0u);
+    EXPECT_GT(bytesOf(copies, other), 0u);
+    e().advance(400);
+    frames(1);
+    EXPECT_EQ(bytesOf(copies, path_), 0u) << "the hidden scene's copy waits for the idle frames";
+    EXPECT_GT(bytesOf(copies, other), 0u);
+    // Back again: the copy is made anew.
+    e().scenes().gotoScene("first");
+    frames(2);
+    EXPECT_GT(bytesOf(copies, path_), 0u);
+}
+
+TEST_F(ImageMemoryTest, PastTheFramesBudgetACopyOfAnotherSizeStandsInAndNoWholePictureIsHeld) {
+    auto& copies = e().renderer().context().images();
+    const int n = RenderContext::kRescalesPerFrame + 6;
+    // Pictures never drawn before, more than the budget: each gets its own copy at once.
+    std::vector<std::string> paths;
+    for (int i = 0; i < n; ++i) {
+        paths.push_back((docs_ / ("p" + std::to_string(i) + ".png")).string());
+        std::filesystem::copy_file(path_, paths.back());
+        auto img = e().stage().scenes().add<Image>(paths.back(), 50, 25);
+        img->setAnchor(0, 0);
+        img->setPosition(float(i % 6) * 52, float(i / 6) * 27);
+    }
+    frames(1);
+    for (auto& c : copies.held()) EXPECT_GE(c.w, 0) << c.path << " held as it is";
+    EXPECT_EQ(countOf(copies, (docs_ / "p").string()), size_t(n));
+    e().stage().scenes().removeAll();
+    // One picture at more sizes than the budget in one frame (an animation through sizes): past
+    // the budget the nearest copy is drawn, and the rest are made in the next frames.
+    for (int i = 0; i < n; ++i) {
+        auto img = e().stage().scenes().add<Image>(path_, float(40 + i), 20);
+        img->setAnchor(0, 0);
+        img->setPosition(0, float(i) * 22);
+    }
+    frames(1);
+    EXPECT_EQ(countOf(copies, path_), size_t(RenderContext::kRescalesPerFrame)) << "the budget holds";
+    for (auto& c : copies.held()) EXPECT_GE(c.w, 0) << c.path << " held as it is";
+    frames(2);
+    EXPECT_EQ(countOf(copies, path_), size_t(n));
+}
+
+TEST_F(ImageMemoryTest, OverTheirBudgetCopiesStillDrawnAreNotMadeAgain) {
+    auto& copies = e().renderer().context().images();
+    RectF scr = e().renderer().screenInContent();
+    const int pw = e().renderer().pixelWidth(), ph = e().renderer().pixelHeight();
+    const size_t screen = size_t(pw) * size_t(ph) * 4;
+    const int n = int(copies.capBytes() / screen);  // one more goes over the budget
+    auto layer = [&](const std::string& path, bool under) {
+        auto img = std::make_shared<Image>(path, scr.w, scr.h);
+        if (under) e().stage().scenes().insertAt(0, img);
+        else e().stage().scenes().insertAt(e().stage().scenes().children().size(), img);
+        img->setAnchor(0, 0);
+        img->setPosition(scr.x, scr.y);
+        img->alpha = 0.5f;  // translucent: none hides the others
+    };
+    std::vector<std::string> paths;
+    for (int i = 0; i < n; ++i) {
+        paths.push_back((docs_ / ("layer" + std::to_string(i) + ".png")).string());
+        std::filesystem::copy_file(path_, paths.back());
+        layer(paths.back(), false);
+    }
+    frames(2);
+    auto ids = [&] {
+        std::vector<TextureId> out;
+        for (auto& p : paths) out.push_back(copies.nearest(p, pw, ph));
+        return out;
+    };
+    auto before = ids();
+    for (auto& t : before) ASSERT_TRUE(t);
+    frames(1);  // asking marked them used: now they were last drawn the frame before
+
+    // A new picture drawn first: its copy goes over the budget, but the others are drawn later
+    // in the same frame and are kept.
+    std::string first = (docs_ / "first.png").string();
+    std::filesystem::copy_file(path_, first);
+    layer(first, true);
+    frames(2);
+    EXPECT_GT(bytesOf(copies, first), 0u);
+    EXPECT_EQ(ids(), before);
+}

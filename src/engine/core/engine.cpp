@@ -195,6 +195,11 @@ void Engine::step() {
 
 void Engine::drawFrame() {
     takeDisplayChanged();
+    // After a scene went, the pictures' copies this frame does not draw were the scene's.
+    if (scenes_->scenesGone() != scenesGoneSeen_) {
+        scenesGoneSeen_ = scenes_->scenesGone();
+        renderer_->context().images().letGoUndrawnAfterFrame();
+    }
     // A frame drawn in part (pictures still to resample, a turned picture that just came to
     // rest) asks for the next one.
     frameDue_ = renderer_->draw(stage_->root());

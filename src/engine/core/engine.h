@@ -142,6 +142,7 @@ private:
     uint64_t eventsSeen_ = 0;  // app-wide events and outstanding requests at the last pass
     int workSeen_ = 0;
     uint64_t framesDrawn_ = 0;
+    uint64_t scenesGoneSeen_ = 0;
 };
 
 // The engine of the process; valid between the Engine's construction and destruction.

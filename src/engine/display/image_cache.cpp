@@ -78,6 +78,11 @@ void ImageCache::letGo(Entry& e) {
     e.held = false;
 }
 
+void ImageCache::letGo(const std::string& path) {
+    auto it = pictures_.find(path);
+    if (it != pictures_.end()) letGo(it->second);
+}
+
 ImageCache::Entry& ImageCache::load(const std::string& path) {
     auto it = pictures_.find(path);
     bool known = it != pictures_.end();

@@ -22,6 +22,8 @@ public:
     bool opaque(const std::string& path);
     // One frame drawn: pixels unused for kIdleFrames frames are let go.
     void endFrame();
+    // The picture's pixels let go now (decoded again when asked for).
+    void letGo(const std::string& path);
     size_t heldBytes() const { return heldBytes_; }
     static constexpr size_t kHeldBytes = size_t(24) << 20;
     // Short: once its copies are made a picture is rarely decoded again, and while an animation

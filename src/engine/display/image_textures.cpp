@@ -27,15 +27,44 @@ TextureId ImageTextures::texture(const std::string& path) {
     return t;
 }
 
+TextureId ImageTextures::nearest(const std::string& path, int w, int h) {
+    Scaled* best = nullptr;
+    int64_t bestDiff = 0;
+    for (auto i = scaled_.lower_bound(Key{path, INT_MIN, INT_MIN, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+         i != scaled_.end() && std::get<0>(i->first) == path; ++i) {
+        const Key& k = i->first;
+        bool upright = true;
+        for (int v : {std::get<3>(k), std::get<4>(k), std::get<5>(k), std::get<6>(k), std::get<7>(k), std::get<8>(k),
+                      std::get<9>(k), std::get<10>(k), std::get<11>(k), std::get<12>(k)})
+            upright = upright && v == 0;
+        if (!upright) continue;
+        int cw = std::get<1>(k), ch = std::get<2>(k);
+        if (cw < 0 && !i->second.tex.valid()) continue;
+        int64_t diff = cw < 0 ? INT64_MAX / 2 : std::abs(int64_t(cw) - w) + std::abs(int64_t(ch) - h);
+        if (!best || diff < bestDiff) best = &i->second, bestDiff = diff;
+    }
+    if (!best) return {};
+    best->lastUse = frame_;
+    return best->tex.id();
+}
+
 TextureId ImageTextures::scaled(const std::string& path, int w, int h, int& budget) {
     Key key{path, w, h, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     if (TextureId t = find(key)) return t;
-    if (w <= 0 || h <= 0 || w > 4096 || h > 4096 || budget <= 0) return {};
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return {};
+    // Past the frame's budget a copy of another size stands in; a picture with none yet gets
+    // its copy anyway: drawing it from the whole picture would cost as much and hold more.
+    if (budget <= 0)
+        if (TextureId t = nearest(path, w, h)) return t;
     const PixelBuffer* src = ImageCache::instance().pixels(path);
     if (!src) return {};
     --budget;
     PixelBuffer out;
     if (!resample(*src, w, h, out)) return {};
+    // A picture as large as the screen is a background, drawn at this one size: its pixels,
+    // the largest of all, need not wait.
+    const int64_t screen = int64_t(device_->pixelWidth()) * device_->pixelHeight();
+    if (screen > 0 && int64_t(w) * h * 10 >= screen * 9) ImageCache::instance().letGo(path);
     return keep(key, out, 0, 0);
 }
 
@@ -71,12 +100,13 @@ TextureId ImageTextures::keep(const Key& key, const PixelBuffer& px, int originX
     Texture t = Texture::load(device_, px);
     if (!t.valid()) return {};
     size_t bytes = px.px.size() * sizeof(uint32_t);
-    // Over budget: the least recently drawn go first, but never one drawn this frame.
+    // Over budget: the least recently drawn go first, but never one drawn this frame or the
+    // last, which this frame may still draw (a size an animation passed through goes first).
     const size_t cap = capBytes();
     if (bytes_ + bytes > cap) {
         std::vector<std::pair<uint64_t, decltype(scaled_)::iterator>> order;
         for (auto i = scaled_.begin(); i != scaled_.end(); ++i)
-            if (i->second.lastUse < frame_) order.push_back({i->second.lastUse, i});
+            if (i->second.lastUse + 1 < frame_) order.push_back({i->second.lastUse, i});
         std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
         for (size_t i = 0; i < order.size() && bytes_ + bytes > cap; ++i) {
             bytes_ -= order[i].second->second.bytes;
@@ -99,9 +129,12 @@ std::vector<ImageTextures::Held> ImageTextures::held() const {
 }
 
 void ImageTextures::endFrame() {
+    const uint64_t drawn = frame_;
+    const bool all = letGoUndrawn_;
+    letGoUndrawn_ = false;
     ++frame_;
     for (auto i = scaled_.begin(); i != scaled_.end();) {
-        if (i->second.lastUse + kIdleFrames < frame_) {
+        if (i->second.lastUse + kIdleFrames < frame_ || (all && i->second.lastUse < drawn)) {
             bytes_ -= i->second.bytes;
             i = scaled_.erase(i);
         } else {

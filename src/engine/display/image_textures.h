@@ -21,6 +21,9 @@ public:
     // The picture resampled to exactly w x h pixels (box-filtered down, bilinear up), so that
     // drawing it needs no scaling. Made at most `budget` times a frame; empty past that.
     TextureId scaled(const std::string& path, int w, int h, int& budget);
+    // The held upright copy of the picture nearest to w x h pixels (the picture as it is too),
+    // for drawing scaled while the copy of the right size waits for the next frame's budget.
+    TextureId nearest(const std::string& path, int w, int h);
     // The picture resampled to w x h pixels and then turned by the linear map a b c d (output
     // pixels per resampled pixel, as in Affine), its corner `at` past a pixel corner (a quarter
     // pixel is as fine as it goes), made as `scaled` is. The copy is drawn `origin` pixels
@@ -30,6 +33,8 @@ public:
                       int& originX, int& originY, const int* part = nullptr);
     // One frame drawn.
     void endFrame();
+    // At the end of the frame being drawn, what it did not draw is let go too.
+    void letGoUndrawnAfterFrame() { letGoUndrawn_ = true; }
     size_t bytes() const { return bytes_; }
     size_t count() const { return scaled_.size(); }
     // What is held, for measuring: each copy's picture, the size it was made for (-1 for the
@@ -43,7 +48,7 @@ public:
     std::vector<Held> held() const;
     // The copies' budget: a few screens' worth of pixels (a phone holds far less than a tablet).
     size_t capBytes() const;
-    static constexpr size_t kScreens = 5, kMinBytes = size_t(16) << 20;
+    static constexpr size_t kScreens = 2, kMinBytes = size_t(16) << 20;
     static constexpr uint64_t kIdleFrames = 60;
 private:
     // A picture's size, its turn in ten-thousandths, its quarter-pixel offset and the part kept
@@ -62,6 +67,7 @@ private:
     std::map<std::string, bool> missing_;
     size_t bytes_ = 0;
     uint64_t frame_ = 0;
+    bool letGoUndrawn_ = false;
 };
 
 }  // namespace eng

@@ -284,6 +284,16 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
         }
     } else if (!steady) {
         rc.unsettled = true;
+        // On the move (a turn animating): turned as it is drawn, from a copy of the size it
+        // is drawn at rather than the full-size picture, which is larger to hold and to sample.
+        int pw = int(std::lround(b.w * std::hypot(m.a, m.b))), ph = int(std::lround(b.h * std::hypot(m.c, m.d)));
+        int sw = 0, sh = 0;
+        if (pw > 0 && ph > 0 && cache.size(path_, sw, sh) && pw < sw && ph < sh)
+            tex = rc.images().scaled(path_, pw, ph, rc.rescaleBudget);
+        if (tex) {
+            rc.drawTexture(tex, b, m, {t.r, t.g, t.b, ca}, true);
+            return;
+        }
     } else if (b.w > 0 && b.h > 0) {
         // A turned picture that stays put (tilted cards, not spinning stars): drawn from a copy
         // resampled and turned once, instead of a turned draw from the full-size source.
@@ -324,7 +334,12 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
             }
         }
     }
-    tex = rc.images().texture(path_);
+    // Past the frame's budget: from a copy of another size while the right one waits, else
+    // from the picture as it is.
+    int pw = int(std::lround(b.w * std::hypot(m.a, m.b))), ph = int(std::lround(b.h * std::hypot(m.c, m.d)));
+    int sw = 0, sh = 0;
+    if (cache.size(path_, sw, sh) && (pw != sw || ph != sh)) tex = rc.images().nearest(path_, pw, ph);
+    if (!tex) tex = rc.images().texture(path_);
     if (!tex) {
         rc.drawEmptyBox(b, m, a);
         return;

@@ -227,6 +227,7 @@ void SceneManager::finishGoto(const std::string& from, const std::string& to, co
             v->x = 0;
             v->y = 0;
             v->alpha = 1;
+            ++gone_;
         }
         f->didHide();
     }
@@ -266,6 +267,7 @@ void SceneManager::hideOverlay(const std::string& effect, int64_t time, const nl
         ov->didHide();
         destroyScene(*ov);
         ov->viewPtr()->removeSelf();
+        ++gone_;
         if (Scene* s = currentScene()) s->overlayHidden(name, result);
     };
     runEffect(tr_, ov->viewPtr(), time > 0 ? effect : "none", time, false, cw_, ch_, 0, done);
@@ -279,6 +281,7 @@ void SceneManager::removeScene(const std::string& name) {
     tr_.cancelObject(s->view_.get());
     destroyScene(*s);
     s->view_->removeSelf();
+    ++gone_;
     if (current_ == name) current_.clear();
 }
 

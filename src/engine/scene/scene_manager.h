@@ -119,6 +119,8 @@ public:
     bool modalOverlayShown() const { return overlay_ && overlayModal_; }
     bool transitioning() const { return busy_ > 0; }
     std::vector<std::string> loadedScenes() const;
+    // Counts scenes and overlays hidden or removed: what they drew need not be kept.
+    uint64_t scenesGone() const { return gone_; }
 
 private:
     void finishGoto(const std::string& from, const std::string& to, const nlohmann::json& params);
@@ -138,6 +140,7 @@ private:
     std::unique_ptr<Scene> overlay_;
     bool overlayModal_ = false;
     int busy_ = 0;
+    uint64_t gone_ = 0;
 };
 
 }  // namespace eng
