@@ -365,3 +365,21 @@ TEST_F(ImageMemoryTest, OverTheirBudgetCopiesStillDrawnAreNotMadeAgain) {
     EXPECT_GT(bytesOf(copies, first), 0u);
     EXPECT_EQ(ids(), before);
 }
+
+TEST_F(ImageMemoryTest, ATurnedPictureOnTheMoveMakesNoTurnedCopyUntilItStops) {
+    auto& copies = e().renderer().context().images();
+    auto img = e().stage().scenes().add<Image>(path_, 100, 50);
+    img->rotation = 7;
+    auto turnedCopies = [&] {
+        size_t n = 0;
+        for (auto& c : copies.held()) n += c.path == path_ && c.turned;
+        return n;
+    };
+    for (int i = 0; i < 12; ++i) {
+        img->setPosition(100 + 0.3f * float(i), 200 + 0.7f * float(i));  // a slide, to fractions of a pixel
+        frames(1);
+    }
+    EXPECT_EQ(turnedCopies(), 0u);
+    frames(3);
+    EXPECT_EQ(turnedCopies(), 1u);
+}

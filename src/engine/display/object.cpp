@@ -270,7 +270,10 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
     // as it is gets a texture only when drawn from it.
     float ca = t.a * a;
     bool turned = !(std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f && m.a > 0 && m.d > 0);
-    bool steady = m.a == lastDrawn_.a && m.b == lastDrawn_.b && m.c == lastDrawn_.c && m.d == lastDrawn_.d;
+    // Where it was last frame too: a turned copy is made for one place to a quarter pixel, so
+    // one moving (a slide, a scroll) would need a copy a frame.
+    bool steady = m.a == lastDrawn_.a && m.b == lastDrawn_.b && m.c == lastDrawn_.c && m.d == lastDrawn_.d &&
+                  m.tx == lastDrawn_.tx && m.ty == lastDrawn_.ty;
     lastDrawn_ = m;
     TextureId tex;
     if (!turned) {
