@@ -383,3 +383,53 @@ TEST_F(ImageMemoryTest, ATurnedPictureOnTheMoveMakesNoTurnedCopyUntilItStops) {
     frames(3);
     EXPECT_EQ(turnedCopies(), 1u);
 }
+
+TEST_F(ImageMemoryTest, ABackgroundLargerThanTheScreenHoldsOnlyWhatShowsAndLooksTheSame) {
+    auto& copies = e().renderer().context().images();
+    RectF scr = e().renderer().screenInContent();
+    const int pw = e().renderer().pixelWidth(), ph = e().renderer().pixelHeight();
+    std::string pic = quarters(docs_, 300);
+    auto img = e().stage().scenes().add<Image>(pic, scr.w * 1.5f, scr.h * 1.4f);
+    img->setAnchor(0, 0);
+    auto at = [&](float dx) { img->setPosition(scr.x - scr.w * 0.31f + dx, scr.y - scr.h * 0.173f); };
+    // On the move it is drawn from the whole copy...
+    at(7.3f);
+    frames(1);
+    at(0);
+    frames(1);
+    int w = 0;
+    auto moving = screenPixels(e(), docs_ / "moving.png", w);
+    // ...and once at rest from a copy of the part on the screen, the same pixels.
+    frames(2);
+    auto still = screenPixels(e(), docs_ / "still.png", w);
+    ASSERT_FALSE(moving.empty());
+    EXPECT_TRUE(moving == still);
+    // Past the idle frames only the part is held.
+    frames(int(ImageTextures::kIdleFrames) + 2);
+    size_t held = 0;
+    for (auto& c : copies.held())
+        if (c.path == pic) held += c.bytes;
+    EXPECT_LE(held, size_t(pw) * size_t(ph) * 4);
+    EXPECT_GT(held, 0u);
+}
+
+TEST_F(ImageMemoryTest, AtRestAfterASecondOnlyTheCopiesOnTheScreenAreHeld) {
+    auto& cache = ImageCache::instance();
+    auto& copies = e().renderer().context().images();
+    auto shown = e().stage().scenes().add<Image>(path_, 100, 50);
+    auto gone = e().stage().scenes().add<Image>(path_, 60, 30);
+    frames(2);
+    gone->removeSelf();
+    frames(1);
+    ASSERT_GT(cache.heldBytes(), 0u);
+    ASSERT_EQ(copies.count(), 2u);
+    e().advance(500);
+    EXPECT_EQ(copies.count(), 2u) << "not yet at rest long enough";
+    e().advance(1000);
+    EXPECT_EQ(cache.heldBytes(), 0u);
+    ASSERT_EQ(copies.count(), 1u);
+    EXPECT_EQ(copies.held()[0].w, int(std::lround(100 * e().renderer().context().pixelScale)));
+    frames(1);  // the screen comes back without decoding anything
+    EXPECT_EQ(cache.heldBytes(), 0u);
+    (void)shown;
+}

@@ -191,6 +191,13 @@ void Engine::step() {
     if (moving || fired > 0 || events_.dispatched() != eventsSeen_ || work != workSeen_) frameDue_ = true;
     eventsSeen_ = events_.dispatched();
     workSeen_ = work;
+    // At rest a while after the last frame: the pictures' pixels and the copies that frame did
+    // not draw wait for nothing. The copies on screen stay for the next frame.
+    if (!frameDue_ && !restTidied_ && clock_->uptimeMs() - lastDrawMs_ >= kRestMs) {
+        restTidied_ = true;
+        renderer_->context().images().letGoUndrawn();
+        ImageCache::instance().letGoAll();
+    }
 }
 
 void Engine::drawFrame() {
@@ -204,6 +211,7 @@ void Engine::drawFrame() {
     // rest) asks for the next one.
     frameDue_ = renderer_->draw(stage_->root());
     lastDrawMs_ = clock_->uptimeMs();
+    restTidied_ = false;
     ++framesDrawn_;
 }
 

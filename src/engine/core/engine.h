@@ -143,6 +143,8 @@ private:
     int workSeen_ = 0;
     uint64_t framesDrawn_ = 0;
     uint64_t scenesGoneSeen_ = 0;
+    bool restTidied_ = false;
+    static constexpr int64_t kRestMs = 1000;
 };
 
 // The engine of the process; valid between the Engine's construction and destruction.

@@ -83,6 +83,10 @@ void ImageCache::letGo(const std::string& path) {
     if (it != pictures_.end()) letGo(it->second);
 }
 
+void ImageCache::letGoAll() {
+    for (auto& [p, e] : pictures_) letGo(e);
+}
+
 ImageCache::Entry& ImageCache::load(const std::string& path) {
     auto it = pictures_.find(path);
     bool known = it != pictures_.end();

@@ -24,6 +24,8 @@ public:
     void endFrame();
     // The picture's pixels let go now (decoded again when asked for).
     void letGo(const std::string& path);
+    // Every picture's pixels let go (the screen at rest needs none).
+    void letGoAll();
     size_t heldBytes() const { return heldBytes_; }
     static constexpr size_t kHeldBytes = size_t(24) << 20;
     // Short: once its copies are made a picture is rarely decoded again, and while an animation

@@ -1,6 +1,7 @@
 #include "engine/display/image_textures.h"
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <vector>
 #include "engine/display/image_cache.h"
@@ -48,8 +49,10 @@ TextureId ImageTextures::nearest(const std::string& path, int w, int h) {
     return best->tex.id();
 }
 
-TextureId ImageTextures::scaled(const std::string& path, int w, int h, int& budget) {
-    Key key{path, w, h, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+TextureId ImageTextures::scaled(const std::string& path, int w, int h, int& budget, const int* part) {
+    if (part && (part[0] < 0 || part[1] < 0 || part[2] > w || part[3] > h || part[0] >= part[2] || part[1] >= part[3]))
+        return {};
+    Key key{path, w, h, 0, 0, 0, 0, 0, 0, part ? part[0] : 0, part ? part[1] : 0, part ? part[2] : 0, part ? part[3] : 0};
     if (TextureId t = find(key)) return t;
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return {};
     // Past the frame's budget a copy of another size stands in; a picture with none yet gets
@@ -61,10 +64,19 @@ TextureId ImageTextures::scaled(const std::string& path, int w, int h, int& budg
     --budget;
     PixelBuffer out;
     if (!resample(*src, w, h, out)) return {};
+    if (part) {
+        // The part's rows moved to the front, in place: no second full-size buffer.
+        const int pw = part[2] - part[0], ph = part[3] - part[1];
+        for (int y = 0; y < ph; ++y)
+            std::memmove(&out.px[size_t(y) * size_t(pw)], &out.px[size_t(part[1] + y) * size_t(w) + size_t(part[0])],
+                         size_t(pw) * 4);
+        out.w = pw, out.h = ph;
+        out.px.resize(size_t(pw) * size_t(ph));
+    }
     // A picture as large as the screen is a background, drawn at this one size: its pixels,
     // the largest of all, need not wait.
     const int64_t screen = int64_t(device_->pixelWidth()) * device_->pixelHeight();
-    if (screen > 0 && int64_t(w) * h * 10 >= screen * 9) ImageCache::instance().letGo(path);
+    if (screen > 0 && int64_t(out.w) * out.h * 10 >= screen * 9) ImageCache::instance().letGo(path);
     return keep(key, out, 0, 0);
 }
 
@@ -88,6 +100,7 @@ TextureId ImageTextures::rotated(const std::string& path, int w, int h, const Af
     }
     if (!rotate(*from, turn.a, turn.b, turn.c, turn.d, float(qx) / 4, float(qy) / 4, out, originX, originY, part))
         return {};
+    sized = PixelBuffer{};  // gone before the texture is made
     return keep(key, out, originX, originY);
 }
 
@@ -128,19 +141,28 @@ std::vector<ImageTextures::Held> ImageTextures::held() const {
     return out;
 }
 
-void ImageTextures::endFrame() {
-    const uint64_t drawn = frame_;
-    const bool all = letGoUndrawn_;
-    letGoUndrawn_ = false;
-    ++frame_;
+// Lets go of every copy last drawn in a frame before `frame`.
+void ImageTextures::letGoDrawnBefore(uint64_t frame) {
     for (auto i = scaled_.begin(); i != scaled_.end();) {
-        if (i->second.lastUse + kIdleFrames < frame_ || (all && i->second.lastUse < drawn)) {
+        if (i->second.lastUse < frame) {
             bytes_ -= i->second.bytes;
             i = scaled_.erase(i);
         } else {
             ++i;
         }
     }
+}
+
+void ImageTextures::letGoUndrawn() {
+    if (frame_ > 0) letGoDrawnBefore(frame_ - 1);
+}
+
+void ImageTextures::endFrame() {
+    const uint64_t drawn = frame_;
+    const bool all = letGoUndrawn_;
+    letGoUndrawn_ = false;
+    ++frame_;
+    letGoDrawnBefore(all ? drawn : (frame_ > kIdleFrames ? frame_ - kIdleFrames : 0));
 }
 
 }  // namespace eng

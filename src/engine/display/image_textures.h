@@ -20,7 +20,9 @@ public:
     TextureId texture(const std::string& path);
     // The picture resampled to exactly w x h pixels (box-filtered down, bilinear up), so that
     // drawing it needs no scaling. Made at most `budget` times a frame; empty past that.
-    TextureId scaled(const std::string& path, int w, int h, int& budget);
+    // With `part` (x0 y0 x1 y1, whole pixels of the w x h copy) only those pixels are kept: a
+    // background larger than the screen holds only what shows.
+    TextureId scaled(const std::string& path, int w, int h, int& budget, const int* part = nullptr);
     // The held upright copy of the picture nearest to w x h pixels (the picture as it is too),
     // for drawing scaled while the copy of the right size waits for the next frame's budget.
     TextureId nearest(const std::string& path, int w, int h);
@@ -35,6 +37,8 @@ public:
     void endFrame();
     // At the end of the frame being drawn, what it did not draw is let go too.
     void letGoUndrawnAfterFrame() { letGoUndrawn_ = true; }
+    // What the last frame did not draw is let go now.
+    void letGoUndrawn();
     size_t bytes() const { return bytes_; }
     size_t count() const { return scaled_.size(); }
     // What is held, for measuring: each copy's picture, the size it was made for (-1 for the
@@ -61,6 +65,7 @@ private:
         size_t bytes = 0;
     };
     TextureId find(const Key& key, int* originX = nullptr, int* originY = nullptr);
+    void letGoDrawnBefore(uint64_t frame);
     TextureId keep(const Key& key, const PixelBuffer& px, int originX, int originY);
     std::shared_ptr<RenderDevice> device_;
     std::map<Key, Scaled> scaled_;  // the picture as it is under the size -1 x -1

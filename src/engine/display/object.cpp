@@ -237,6 +237,9 @@ Image::Image(const std::string& path, float w, float h) : path_(path) {
     h_ = h < 0 ? nh_ : h;
 }
 
+// Pictures whose copy would hold at least this many bytes keep only their part on the screen.
+static constexpr int64_t kPartBytes = int64_t(4) << 20;
+
 // Whether r drawn through m covers any of v (pixels).
 static bool overlaps(const RectF& r, const Affine& m, const RectF& v) {
     RectF o = boundsThrough(m, r);
@@ -274,13 +277,33 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
     // one moving (a slide, a scroll) would need a copy a frame.
     bool steady = m.a == lastDrawn_.a && m.b == lastDrawn_.b && m.c == lastDrawn_.c && m.d == lastDrawn_.d &&
                   m.tx == lastDrawn_.tx && m.ty == lastDrawn_.ty;
+    const bool firstDrawn = lastDrawn_.a == 0 && lastDrawn_.d == 0 && lastDrawn_.b == 0 && lastDrawn_.c == 0;
     lastDrawn_ = m;
     TextureId tex;
     if (!turned) {
         int pw = int(std::lround(b.w * m.a)), ph = int(std::lround(b.h * m.d));
         int sw = 0, sh = 0;
-        if (cache.size(path_, sw, sh) && (pw != sw || ph != sh))
+        if (cache.size(path_, sw, sh) && (pw != sw || ph != sh)) {
+            // A big picture at rest running past the screen (the app's background) keeps only
+            // the pixels that land on it, as the renderer places the whole copy.
+            int scrW = 0, scrH = 0;
+            if ((steady || firstDrawn) && rc.onScreen(scrW, scrH) && int64_t(pw) * ph * 4 >= kPartBytes) {
+                Vec2 p = m.apply(b.x, b.y);
+                const int ox = int(p.x), oy = int(p.y);
+                const int part[4] = {std::max(0, -ox), std::max(0, -oy), std::min(pw, scrW - ox), std::min(ph, scrH - oy)};
+                const int64_t kept = int64_t(part[2] - part[0]) * (part[3] - part[1]);
+                if (part[2] > part[0] && part[3] > part[1] && kept * 10 <= int64_t(pw) * ph * 9) {
+                    tex = rc.images().scaled(path_, pw, ph, rc.rescaleBudget, part);
+                    if (tex) {
+                        RectF r{b.x + float(part[0]) / m.a, b.y + float(part[1]) / m.d, float(part[2] - part[0]) / m.a,
+                                float(part[3] - part[1]) / m.d};
+                        rc.drawTexture(tex, r, m, {t.r, t.g, t.b, ca}, !(ca >= 0.999f && cache.opaque(path_)));
+                        return;
+                    }
+                }
+            }
             tex = rc.images().scaled(path_, pw, ph, rc.rescaleBudget);
+        }
         if (tex) {
             rc.drawTexture(tex, b, m, {t.r, t.g, t.b, ca}, !(ca >= 0.999f && cache.opaque(path_)));
             return;

@@ -15,7 +15,9 @@ void RenderContext::drawScreen(DisplayObject& root, const Affine& m, int w, int 
     findHider(root, m, 1.f, Color{}, {0, 0, float(w), float(h)});
     // Under a picture that covers every pixel the black would not show.
     if (!hider_) device().clear(0, 0, 0, 1);
+    screenW_ = w, screenH_ = h;
     drawObject(root, m, 1.f, Color{});
+    screenW_ = screenH_ = 0;
     hider_ = nullptr;
 }
 

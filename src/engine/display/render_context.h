@@ -64,6 +64,11 @@ public:
     // clip), so that turned pictures make copies of that part only. False on the screen, where
     // what shows moves with scenes and transitions.
     bool effectCanvas(RectF& visible) const;
+    // While the screen itself is drawn on (not an effect's canvas): its size in pixels.
+    bool onScreen(int& w, int& h) const {
+        w = screenW_, h = screenH_;
+        return screenW_ > 0 && canvases_.empty();
+    }
     int rescaleBudget = 0;  // prescaled pictures and re-rasterised texts still allowed this frame
     static constexpr int kRescalesPerFrame = 24;
     bool unsettled = false;  // something took a cheaper path this frame that the next one would not
@@ -88,6 +93,7 @@ private:
     static constexpr uint64_t kKeptFrames = 30;
     std::vector<RectF> clips_;  // pixels of the current target, innermost last
     std::vector<RectF> canvases_;  // effects' canvases being drawn, innermost last
+    int screenW_ = 0, screenH_ = 0;  // while drawScreen runs
     std::shared_ptr<RenderDevice> device_;
     ImageTextures images_;
     ScratchPool scratch_;
