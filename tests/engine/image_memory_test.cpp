@@ -433,3 +433,32 @@ TEST_F(ImageMemoryTest, AtRestAfterASecondOnlyTheCopiesOnTheScreenAreHeld) {
     EXPECT_EQ(cache.heldBytes(), 0u);
     (void)shown;
 }
+
+TEST_F(ImageMemoryTest, ATurnedCopyHoldsOnlyWhatIsNotClear) {
+    // A small square in the middle of a wide clear picture, turned and at rest.
+    std::string pic = (docs_ / "speck.png").string();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 400, 400, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0x00000000);
+    SDL_Rect sq{180, 180, 40, 40};
+    SDL_FillRect(s, &sq, 0xffff0000);
+    IMG_SavePNG(s, pic.c_str());
+    SDL_FreeSurface(s);
+    auto& copies = e().renderer().context().images();
+    float k = 1 / e().renderer().context().pixelScale;  // content units a pixel
+    auto img = e().stage().scenes().add<Image>(pic, 400 * k, 400 * k);
+    img->setPosition(300 * k, 400 * k);
+    img->rotation = 10;
+    frames(3);
+    size_t turned = 0;
+    for (auto& c : copies.held())
+        if (c.path == pic && c.turned) turned += c.bytes;
+    ASSERT_GT(turned, 0u);
+    EXPECT_LT(turned, size_t(60 * 60 * 4)) << "the clear corners are not held";
+    // Drawn where the square turns to: its middle red, a little beside it clear.
+    int w = 0;
+    auto px = screenPixels(e(), docs_ / "shot.png", w);
+    ASSERT_GT(w, 0);
+    Vec2 mid = e().renderer().contentToScreen(300 * k, 400 * k);
+    EXPECT_EQ(px[size_t(mid.y) * size_t(w) + size_t(mid.x)] & 0xffffffu, 0xff0000u);
+    EXPECT_NE(px[size_t(mid.y) * size_t(w) + size_t(mid.x + 40)] & 0xffffffu, 0xff0000u);
+}

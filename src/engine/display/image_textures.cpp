@@ -28,6 +28,32 @@ TextureId ImageTextures::texture(const std::string& path) {
     return t;
 }
 
+// The smallest rectangle (x0 y0 x1 y1) holding every pixel that is not clear; false when all are.
+static bool clearBounds(const PixelBuffer& px, int box[4]) {
+    int x0 = px.w, y0 = px.h, x1 = 0, y1 = 0;
+    for (int y = 0; y < px.h; ++y) {
+        const uint32_t* row = &px.px[size_t(y) * size_t(px.w)];
+        int l = 0, r = px.w;
+        while (l < r && (row[l] >> 24) == 0) ++l;
+        if (l == r) continue;
+        while ((row[r - 1] >> 24) == 0) --r;
+        x0 = std::min(x0, l), x1 = std::max(x1, r), y0 = std::min(y0, y), y1 = y + 1;
+    }
+    box[0] = x0, box[1] = y0, box[2] = x1, box[3] = y1;
+    return x1 > x0;
+}
+
+// Keeps the rectangle (x0 y0 x1 y1) of the buffer, its rows moved to the front in place: no
+// second buffer of the full size.
+static void cutTo(PixelBuffer& px, const int box[4]) {
+    const int w = box[2] - box[0], h = box[3] - box[1];
+    for (int y = 0; y < h; ++y)
+        std::memmove(&px.px[size_t(y) * size_t(w)], &px.px[size_t(box[1] + y) * size_t(px.w) + size_t(box[0])],
+                     size_t(w) * 4);
+    px.w = w, px.h = h;
+    px.px.resize(size_t(w) * size_t(h));
+}
+
 TextureId ImageTextures::nearest(const std::string& path, int w, int h) {
     Scaled* best = nullptr;
     int64_t bestDiff = 0;
@@ -64,15 +90,7 @@ TextureId ImageTextures::scaled(const std::string& path, int w, int h, int& budg
     --budget;
     PixelBuffer out;
     if (!resample(*src, w, h, out)) return {};
-    if (part) {
-        // The part's rows moved to the front, in place: no second full-size buffer.
-        const int pw = part[2] - part[0], ph = part[3] - part[1];
-        for (int y = 0; y < ph; ++y)
-            std::memmove(&out.px[size_t(y) * size_t(pw)], &out.px[size_t(part[1] + y) * size_t(w) + size_t(part[0])],
-                         size_t(pw) * 4);
-        out.w = pw, out.h = ph;
-        out.px.resize(size_t(pw) * size_t(ph));
-    }
+    if (part) cutTo(out, part);
     // A picture as large as the screen is a background, drawn at this one size: its pixels,
     // the largest of all, need not wait.
     const int64_t screen = int64_t(device_->pixelWidth()) * device_->pixelHeight();
@@ -101,6 +119,14 @@ TextureId ImageTextures::rotated(const std::string& path, int w, int h, const Af
     if (!rotate(*from, turn.a, turn.b, turn.c, turn.d, float(qx) / 4, float(qy) / 4, out, originX, originY, part))
         return {};
     sized = PixelBuffer{};  // gone before the texture is made
+    // A turned canvas is mostly corners clear of the picture: only what is not clear is kept.
+    int box[4];
+    if (!clearBounds(out, box)) box[0] = box[1] = 0, box[2] = box[3] = 1;
+    if (int64_t(box[2] - box[0]) * (box[3] - box[1]) * 10 < int64_t(out.w) * out.h * 9) {
+        cutTo(out, box);
+        originX -= box[0];
+        originY -= box[1];
+    }
     return keep(key, out, originX, originY);
 }
 
