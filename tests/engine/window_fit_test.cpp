@@ -36,7 +36,16 @@ TEST(WindowFit, DeviceRectanglesLandOnTheScreenBetweenTheBars) {
     for (const Case& c : cases) {
         expectRect(eng::screenInWindow(c.pw, c.ph, c.ww, c.wh), c.screen, c.what);
         expectRect(eng::deviceToWindow(field, c.pw, c.ph, c.ww, c.wh), c.field, c.what);
+        // The mouse over the field's corners comes back to the device's pixels.
+        for (auto [x, y] : {std::pair{c.field.x, c.field.y}, {c.field.x + c.field.w, c.field.y + c.field.h}}) {
+            eng::Vec2 d = eng::windowToDevice({x, y}, c.pw, c.ph, c.ww, c.wh);
+            expectRect({d.x, d.y, 0, 0}, {x == c.field.x ? field.x : field.x + field.w,
+                                          y == c.field.y ? field.y : field.y + field.h, 0, 0}, c.what);
+        }
     }
+    // On a bar the mouse is off the screen.
+    EXPECT_LT(eng::windowToDevice({100, 500}, 1080, 1920, 1000, 1000).x, 0) << "left bar";
+    EXPECT_GT(eng::windowToDevice({900, 500}, 1080, 1920, 1000, 1000).x, 1080) << "right bar";
     // A window not there yet, or of no size, gives no division by zero.
     expectRect(eng::deviceToWindow(field, 0, 0, 100, 100), field, "no screen");
     RectF none = eng::deviceToWindow(field, 640, 960, 0, 0);

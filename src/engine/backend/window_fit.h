@@ -29,4 +29,13 @@ inline RectF deviceToWindow(const RectF& r, int pw, int ph, int ww, int wh) {
     return {screen.x + r.x * k, screen.y + r.y * k, r.w * k, r.h * k};
 }
 
+// A point in the window's coordinates on the device screen, in its pixels (the mouse); a point on
+// a bar lies off the screen.
+inline Vec2 windowToDevice(const Vec2& p, int pw, int ph, int ww, int wh) {
+    if (pw <= 0 || ph <= 0 || ww <= 0 || wh <= 0) return p;
+    RectF screen = screenInWindow(pw, ph, ww, wh);
+    float k = std::min(float(ww) / float(pw), float(wh) / float(ph));
+    return {(p.x - screen.x) / k, (p.y - screen.y) / k};
+}
+
 }  // namespace eng

@@ -158,6 +158,49 @@ constexpr Uint32 kDensity = SDL_WINDOW_ALLOW_HIGHDPI;
 constexpr Uint32 kDensity = 0;
 #endif
 
+#ifndef __EMSCRIPTEN__
+// The desktop window's screen, drawn as the headless one is: by the software renderer on a
+// surface of the device's size, with its fast blends, then scaled into the window's own picture.
+// Through a renderer of the window the same frame costs far more: SDL's GL renderer on a driver
+// that rasterises on the CPU (Mesa's llvmpipe, as under Xvfb) spent 10 to 20 times the CPU on
+// it, render batching on or off, and the fast blends need the pixels at hand.
+class WindowScreen : public SdlRenderDevice {
+public:
+    WindowScreen(SDL_Window* w, SDL_Surface* s, int pw, int ph, std::function<void()> afterRenderer)
+        : SdlRenderDevice(s ? SDL_CreateSoftwareRenderer(s) : nullptr, nullptr, pw, ph, std::move(afterRenderer)),
+          window_(w), frame_(s) {
+        drawsOn(s);
+        if (s) SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // shown as it is, not blended
+    }
+    void present() override {
+        SDL_Surface* to = ok() && window_ ? SDL_GetWindowSurface(window_) : nullptr;
+        if (!to) return;
+        // However the window is resized, the device screen keeps its shape, with bars beside or
+        // above it.
+        RectF where = screenInWindow(frame_->w, frame_->h, to->w, to->h);
+        SDL_Rect d{int(where.x), int(where.y), int(where.w), int(where.h)};
+        // X11's 32-bit picture is ARGB8888 with the alpha unused: scaled into it as it is, filtered
+        // (bilinear, as a GPU samples a texture); another format is converted, unfiltered.
+        Uint32 f = to->format->format;
+        SDL_Surface* same = f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888
+                                ? SDL_CreateRGBSurfaceWithFormatFrom(to->pixels, to->w, to->h, 32, to->pitch,
+                                                                     SDL_PIXELFORMAT_ARGB8888)
+                                : nullptr;
+        SDL_Surface* into = same ? same : to;
+        if (d.x > 0 || d.y > 0 || d.w < to->w || d.h < to->h)
+            SDL_FillRect(into, nullptr, SDL_MapRGB(into->format, 0, 0, 0));
+        if (d.w == frame_->w && d.h == frame_->h) SDL_BlitSurface(frame_, nullptr, into, &d);
+        else if (same) SDL_SoftStretchLinear(frame_, nullptr, same, &d);
+        else SDL_BlitScaled(frame_, nullptr, to, &d);
+        if (same) SDL_FreeSurface(same);
+        SDL_UpdateWindowSurface(window_);
+    }
+private:
+    SDL_Window* window_;
+    SDL_Surface* frame_;
+};
+#endif
+
 // A desktop window the size of the device screen (scaled to fit the monitor).
 class WindowBackend : public KeyboardBackend {
 public:
@@ -182,6 +225,9 @@ public:
                 logWarning("window", "no icon: " + std::string(IMG_GetError()));
             }
         }
+        SDL_Window* w = window_;
+#ifdef __EMSCRIPTEN__
+        // The browser draws with WebGL, into a screen texture scaled to the canvas.
         SDL_Renderer* r = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE) : nullptr;
         SDL_Texture* screenTex = nullptr;
         if (r) {
@@ -193,14 +239,28 @@ public:
         } else {
             noRenderer();
         }
-        SDL_Window* w = window_;
         screen_ = std::make_shared<SdlRenderDevice>(r, screenTex, pw_, ph_, [w] {
             if (w) SDL_DestroyWindow(w);
         });
+#else
+        // On X11 the window's own picture as the server shares it, not a texture of a GL renderer
+        // that SDL would make for it: on a GL driver without a GPU that costs more than the frame.
+        // The environment can still ask for it; other drivers (Wayland) have no picture of their own.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && (std::string(driver) == "x11" || std::string(driver) == "offscreen"))
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_Surface* s = w ? SDL_CreateRGBSurfaceWithFormat(0, pw_, ph_, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+        screen_ = std::make_shared<WindowScreen>(w, s, pw_, ph_, [w, s] {
+            if (s) SDL_FreeSurface(s);
+            if (w) SDL_DestroyWindow(w);
+        });
+        if (!screen_->ok()) noRenderer();
+#endif
         screen_->setTarget({});
     }
     std::shared_ptr<RenderDevice> screen() override { return screen_; }
     void pollEvents(PlatformEvents& sink) override {
+#ifdef __EMSCRIPTEN__
         // Button and motion events come already in device pixels (the logical size); the wheel's
         // mouse position is read in window pixels and mapped here.
         pollSdl(sink, on_, [this](float wx, float wy) {
@@ -208,6 +268,15 @@ public:
             if (SDL_Renderer* r = SDL_GetRenderer(window_)) SDL_RenderWindowToLogical(r, int(wx), int(wy), &lx, &ly);
             return Vec2{lx, ly};
         }, [](float x, float y) { return Vec2{x, y}; });
+#else
+        // No renderer of the window maps the mouse: window pixels onto the screen between the bars.
+        auto toScreen = [this](float wx, float wy) {
+            int ww = pw_, wh = ph_;
+            if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+            return windowToDevice({wx, wy}, pw_, ph_, ww, wh);
+        };
+        pollSdl(sink, on_, toScreen, toScreen);
+#endif
         if (on_) placeTextInput();  // a resized window moves the field
     }
     void sleep(int ms) override { SDL_Delay(Uint32(std::max(0, ms))); }
