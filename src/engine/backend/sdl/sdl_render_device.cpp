@@ -443,7 +443,7 @@ bool SdlRenderDevice::blendTexture(Slot& slot, int x, int y, int w, int h, const
     SDL_UnlockTexture(t);
     return true;
 #else
-    (void)t, (void)x, (void)y, (void)w, (void)h, (void)c;
+    (void)slot, (void)x, (void)y, (void)w, (void)h, (void)c;
     return false;
 #endif
 }
