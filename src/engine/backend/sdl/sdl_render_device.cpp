@@ -283,9 +283,10 @@ void SdlRenderDevice::fillPolygon(const std::vector<Vec2>& pts, const Affine& m,
 #if defined(__SSE2__)
 namespace {
 
-// v / 255 for v up to 255 * 255, on 16-bit lanes.
+// v / 255 for v up to 255 * 255, on 16-bit lanes: (v * 0x8081) >> 23, the same as SDL's
+// (v + 1 + (v >> 8)) >> 8 over that range in two steps instead of four.
 inline __m128i div255(__m128i v) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_set1_epi16(1)), _mm_srli_epi16(v, 8)), 8);
+    return _mm_srli_epi16(_mm_mulhi_epu16(v, _mm_set1_epi16(short(0x8081))), 7);
 }
 
 // Two pixels' alpha (lanes 3 and 7) in all four lanes of each.
