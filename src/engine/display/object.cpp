@@ -279,6 +279,9 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
                   m.tx == lastDrawn_.tx && m.ty == lastDrawn_.ty;
     const bool firstDrawn = lastDrawn_.a == 0 && lastDrawn_.d == 0 && lastDrawn_.b == 0 && lastDrawn_.c == 0;
     lastDrawn_ = m;
+    // The size a turned picture is drawn at, in pixels.
+    const int turnedW = int(std::lround(b.w * std::hypot(m.a, m.b)));
+    const int turnedH = int(std::lround(b.h * std::hypot(m.c, m.d)));
     TextureId tex;
     if (!turned) {
         int pw = int(std::lround(b.w * m.a)), ph = int(std::lround(b.h * m.d));
@@ -310,12 +313,11 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
         }
     } else if (!steady) {
         rc.unsettled = true;
-        // On the move (a turn animating): turned as it is drawn, from a copy of the size it
-        // is drawn at rather than the full-size picture, which is larger to hold and to sample.
-        int pw = int(std::lround(b.w * std::hypot(m.a, m.b))), ph = int(std::lround(b.h * std::hypot(m.c, m.d)));
+        // On the move (turning, sliding): turned as it is drawn, from a copy of the size it is
+        // drawn at rather than the full-size picture, which is larger to hold and to sample.
         int sw = 0, sh = 0;
-        if (pw > 0 && ph > 0 && cache.size(path_, sw, sh) && pw < sw && ph < sh)
-            tex = rc.images().scaled(path_, pw, ph, rc.rescaleBudget);
+        if (turnedW > 0 && turnedH > 0 && cache.size(path_, sw, sh) && turnedW < sw && turnedH < sh)
+            tex = rc.images().scaled(path_, turnedW, turnedH, rc.rescaleBudget);
         if (tex) {
             rc.drawTexture(tex, b, m, {t.r, t.g, t.b, ca}, true);
             return;
@@ -323,7 +325,7 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
     } else if (b.w > 0 && b.h > 0) {
         // A turned picture that stays put (tilted cards, not spinning stars): drawn from a copy
         // resampled and turned once, instead of a turned draw from the full-size source.
-        int pw = int(std::lround(b.w * std::hypot(m.a, m.b))), ph = int(std::lround(b.h * std::hypot(m.c, m.d)));
+        int pw = turnedW, ph = turnedH;
         // Mirrored or turned half round (the dialogs' bottom decorations): flipped on the whole
         // pixels an upright copy takes (its corner cut to whole pixels, its size rounded), so
         // that it meets the upright pictures beside it without a step.
@@ -362,9 +364,8 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
     }
     // Past the frame's budget: from a copy of another size while the right one waits, else
     // from the picture as it is.
-    int pw = int(std::lround(b.w * std::hypot(m.a, m.b))), ph = int(std::lround(b.h * std::hypot(m.c, m.d)));
     int sw = 0, sh = 0;
-    if (cache.size(path_, sw, sh) && (pw != sw || ph != sh)) tex = rc.images().nearest(path_, pw, ph);
+    if (cache.size(path_, sw, sh) && (turnedW != sw || turnedH != sh)) tex = rc.images().nearest(path_, turnedW, turnedH);
     if (!tex) tex = rc.images().texture(path_);
     if (!tex) {
         rc.drawEmptyBox(b, m, a);
