@@ -64,6 +64,22 @@ protected:
         EXPECT_TRUE(e().renderer().savePNG(path));
         return Pixels(path);
     }
+    // Draws the screen, then g alone offscreen (through the renderer), and counts the pixels of
+    // the top left side x side square that differ (alpha too when asked); -1 when g cannot be drawn.
+    int differFromAlone(Group& g, int side, bool alpha) {
+        Pixels screen = frame();
+        std::string path = (docs_ / "alone.png").string();
+        if (!e().renderer().captureObject(g, path)) return -1;
+        Pixels alone(path);
+        if (!alone.s || alone.s->w != side) return -1;
+        int differ = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                SDL_Color a = screen.at(x, y), b = alone.at(x, y);
+                if (a.r != b.r || a.g != b.g || a.b != b.b || (alpha && a.a != b.a)) ++differ;
+            }
+        return differ;
+    }
 };
 
 }  // namespace
@@ -227,19 +243,7 @@ TEST_F(RenderTest, ALargeTranslucentFillOnTheScreenBlendsAsTheRendererDoes) {
     auto dim = g->add<Rect>(400, 400);
     dim->setAnchor(0, 0);
     dim->fill = {0.2f, 0.6f, 0.9f, 0.37f};
-    Pixels screen = frame();
-    std::string path = (docs_ / "dim.png").string();
-    ASSERT_TRUE(e().renderer().captureObject(*g, path));
-    Pixels alone(path);
-    ASSERT_TRUE(alone.s);
-    ASSERT_EQ(alone.s->w, 320);
-    int differ = 0;
-    for (int y = 0; y < 320; ++y)
-        for (int x = 0; x < 320; ++x) {
-            SDL_Color a = screen.at(x, y), b = alone.at(x, y);
-            if (a.r != b.r || a.g != b.g || a.b != b.b) ++differ;
-        }
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(differFromAlone(*g, 320, false), 0);
 }
 
 TEST_F(RenderTest, AMaskedGroupShowsWhatChangesInsideIt) {
@@ -290,30 +294,20 @@ TEST_F(RenderTest, APictureBlendedOnTheScreenMatchesTheRenderersBlend) {
         float alpha;
         Color tint;
     } cases[] = {{1, {1, 1, 1, 1}}, {0.6f, {1, 1, 1, 1}}, {1, {0.5f, 0.8f, 1, 1}}, {0.3f, {1, 0.2f, 0.7f, 1}}};
-    for (int run : {1, 60})
-    for (const Case& c : cases) {
+    for (int run : {1, 60}) {
         std::string noise = noiseWithAlpha(docs_, run);
-        auto g = e().stage().scenes().add<Group>();
-        auto under = g->add<Rect>(160, 160);
-        under->setAnchor(0, 0);
-        under->fill = {0.9f, 0.4f, 0.1f, 1};
-        auto pic = g->add<Image>(noise, 160, 160);  // 128 pixels: the picture as it is
-        pic->setAnchor(0, 0);
-        pic->alpha = c.alpha;
-        pic->tint = c.tint;
-        Pixels screen = frame();
-        std::string path = (docs_ / "pic.png").string();
-        ASSERT_TRUE(e().renderer().captureObject(*g, path));
-        Pixels alone(path);
-        ASSERT_TRUE(alone.s);
-        ASSERT_EQ(alone.s->w, 128);
-        int differ = 0;
-        for (int y = 0; y < 128; ++y)
-            for (int x = 0; x < 128; ++x) {
-                SDL_Color a = screen.at(x, y), b = alone.at(x, y);
-                if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) ++differ;
-            }
-        EXPECT_EQ(differ, 0) << "runs " << run << " alpha " << c.alpha << " tint " << c.tint.r << " " << c.tint.g << " " << c.tint.b;
-        g->removeSelf();
+        for (const Case& c : cases) {
+            auto g = e().stage().scenes().add<Group>();
+            auto under = g->add<Rect>(160, 160);
+            under->setAnchor(0, 0);
+            under->fill = {0.9f, 0.4f, 0.1f, 1};
+            auto pic = g->add<Image>(noise, 160, 160);  // 128 pixels: the picture as it is
+            pic->setAnchor(0, 0);
+            pic->alpha = c.alpha;
+            pic->tint = c.tint;
+            EXPECT_EQ(differFromAlone(*g, 128, true), 0)
+                << "runs " << run << " alpha " << c.alpha << " tint " << c.tint.r << " " << c.tint.g << " " << c.tint.b;
+            g->removeSelf();
+        }
     }
 }
