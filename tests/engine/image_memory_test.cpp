@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <vector>
 #include <SDL.h>
 #include <SDL_image.h>
+#include "engine/core/log.h"
 #include "engine/display/image_cache.h"
 #include "engine/display/object.h"
 #include "engine/display/renderer.h"
@@ -461,4 +464,32 @@ TEST_F(ImageMemoryTest, ATurnedCopyHoldsOnlyWhatIsNotClear) {
     Vec2 mid = e().renderer().contentToScreen(300 * k, 400 * k);
     EXPECT_EQ(px[size_t(mid.y) * size_t(w) + size_t(mid.x)] & 0xffffffu, 0xff0000u);
     EXPECT_NE(px[size_t(mid.y) * size_t(w) + size_t(mid.x + 40)] & 0xffffffu, 0xff0000u);
+}
+
+TEST_F(ImageMemoryTest, AnOpaquePictureThatCannotBeDecodedHidesNothing) {
+    // A PNG whose header says opaque but whose pixels are cut off: the screen is still cleared
+    // under it, not left showing the last frame.
+    RectF scr = e().renderer().screenInContent();
+    std::string whole = flat(docs_ / "whole.png", 0xff0000ff, false), broken = (docs_ / "broken.png").string();
+    {
+        std::ifstream in(whole, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(broken, std::ios::binary) << bytes.substr(0, 60);
+    }
+    auto green = e().stage().scenes().add<Rect>(scr.w, scr.h);
+    green->setAnchor(0, 0);
+    green->setPosition(scr.x, scr.y);
+    green->fill = {0, 1, 0, 1};
+    frames(1);
+    green->removeSelf();
+    LogCapture log;
+    auto pic = e().stage().scenes().add<Image>(broken, scr.w, scr.h);
+    pic->setAnchor(0, 0);
+    pic->setPosition(scr.x, scr.y);
+    frames(3);
+    int w = 0;
+    auto px = screenPixels(e(), docs_ / "shot.png", w);
+    ASSERT_GT(w, 0);
+    Vec2 mid = e().renderer().contentToScreen(scr.x + scr.w / 2, scr.y + scr.h / 2);
+    EXPECT_EQ(px[size_t(mid.y) * size_t(w) + size_t(mid.x)] & 0xffffffu, 0u);
 }

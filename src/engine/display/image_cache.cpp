@@ -158,9 +158,9 @@ bool ImageCache::size(const std::string& path, int& w, int& h) {
 
 bool ImageCache::opaque(const std::string& path) {
     // From a PNG's header, else unknown until decoded: blending an opaque picture only costs a
-    // little more.
+    // little more. One that fails to decode hides nothing.
     auto it = pictures_.find(path);
-    return it != pictures_.end() && it->second.opaque;
+    return it != pictures_.end() && it->second.ok && it->second.opaque;
 }
 
 void ImageCache::endFrame() {
