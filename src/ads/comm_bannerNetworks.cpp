@@ -42,7 +42,7 @@ void Service::show(const std::string& position) {
         eng::logLine("comm_bannerNetworks no banner network");
         return;
     }
-    eng::logLine("comm_bannerNetworks requesting banner from " + chain_[0].network->name());
+    eng::logDebug("", "comm_bannerNetworks requesting banner from " + chain_[0].network->name());
     request();
 }
 
@@ -57,11 +57,11 @@ void Service::request() {
 void Service::onFail(const std::string& adapterName) {
     comm_analytics::report("Ads", "failed", "banner " + adapterName);
     if (size_t(current_) >= chain_.size()) return;  // the slot stays empty until the next hide and show
-    eng::logLine("comm_bannerNetworks " + adapterName + " failed");
+    eng::logDebug("", "comm_bannerNetworks " + adapterName + " failed");
     // The failed network stops asking before the next one takes the slot.
     chain_[size_t(current_ - 1)].network->hideBanner();
     ++current_;
-    eng::logLine("comm_bannerNetworks moving to " + chain_[size_t(current_ - 1)].network->name());
+    eng::logDebug("", "comm_bannerNetworks moving to " + chain_[size_t(current_ - 1)].network->name());
     request();
 }
 

@@ -116,7 +116,7 @@ void Service::chainUsedUp(ads::comm_placement& p) {
 }
 
 void Service::onEvent(const ads::AdEvent& e) {
-    eng::logLine(Service::name() + " fullscreenAdCB called " + e.type + " " + e.provider + " " + e.placement);
+    eng::logDebug("", Service::name() + " fullscreenAdCB called " + e.type + " " + e.provider + " " + e.placement);
     ads::comm_placement* p = nullptr;
     for (auto& [n, pl] : placements_.fsPlacements)
         if (pl.includes(e.placement)) {
