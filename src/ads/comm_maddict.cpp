@@ -16,6 +16,10 @@ bool Network::isEnabled() const {
     return draw <= cfg::getInt(cfg::madLowFreq);
 }
 
+bool Network::inFullscreenChains() { return cfg::getBool(cfg::maddict_enabled) && isEnabled(); }
+
+bool Network::inBannerChain() { return cfg::getBool(cfg::maddict_enabled); }
+
 void Network::init(ads::AdHandler handler) {
     if (!interstitials_.started())
         eng::logLine(name() + " init publisher " + config_networks_ids::get("maddict_enterance_publisherId"));
