@@ -32,7 +32,7 @@ sleep 1
 printf 'wait 8000\ndump %s/dump.json\nquit\n' "$WORK" |
   SDL_AUDIODRIVER=dummy "$BUILD_DIR/nasma" --docs "$WORK/docs" --time-url device \
     --device-time "2025-02-28 17:59:55" --set 'ramadanStart="1 March 2025 00:00:00"' \
-    --window-scale 0.35 --script - >"$WORK/game.log" 2>&1 &
+    --window-scale 0.35 --verbose --script - >"$WORK/game.log" 2>&1 &
 GAME=$!
 sleep 7
 import -window root "$OUT"

@@ -53,7 +53,7 @@ unset SDL_VIDEODRIVER
   printf 'wait 1500\ntapText المزيد\nwait 5000\ndump %s/dump.json\nwait 4000\nquit\n' "$WORK"
 } | SDL_AUDIODRIVER=dummy "$BUILD_DIR/nasma" --docs "$WORK/docs" --time-url device --seed 7 \
     --set "extraInfoLink=\"http://127.0.0.1:$PORT/static/extraInfo\"" \
-    --window-scale 0.6 --script - >"$WORK/game.log" 2>&1 &
+    --window-scale 0.6 --verbose --script - >"$WORK/game.log" 2>&1 &
 GAME=$!
 for _ in $(seq 60); do [ -f "$WORK/dump.json" ] && break; sleep 0.5; done
 sleep 1

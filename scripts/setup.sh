@@ -13,7 +13,7 @@ PKGS=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   python3 nodejs
   librsvg2-bin pngquant optipng fonts-dejavu-core
-  clang libclang-rt-14-dev ccache strace util-linux
+  clang libclang-rt-14-dev clang-format ccache strace util-linux
   postgresql libicu-dev curl
 )
 # The backend's Parse Server needs Node.js 20.18 or later; a machine that has its own keeps it.

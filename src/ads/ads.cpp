@@ -1,12 +1,11 @@
 #include "ads/ads.h"
 #include <memory>
 #include <typeinfo>
-#include "ads/comm_admobNetwork.h"
 #include "ads/comm_bannerNetworks.h"
 #include "ads/comm_fullscreenAds.h"
-#include "ads/comm_maddict.h"
 #include "ads/comm_offerwall.h"
 #include "ads/comm_videoNetworks.h"
+#include "ads/displayNetworks.h"
 #include "ads/sim/adScreen.h"
 #include "ads/sim/simSdk.h"
 #include "engine/automation/automation.h"
@@ -20,8 +19,7 @@ namespace ads {
 namespace {
 
 struct Run {
-    comm_admobNetwork::Network admob;
-    comm_maddict::Network maddict;
+    DisplayNetworks networks;  // shared by the placements and the banner
     comm_fullscreenAds::Service* fullscreen = nullptr;
     comm_bannerNetworks::Service* banners = nullptr;
     comm_videoNetworks::Service* video = nullptr;
@@ -90,8 +88,8 @@ void install(const std::string& adsFile) {
     simSdk::load(adsFile.empty() ? eng::joinPath(eng::dirs().res, simSdk::kDefaultFile) : adsFile);
     run() = std::make_unique<Run>();
     Run& r = *run();
-    r.fullscreen = installOver<comm_fullscreenAds::Service>(sv.fullscreenAds(), r.admob, r.maddict);
-    r.banners = installOver<comm_bannerNetworks::Service>(sv.banners(), r.admob, r.maddict);
+    r.fullscreen = installOver<comm_fullscreenAds::Service>(sv.fullscreenAds(), r.networks);
+    r.banners = installOver<comm_bannerNetworks::Service>(sv.banners(), r.networks);
     r.video = installOver<comm_videoNetworks::Service>(sv.rewardedVideo());
     r.offerwall = installOver<comm_offerwall::Service>(sv.offerwall());
     // The start-up sequence starts these again with its own handlers; a second start only

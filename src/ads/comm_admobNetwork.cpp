@@ -11,13 +11,13 @@ void Network::init(ads::AdHandler handler) {
 
 void Network::loadFullscreen(const std::string& id) {
     // Test mode stays off; the build's test device keeps the desktop's requests apart.
-    eng::logLine(name() + " loadFullscreen " + id + " testDevice " + config_networks_ids::get("admobTestDevice"));
+    eng::logDebug("", name() + " loadFullscreen " + id + " testDevice " + config_networks_ids::get("admobTestDevice"));
     interstitials_.load(id);
 }
 
 void Network::showBanner(const std::string& id, std::function<void(const std::string&)> onFail,
                          const std::string& position) {
-    eng::logLine(name() + " showBanner " + id);
+    eng::logDebug("", name() + " showBanner " + id);
     bannerRequested_ = true;
     requestBanner(position, config_networks_ids::getInt("admob_banner_refreshTime", 60), std::move(onFail));
 }

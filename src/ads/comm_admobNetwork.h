@@ -15,8 +15,6 @@ public:
                     const std::string& position) override;
     // Only a banner requested since the last hide is hidden.
     void hideBanner() override;
-    // The banner's height in device pixels: 50 dp on phones, 90 dp on tablets.
-    int heightInPixels() const { return ads::bannerHeightPixels(); }
 
 private:
     bool bannerRequested_ = false;

@@ -1,8 +1,7 @@
 #include "ads/comm_bannerNetworks.h"
-#include "ads/comm_admobNetwork.h"
-#include "ads/comm_maddict.h"
 #include "ads/config_networks_ids.h"
 #include "ads/config_placements.h"
+#include "ads/displayNetworks.h"
 #include "ads/sim/adScreen.h"
 #include "config/app_configuration.h"
 #include "engine/core/log.h"
@@ -12,16 +11,12 @@ namespace comm_bannerNetworks {
 
 namespace cfg = app_configuration;
 
-Service::Service(comm_admobNetwork::Network& admob, comm_maddict::Network& maddict) : admob_(admob) {
-    const bool maddictOn = cfg::getBool(cfg::maddict_enabled);
+Service::Service(ads::DisplayNetworks& networks) {
     for (const auto& name : ads::pickNames(cfg::bannerNetworks)) {
-        if (name == "maddict") {
-            if (maddictOn) chain_.push_back({&maddict, config_networks_ids::get("maddict_banner_siteId")});
-        } else if (name == "admob") {
-            chain_.push_back({&admob, config_networks_ids::get("admob_ingame_banner")});
-        } else {
-            eng::logLine("comm_bannerNetworks unknown banner network " + name);
-        }
+        auto* n = networks.find(name);
+        if (!n) eng::logLine("comm_bannerNetworks unknown banner network " + name);
+        else if (n->adapter->inBannerChain())
+            chain_.push_back({n->adapter.get(), config_networks_ids::get(n->bannerId)});
     }
 }
 
@@ -42,7 +37,7 @@ void Service::show(const std::string& position) {
         eng::logLine("comm_bannerNetworks no banner network");
         return;
     }
-    eng::logLine("comm_bannerNetworks requesting banner from " + chain_[0].network->name());
+    eng::logDebug("", "comm_bannerNetworks requesting banner from " + chain_[0].network->name());
     request();
 }
 
@@ -57,11 +52,11 @@ void Service::request() {
 void Service::onFail(const std::string& adapterName) {
     comm_analytics::report("Ads", "failed", "banner " + adapterName);
     if (size_t(current_) >= chain_.size()) return;  // the slot stays empty until the next hide and show
-    eng::logLine("comm_bannerNetworks " + adapterName + " failed");
+    eng::logDebug("", "comm_bannerNetworks " + adapterName + " failed");
     // The failed network stops asking before the next one takes the slot.
     chain_[size_t(current_ - 1)].network->hideBanner();
     ++current_;
-    eng::logLine("comm_bannerNetworks moving to " + chain_[size_t(current_ - 1)].network->name());
+    eng::logDebug("", "comm_bannerNetworks moving to " + chain_[size_t(current_ - 1)].network->name());
     request();
 }
 
@@ -71,7 +66,7 @@ void Service::hide() {
     calledShowBanner = false;
 }
 
-int Service::getHeightInPixels() { return admob_.heightInPixels(); }
+int Service::getHeightInPixels() { return ads::bannerHeightPixels(); }
 
 nlohmann::json Service::dump() const {
     const auto& b = adScreen::banner();
@@ -79,7 +74,7 @@ nlohmann::json Service::dump() const {
             {"shown", b.shown},
             {"network", b.shown ? nlohmann::json(b.network) : nlohmann::json()},
             {"edge", b.shown ? nlohmann::json(b.edge) : nlohmann::json()},
-            {"heightPixels", admob_.heightInPixels()},
+            {"heightPixels", ads::bannerHeightPixels()},
             {"index", current_}};
 }
 

@@ -5,16 +5,15 @@
 #include "ads/networks.h"
 #include "services/services.h"
 
-namespace comm_admobNetwork { class Network; }
-namespace comm_maddict { class Network; }
+namespace ads { class DisplayNetworks; }
 
-// The one banner of the board and puzzle screens: the networks of `bannerNetworks` tried in
-// order until one fills the slot.
+// The one banner of the board and puzzle screens: the registered networks `bannerNetworks` names
+// tried in order until one fills the slot.
 namespace comm_bannerNetworks {
 
 class Service : public services::Banners {
 public:
-    Service(comm_admobNetwork::Network& admob, comm_maddict::Network& maddict);
+    explicit Service(ads::DisplayNetworks& networks);
     void resume() override;
     void pause() override;
     void show() override { show(""); }
@@ -36,7 +35,6 @@ private:
     void request();
     void onFail(const std::string& adapterName);
 
-    comm_admobNetwork::Network& admob_;
     std::vector<Entry> chain_;
     int current_ = 1;
     std::string position_;

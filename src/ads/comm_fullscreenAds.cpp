@@ -1,7 +1,5 @@
 #include "ads/comm_fullscreenAds.h"
 #include <algorithm>
-#include "ads/comm_admobNetwork.h"
-#include "ads/comm_maddict.h"
 #include "ads/sim/adScreen.h"
 #include "ads/sim/simServices.h"
 #include "config/app_configuration.h"
@@ -15,8 +13,8 @@ namespace comm_fullscreenAds {
 
 namespace cfg = app_configuration;
 
-Service::Service(comm_admobNetwork::Network& admob, comm_maddict::Network& maddict)
-    : placements_(ads::config_placements::build(admob, maddict)), freshSec_(cfg::getInt(cfg::adsFreshSec)) {
+Service::Service(ads::DisplayNetworks& networks)
+    : placements_(ads::config_placements::build(networks)), freshSec_(cfg::getInt(cfg::adsFreshSec)) {
     for (auto& [n, p] : placements_.fsPlacements)
         for (auto* net : p.getNetworks())
             if (std::none_of(adapters_.begin(), adapters_.end(), [&](auto* a) { return a->name() == net->name(); }))
@@ -116,7 +114,7 @@ void Service::chainUsedUp(ads::comm_placement& p) {
 }
 
 void Service::onEvent(const ads::AdEvent& e) {
-    eng::logLine(Service::name() + " fullscreenAdCB called " + e.type + " " + e.provider + " " + e.placement);
+    eng::logDebug("", Service::name() + " fullscreenAdCB called " + e.type + " " + e.provider + " " + e.placement);
     ads::comm_placement* p = nullptr;
     for (auto& [n, pl] : placements_.fsPlacements)
         if (pl.includes(e.placement)) {

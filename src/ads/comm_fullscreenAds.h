@@ -17,7 +17,7 @@ inline constexpr const char* kEventLoadedPrefix = "fullscreenAdLoaded";
 
 class Service : public services::FullscreenAds {
 public:
-    Service(comm_admobNetwork::Network& admob, comm_maddict::Network& maddict);
+    explicit Service(ads::DisplayNetworks& networks);
     static std::string name() { return "CommFullscreenAds"; }
     void init(std::function<void(const std::string& placement)> onShown) override;
     void resume() override;

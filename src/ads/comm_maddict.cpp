@@ -16,6 +16,10 @@ bool Network::isEnabled() const {
     return draw <= cfg::getInt(cfg::madLowFreq);
 }
 
+bool Network::inFullscreenChains() { return cfg::getBool(cfg::maddict_enabled) && isEnabled(); }
+
+bool Network::inBannerChain() { return cfg::getBool(cfg::maddict_enabled); }
+
 void Network::init(ads::AdHandler handler) {
     if (!interstitials_.started())
         eng::logLine(name() + " init publisher " + config_networks_ids::get("maddict_enterance_publisherId"));
@@ -23,18 +27,18 @@ void Network::init(ads::AdHandler handler) {
 }
 
 void Network::loadFullscreen(const std::string& id) {
-    eng::logLine(name() + " loadFullscreen " + id);
+    eng::logDebug("", name() + " loadFullscreen " + id);
     interstitials_.load(id);
 }
 
 void Network::showFullscreen(const std::string& id) {
-    eng::logLine(name() + " showFullscreen " + id);
+    eng::logDebug("", name() + " showFullscreen " + id);
     interstitials_.show(id);
 }
 
 void Network::showBanner(const std::string& id, std::function<void(const std::string&)> onFail,
                          const std::string& position) {
-    eng::logLine(name() + " showBanner " + config_networks_ids::get("maddict_enterance_publisherId") + " " + id);
+    eng::logDebug("", name() + " showBanner " + config_networks_ids::get("maddict_enterance_publisherId") + " " + id);
     requestBanner(position, config_networks_ids::getInt("maddict_banner_refreshTime", 30), std::move(onFail));
 }
 

@@ -11,6 +11,9 @@ public:
     // Full-screen maddict counts while its failures stay under the limit, else in a
     // low-frequency retry (a draw of 0 to 10 at most `madLowFreq`).
     bool isEnabled() const;
+    // Only while `maddict_enabled2` lets it in; its interstitials also only while isEnabled().
+    bool inFullscreenChains() override;
+    bool inBannerChain() override;
     void init(ads::AdHandler handler) override;
     void loadFullscreen(const std::string& id) override;
     void showFullscreen(const std::string& id) override;

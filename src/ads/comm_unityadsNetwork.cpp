@@ -11,7 +11,7 @@ void Network::start(std::function<void()> onWatched) {
 }
 
 void Network::show() {
-    eng::logLine("UnityAds show rewardedVideoZone");
+    eng::logDebug("", "UnityAds show rewardedVideoZone");
     sdk_.show();
 }
 

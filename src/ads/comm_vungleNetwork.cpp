@@ -7,14 +7,14 @@ namespace comm_vungleNetwork {
 void Network::start(std::function<void()> onWatched) {
     config_networks_ids::get("vungle_appid");
     sdk_.start([onWatched = std::move(onWatched)] {
-        eng::logLine("vungle attempt status adEnd");
+        eng::logDebug("", "vungle attempt status adEnd");
         if (onWatched) onWatched();
     });
     eng::logLine("init " + name());
 }
 
 void Network::show() {
-    eng::logLine("Vungle show interstitial, isBackButtonEnabled false");
+    eng::logDebug("", "Vungle show interstitial, isBackButtonEnabled false");
     sdk_.show();
 }
 

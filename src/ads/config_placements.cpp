@@ -1,7 +1,6 @@
 #include "ads/config_placements.h"
-#include "ads/comm_admobNetwork.h"
-#include "ads/comm_maddict.h"
 #include "ads/config_networks_ids.h"
+#include "ads/displayNetworks.h"
 #include "config/app_configuration.h"
 #include "engine/core/log.h"
 #include "services/services.h"
@@ -22,20 +21,17 @@ std::vector<std::string> pickNames(app_configuration::Key key) {
     return names;
 }
 
-config_placements config_placements::build(comm_admobNetwork::Network& admob, comm_maddict::Network& maddict) {
+config_placements config_placements::build(DisplayNetworks& networks) {
     std::vector<comm_placement::Entry> entrance, p1;
-    const bool maddictOn = cfg::getBool(cfg::maddict_enabled);
     for (const auto& name : pickNames(cfg::interstitialNetworks)) {
-        if (name == "maddict") {
-            if (!maddictOn || !maddict.isEnabled()) continue;
-            entrance.push_back({&maddict, config_networks_ids::get("maddict_enterance_siteId")});
-            p1.push_back({&maddict, config_networks_ids::get("maddict_p1_siteId")});
-        } else if (name == "admob") {
-            entrance.push_back({&admob, config_networks_ids::get("admob_entrance_unit")});
-            p1.push_back({&admob, config_networks_ids::get("admob_unit_p1")});
-        } else {
+        auto* n = networks.find(name);
+        if (!n) {
             eng::logLine("ads: unknown interstitial network " + name);
+            continue;
         }
+        if (!n->adapter->inFullscreenChains()) continue;
+        entrance.push_back({n->adapter.get(), config_networks_ids::get(n->entranceId)});
+        p1.push_back({n->adapter.get(), config_networks_ids::get(n->p1Id)});
     }
     config_placements c;
     c.fsPlacements.emplace(services::kPlacementEntrance, comm_placement(services::kPlacementEntrance, entrance));

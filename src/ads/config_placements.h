@@ -4,16 +4,16 @@
 #include "ads/comm_placement.h"
 #include "config/app_configuration.h"
 
-namespace comm_admobNetwork { class Network; }
-namespace comm_maddict { class Network; }
-
 namespace ads {
 
-// The two placements, "enterance" and "P1", with their chains from `interstitialNetworks`:
-// "admob" and, while gated in, "maddict", in the list's order; other names are skipped.
+class DisplayNetworks;
+
+// The two placements, "enterance" and "P1", with their chains from `interstitialNetworks`: the
+// registered networks it names that take part this run, in the list's order; other names are
+// skipped.
 struct config_placements {
     std::map<std::string, comm_placement> fsPlacements;
-    static config_placements build(comm_admobNetwork::Network& admob, comm_maddict::Network& maddict);
+    static config_placements build(DisplayNetworks& networks);
 };
 
 // The network names of a list parameter, read with `pick`; anything but a list gives none.

@@ -23,7 +23,7 @@ void SimDisplayAdapter::requestBanner(const std::string& position, int refreshSe
     // Both networks' strips are as high: the screens leave one room for either.
     banner_.show(position.empty() ? "bottom" : position, bannerHeightPixels(), refreshSec,
                  [this, onFail] {
-                     if (onFail) onFail(static_cast<FullscreenNetwork*>(this)->name());
+                     if (onFail) onFail(name());
                  });
 }
 

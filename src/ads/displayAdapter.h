@@ -6,7 +6,7 @@ namespace ads {
 
 // What the interstitial-and-banner adapters share: the network's SDK services, its events passed
 // on with the provider's name, Back for its card, and the banner paused with the app on Android.
-class SimDisplayAdapter : public FullscreenNetwork, public BannerNetwork {
+class SimDisplayAdapter : public DisplayNetwork {
 public:
     bool onBackPressed() override { return interstitials_.back(); }
     void pauseBanner() override;

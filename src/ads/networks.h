@@ -12,7 +12,7 @@ int bannerHeightPixels();
 // A full-screen network's report.
 struct AdEvent {
     std::string type;       // "loaded", "fail" or "shown"
-    std::string provider;   // "admob" or "maddict"
+    std::string provider;   // the SDK's name, "admob" or "maddict"
     std::string placement;  // the unit or site id concerned
 };
 using AdHandler = std::function<void(const AdEvent&)>;
@@ -41,6 +41,17 @@ public:
     virtual void hideBanner() = 0;
     virtual void pauseBanner() = 0;
     virtual void resumeBanner() = 0;
+};
+
+// A network whose SDK serves the placements' interstitials and the banner; the configuration's
+// lists name it, and it may keep itself out of a run's chains.
+class DisplayNetwork : public FullscreenNetwork, public BannerNetwork {
+public:
+    std::string name() const override = 0;
+    // Asked once for each time `interstitialNetworks` names the network, as the chains are made.
+    virtual bool inFullscreenChains() { return true; }
+    // Asked once for each time `bannerNetworks` names it.
+    virtual bool inBannerChain() { return true; }
 };
 
 class VideoNetwork {

@@ -173,10 +173,10 @@ void onVideoWatched() { coinsManager::update(1); }
 void onFullscreenShown(const std::string& placement) { comm_eventRecorder::record(kFullscreenAdShown); }
 
 void onPush(const eng::PushMessage& m) {
-    eng::logLine("DidReceiveOneSignalNotification");
+    eng::logDebug("", "DidReceiveOneSignalNotification");
     keep(st().pushes, {{"text", m.text}, {"data", m.data}, {"appActive", m.appActive}});
     if (!m.data.is_null()) {
-        eng::logLine("additionalData " + m.data.dump());
+        eng::logDebug("", "additionalData " + m.data.dump());
         notifications_handler::handleMsg(m.data);
         return;
     }

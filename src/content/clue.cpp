@@ -77,7 +77,7 @@ void clue::removeExtra(const std::vector<std::string>& lettersToRemove) {
     extra.clear();
     for (const auto& ch : chars) extra += ch;
     saveStatus();
-    eng::logLine("removeExtra " + extra);
+    eng::logDebug("", "removeExtra " + extra);
 }
 
 void clue::loadStatus() {

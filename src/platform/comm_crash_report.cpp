@@ -18,7 +18,7 @@ void log(const std::string& line) {
     if (f.isiOS && !f.isSimulator) return;
     std::string text = kPrefix + line;
     if (sink()) sink()(text);
-    else eng::logInfo("", text);
+    else eng::logDebug("", text);
 }
 
 void setSink(std::function<void(const std::string&)> s) { sink() = std::move(s); }

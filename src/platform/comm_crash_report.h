@@ -3,7 +3,8 @@
 #include <string>
 
 // Short log lines left for crash analysis. On Android and the simulator they go to the
-// console; on iOS no crash-reporting service is attached and they go nowhere.
+// console as debug lines (--verbose); on iOS no crash-reporting service is attached and they go
+// nowhere.
 namespace comm_crash_report {
 
 inline constexpr const char* kPrefix = "[crash-log] ";

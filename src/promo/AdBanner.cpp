@@ -318,7 +318,7 @@ std::shared_ptr<eng::DisplayObject> getGameIcon(eng::Group& parent, const std::s
     req.url = url;
     req.downloadPath = path;
     req.timeoutMs = kIconTimeoutMs;
-    log("downloading icon " + url);
+    eng::logDebug("", "AdBanner downloading icon " + url);
     eng::engine().http().send(req, [path](const eng::net::Response& r) { downloaded(path, r); });
     return square;
 }

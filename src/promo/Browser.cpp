@@ -9,7 +9,7 @@
 namespace Browser {
 
 bool openURL(const std::string& url) {
-    eng::logLine("openURL " + url);
+    eng::logDebug("", "openURL " + url);
     if (url.empty() || url == app_configuration::kNone || !eng::hasEngine()) return false;
     auto& urls = eng::engine().services().urls();
     if (!comm_device::facts().isAndroid) {
@@ -17,12 +17,12 @@ bool openURL(const std::string& url) {
         return true;
     }
     if (url.find("instagram") != std::string::npos) {
-        eng::logLine("network instagram");
+        eng::logDebug("", "network instagram");
         if (!ShareNetwork::appInstalled("instagram")) return false;
         urls.openInApp(url);
         return true;
     }
-    eng::logLine("network");
+    eng::logDebug("", "network");
     urls.open(url);
     return true;
 }

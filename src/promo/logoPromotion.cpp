@@ -230,7 +230,7 @@ bool showPicture(const std::string& path) {
 void playImage() {
     const std::string url = cfg::getString(cfg::promoContent);
     const std::string path = eng::joinPath(eng::dirs().temp, kImageFile);
-    eng::logLine("downloading " + url);
+    eng::logDebug("", "downloading " + url);
     eng::net::Request req;
     req.url = url;
     req.downloadPath = path;
@@ -240,10 +240,10 @@ void playImage() {
     s.download = eng::engine().http().send(req, [path](const eng::net::Response& r) {
         st().download = 0;
         const bool error = !r.ok || !r.saved;
-        eng::logLine(std::string("downloadListener is Error ") + (error ? "true" : "false"));
+        eng::logDebug("", std::string("downloadListener is Error ") + (error ? "true" : "false"));
         const std::string link = cfg::getString(cfg::promoLink);
         if (error) return open(link);
-        eng::logLine(std::string("event.response.filename ") + kImageFile);
+        eng::logDebug("", std::string("event.response.filename ") + kImageFile);
         // Only a picture of sane size is shown; anything else was never a promotion.
         if (!AdBanner::isPictureFile(path) || !showPicture(path)) {
             eng::logLine("promotion picture cannot be shown");
@@ -340,7 +340,7 @@ void play(const std::string& kind) {
     State& s = st();
     s.lastKind = kind;
     s.plays[kind] = s.plays.value(kind, 0) + 1;
-    eng::logLine("promotion " + kind);
+    eng::logDebug("", "promotion " + kind);
     if (kind == kText) {
         const std::string text = cfg::getString(cfg::promoContent);
         popup::Params p;

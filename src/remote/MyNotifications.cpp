@@ -37,7 +37,8 @@ void notifyNewPuzzle(bool afterSolve) {
     if (!p.replaces) return;
     notifications_handler::cancelNotification();
     for (auto& it : p.items) notifications_handler::scheduleNotification(it.seconds, it.text);
-    eng::logLine("notifications: planned " + std::to_string(p.items.size()) + (afterSolve ? " after a solve" : ""));
+    eng::logDebug("", "notifications: planned " + std::to_string(p.items.size()) +
+                          (afterSolve ? " after a solve" : ""));
 }
 
 namespace {

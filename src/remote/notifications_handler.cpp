@@ -71,9 +71,10 @@ void handleMsg(const nlohmann::json& data) {
     auto type = data.find("type");
     if (type == data.end() || *type != kTypeNewRelease) return;
     double mine = installedRelease();
-    eng::logLine("notification update my release " + numberText(mine));
+    eng::logDebug("", "notification update my release " + numberText(mine));
     auto latest = readReleaseNumber(data.value("releaseNumber", nlohmann::json()));
-    eng::logLine("latest release " + (latest ? numberText(*latest) : data.value("releaseNumber", nlohmann::json()).dump()));
+    eng::logDebug("", "latest release " +
+                          (latest ? numberText(*latest) : data.value("releaseNumber", nlohmann::json()).dump()));
     if (!latest) {
         eng::logLine("notification: releaseNumber does not read as a number; ignored");
         return;
@@ -92,7 +93,7 @@ void requestUserPermission() {
     const auto& f = comm_device::facts();
     // Only iOS asks; the simulator has no push registration.
     if (!f.isiOS || f.isSimulator) return;
-    eng::logLine("push: registering for notifications");
+    eng::logDebug("", "push: registering for notifications");
 }
 
 void permissionObtained(const nlohmann::json& registration) {

@@ -69,7 +69,7 @@ std::optional<json> readObjFromFile(const std::string& name, bool encrypted) {
 }
 
 void print(const std::optional<json>& value) {
-    eng::logLine(value ? value->dump(-1, ' ', false, json::error_handler_t::replace) : "nil");
+    eng::logDebug("", value ? value->dump(-1, ' ', false, json::error_handler_t::replace) : "nil");
 }
 
 }  // namespace ioUtils

@@ -80,7 +80,7 @@ void onStoreEvent(const purchases::StoreEvent& ev) {
     if (ev.isProductList) onProducts(ev);
     if (!ev.transaction) return;
     const auto& t = *ev.transaction;
-    eng::logLine("===> transaction.state " + t.state);
+    eng::logDebug("", "===> transaction.state " + t.state);
     if (t.state == purchases::kPurchasing) return;
     if (t.state == purchases::kPurchased) {
         onPurchased(t);

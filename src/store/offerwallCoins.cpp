@@ -9,9 +9,9 @@ namespace offerwallCoins {
 void refresh() {
     auto& wall = services::get().offerwall();
     if (!wall.isPresent()) return;
-    eng::logLine("fyber refreshCoins");
+    eng::logDebug("", "fyber refreshCoins");
     wall.refreshCoins([](int amount) {
-        eng::logLine("Fyber update coins by " + std::to_string(amount));
+        eng::logDebug("", "Fyber update coins by " + std::to_string(amount));
         coinsManager::update(amount);
     });
 }

@@ -141,9 +141,9 @@ struct SeasonUse {
 // One board's search, over the clues still free in the season.
 class BoardBuilder {
 public:
-    BoardBuilder(const Bank& bank, const Words& words, const BoardPlan& plan, int day, const std::vector<int>& pool,
+    BoardBuilder(const Bank& bank, const Words& words, const BoardPlan& plan, const std::vector<int>& pool,
                  const SeasonUse& season, Rng& rng)
-        : bank_(bank), words_(words), plan_(plan), day_(day), pool_(pool), seasonKinds_(season.kinds),
+        : bank_(bank), words_(words), plan_(plan), pool_(pool), seasonKinds_(season.kinds),
           seasonFormulas_(season.formulas), rng_(rng) {}
 
     // One randomised greedy attempt; the grid it reached.
@@ -349,7 +349,6 @@ private:
     const Bank& bank_;
     const Words& words_;
     const BoardPlan& plan_;
-    int day_;
     const std::vector<int>& pool_;
     const std::map<std::string, int>& seasonKinds_;
     const std::map<std::string, int>& seasonFormulas_;
@@ -450,7 +449,7 @@ contentTable::Table build(const Bank& bank, const std::vector<BoardPlan>& plan, 
             if (int(b.letters.size()) > std::max(p.rows, p.cols)) continue;
             pool.push_back(int(i));
         }
-        BoardBuilder builder(bank, words, p, int(day), pool, season, rng);
+        BoardBuilder builder(bank, words, p, pool, season, rng);
         auto start = std::chrono::steady_clock::now();
         std::optional<Grid> best;
         double bestQuality = -1e18;

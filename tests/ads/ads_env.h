@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 #include "../shell/shell_fixture.h"
-#include "ads/comm_admobNetwork.h"
-#include "ads/comm_maddict.h"
+#include "ads/displayNetworks.h"
 #include "ads/sim/adScreen.h"
 #include "ads/sim/simServices.h"
 #include "engine/core/timers.h"
@@ -72,6 +71,5 @@ protected:
 
     eng::Timers timers{clock};
     std::shared_ptr<Analytics> analytics;
-    comm_admobNetwork::Network admob;
-    comm_maddict::Network maddict;
+    ads::DisplayNetworks displayNetworks;
 };

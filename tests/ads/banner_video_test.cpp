@@ -18,7 +18,7 @@ TEST_F(Banners, AFailingNetworkHandsTheSlotToTheNextAtTheSameEdge) {
     config(R"(bannerNetworks=["maddict","admob"])");
     config("maddict_enabled2=true");
     networks(R"({"networks": {"maddict": {"fill": false, "failAfterMs": 400}}})");
-    comm_bannerNetworks::Service b(admob, maddict);
+    comm_bannerNetworks::Service b(displayNetworks);
     ASSERT_EQ(b.chainSize(), 2u);
     b.show("top");
     b.show("bottom");  // in force: nothing
@@ -41,7 +41,7 @@ TEST_F(Banners, AFailingNetworkHandsTheSlotToTheNextAtTheSameEdge) {
 
 TEST_F(Banners, TheLastFailureLeavesTheSlotEmptyAndARefreshCanFillIt) {
     networks(R"({"networks": {"admob": {"fill": false}}})");
-    comm_bannerNetworks::Service b(admob, maddict);
+    comm_bannerNetworks::Service b(displayNetworks);
     b.show();
     wait(300);
     EXPECT_FALSE(adScreen::banner().shown);
@@ -54,7 +54,7 @@ TEST_F(Banners, TheLastFailureLeavesTheSlotEmptyAndARefreshCanFillIt) {
 
 TEST_F(Banners, RefreshWaitsWhileTheAppIsAwayOnAndroid) {
     useDevice(*eng::findDeviceProfile("android"));
-    comm_bannerNetworks::Service b(admob, maddict);
+    comm_bannerNetworks::Service b(displayNetworks);
     b.show();
     wait(300);
     ASSERT_TRUE(adScreen::banner().shown);
@@ -76,7 +76,7 @@ TEST_F(Banners, HeightIsFiftyDpOnPhonesAndNinetyOnTablets) {
     for (const auto& c : {Case{"iphone8", 102}, Case{"android-small", 71}, Case{"android", 120},
                           Case{"ipad", 146}, Case{"android-tablet", 165}}) {
         useDevice(*eng::findDeviceProfile(c.device));
-        comm_bannerNetworks::Service b(admob, maddict);
+        comm_bannerNetworks::Service b(displayNetworks);
         EXPECT_EQ(b.getHeightInPixels(), c.pixels) << c.device;
     }
 }

@@ -10,7 +10,7 @@ namespace {
 class Fullscreen : public AdsTest {
 protected:
     comm_fullscreenAds::Service& make() {
-        svc = &services::get().emplace<comm_fullscreenAds::Service>(admob, maddict);
+        svc = &services::get().emplace<comm_fullscreenAds::Service>(displayNetworks);
         svc->init([this](const std::string& p) { shown.push_back(p); });
         return *svc;
     }
@@ -91,9 +91,8 @@ TEST_F(Fullscreen, ALoadedAdOlderThanTheFreshnessPeriodIsLoadedAgainFromTheFirst
         config("adsFreshSec=" + std::to_string(fresh));
         maddictThenAdmob();
         networks(R"({"networks": {"maddict": {"fill": false}}})");
-        comm_admobNetwork::Network a;  // a run of its own
-        comm_maddict::Network m;
-        comm_fullscreenAds::Service ads(a, m);
+        ads::DisplayNetworks own;  // a run of its own
+        comm_fullscreenAds::Service ads(own);
         const auto& p1 = *ads.placement("P1");
         ads.load("P1");
         wait(600);

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include "ads/comm_maddict.h"
 #include "ads/config_networks_ids.h"
 #include "ads/config_placements.h"
 #include "ads_env.h"
@@ -18,7 +19,7 @@ using Placements = AdsTest;
 TEST_F(Placements, MaddictThenAdmobWhileMaddictIsEnabledAndHasNotFailed) {
     config(R"(interstitialNetworks=["maddict","admob"])");
     config("maddict_enabled2=true");
-    auto c = ads::config_placements::build(admob, maddict);
+    auto c = ads::config_placements::build(displayNetworks);
     for (const char* name : {"enterance", "P1"})
         EXPECT_THAT(chain(c.fsPlacements.at(name)), ::testing::ElementsAre("MaddictNetwork", "Comm_AdMob")) << name;
     EXPECT_EQ(c.fsPlacements.at("enterance").interstitials[0].id, "100001");
@@ -38,7 +39,7 @@ TEST_F(Placements, NamesOutsideTheGateOrUnknownAreSkippedAndATwiceListedNameAppe
         restart();
         config(std::string("interstitialNetworks=") + c.list);
         config(std::string("maddict_enabled2=") + (c.maddictOn ? "true" : "false"));
-        auto p = ads::config_placements::build(admob, maddict);
+        auto p = ads::config_placements::build(displayNetworks);
         EXPECT_EQ(chain(p.fsPlacements.at("P1")), c.chain) << c.list;
     }
 }
@@ -52,7 +53,7 @@ TEST_F(Placements, AfterTheFailureLimitMaddictComesBackInAboutAThirdOfRuns) {
         restart();
         config(R"(interstitialNetworks=["maddict","admob"])");
         config("maddict_enabled2=true");
-        auto c = ads::config_placements::build(admob, maddict);
+        auto c = ads::config_placements::build(displayNetworks);
         const auto names = chain(c.fsPlacements.at("enterance"));
         EXPECT_EQ(names, chain(c.fsPlacements.at("P1")));
         EXPECT_EQ(names.back(), "Comm_AdMob");
@@ -62,6 +63,7 @@ TEST_F(Placements, AfterTheFailureLimitMaddictComesBackInAboutAThirdOfRuns) {
     EXPECT_NEAR(double(withMaddict) / runs, 4.0 / 11.0, 0.04);
     // Below the limit it is always in.
     app_settings::set(app_settings::madFailCount, 9);
+    comm_maddict::Network maddict;
     for (int i = 0; i < 50; ++i) EXPECT_TRUE(maddict.isEnabled());
 }
 

@@ -129,8 +129,8 @@ TEST(PlayerFiles, StoresTheUserCannotReadAreNeverWrittenOver) {
     std::ofstream(t.path / "script") << "wait 3000\nquit\n";
     Ran r = run(t, game(docs) + "--device android < " + (t.path / "script").string(), *as);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("[crash-log] store coins: cannot read the file (Permission denied)"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("[crash-log] store settings: cannot read the file"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("store coins: cannot read the file (Permission denied)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("store settings: cannot read the file"), std::string::npos) << r.err;
     fs::permissions(docs / "coins", fs::perms::owner_read);
     fs::permissions(docs / "settings", fs::perms::owner_read);
     EXPECT_EQ(slurp(docs / "coins"), coins);

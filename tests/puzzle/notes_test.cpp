@@ -183,6 +183,35 @@ TEST_F(Notes, AnOutdatedFileIsFetchedAgainAtEveryLookupAndNeverShown) {
     EXPECT_TRUE(dialog()["open"]);
 }
 
+// Offline every solved word fails the download again: the default log says so once a run.
+TEST_F(Notes, AFailedDownloadIsSaidOnceARunAndOnlyTracedAfterwards) {
+    NotesServer server("no such file", 404);
+    pointAt(server.url());
+    eng::LogCapture log;
+    auto failures = [&log](eng::LogLevel level) {
+        int n = 0;
+        for (auto& e : log.entries())
+            if (e.tag == "ExtraInfo" && e.text == "download failed: status 404" && e.level == level) ++n;
+        return n;
+    };
+    answer(1, "p1:1|10", kMoon);
+    settle();
+    answer(1, "p1:3|6", kLight);
+    settle();
+    answer(1, "p1:6-10", {"ع", "ي", "د", "س", "ع", "ي", "د"});
+    settle();
+    EXPECT_EQ(server.requests, 3);
+    EXPECT_EQ(failures(eng::LogLevel::Warning), 1);
+    EXPECT_EQ(failures(eng::LogLevel::Debug), 2);
+    EXPECT_EQ(failures(eng::LogLevel::Info) + failures(eng::LogLevel::Error), 0);
+    // A new run says it again.
+    ExtraInfo::reset();
+    EXPECT_FALSE(ExtraInfo::getAnswerExtraInfo("نور"));
+    settle();
+    EXPECT_EQ(server.requests, 4);
+    EXPECT_EQ(failures(eng::LogLevel::Warning), 2);
+}
+
 TEST_F(Notes, SwitchedOffNothingIsLookedUpOrDownloaded) {
     NotesServer server(scrambled(notes(1)));
     ASSERT_TRUE(eng::writeFileAtomic((docs_ / "extraInfo").string(), scrambled(notes(1))));

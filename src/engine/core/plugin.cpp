@@ -12,6 +12,7 @@
 
 namespace eng {
 
+#ifndef __EMSCRIPTEN__
 namespace fs = std::filesystem;
 
 static std::vector<fs::path> pluginDirs() {
@@ -22,6 +23,7 @@ static std::vector<fs::path> pluginDirs() {
     fs::path bin = self.parent_path();
     return {bin, bin.parent_path() / "lib" / "nasma"};
 }
+#endif
 
 void* pluginEntry(const std::string& module, const char* symbol) {
 #ifdef __EMSCRIPTEN__

@@ -125,7 +125,7 @@ private:
             d["deliveredAtWallMs"] = now;
             d["onDesktop"] = onDesktop;
             delivered_.push_back(d);
-            logLine("notification: " + it.value("text", "") + (onDesktop ? " (shown on the desktop)" : ""));
+            logDebug("", "notification: " + it.value("text", "") + (onDesktop ? " (shown on the desktop)" : ""));
             // The phone plays the notification's own sound, whatever the game's sound setting.
             if (std::string sound = it.value("sound", ""); !sound.empty()) e_.audio().play(joinPath("sounds", sound));
             e_.events().dispatch(kEventNotification, it);

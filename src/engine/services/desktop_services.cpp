@@ -27,7 +27,7 @@ public:
 private:
     bool go(const std::string& url, bool inApp) {
         if (url.empty()) return false;
-        logLine(std::string("open ") + (inApp ? "in app" : "url") + ": " + url);
+        logDebug("", std::string("open ") + (inApp ? "in app" : "url") + ": " + url);
         record_["opened"].push_back({{"url", url}, {"inApp", inApp}, {"uptimeMs", e_.clock().uptimeMs()}});
         if (!e_.options().headless && isWebLink(url)) launchBrowser(url);
         return true;
@@ -69,7 +69,7 @@ private:
         }
         record_["shares"].push_back({{"service", service}, {"text", text}, {"image", copied},
                                      {"uptimeMs", e_.clock().uptimeMs()}});
-        logLine("share to " + service + ": " + base + ".txt");
+        logDebug("", "share to " + service + ": " + base + ".txt");
         return ok;
     }
     Engine& e_;

@@ -121,14 +121,14 @@ public:
             shownIn_ = "browser";
             launchBrowser(url);
         }
-        logLine("web view: " + url + " (" + shownIn_ + ")");
+        logDebug("", "web view: " + url + " (" + shownIn_ + ")");
         return true;
     }
     void close() override {
         if (!open_) return;
         open_ = false;
         embedded_.close();
-        logLine("web view: closed");
+        logDebug("", "web view: closed");
     }
     bool isOpen() const override { return open_; }
     nlohmann::json state() const override {

@@ -12,7 +12,7 @@ std::shared_ptr<HalfRoundedRect> HalfRoundedRect::create(eng::Group& parent, flo
 }
 
 HalfRoundedRect::HalfRoundedRect(float width, float height, float radius, const std::string& side)
-    : up_(side != "down"), w_(width), h_(height) {
+    : up_(side != "down"), h_(height) {
     rounded_ = add<eng::Rect>(width, height, radius);
     // The plain half hides the round corners of the other side.
     plain_ = add<eng::Rect>(width, height / 2);

@@ -24,6 +24,6 @@ public:
 
 private:
     bool up_;
-    float w_, h_;
+    float h_;
     std::shared_ptr<eng::Rect> rounded_, plain_, line_;
 };

@@ -273,7 +273,7 @@ void BoardScene::updateProgress(int oldStars, int newStars) {
     addSetting(app_settings::newGratedStars, newStars - oldStars);
     if (newStars == 3) {
         int gift = int(cfg::getInt(cfg::levelCompletedGift));
-        eng::logLine("completedGift " + std::to_string(gift));
+        eng::logDebug("", "completedGift " + std::to_string(gift));
         addSetting(app_settings::Ach_3Stars, 1);
         coinsManager::update(gift);
     }
@@ -315,9 +315,9 @@ void BoardScene::didShow(const nlohmann::json& params) {
         for (const auto& c : board_->allClues())
             if (c->isImage()) {
                 ++pictures;
-                eng::logLine(c->title + " " + c->answer);
+                eng::logDebug("", c->title + " " + c->answer);
             }
-        eng::logLine("puzz:" + std::to_string(pictures) + "/" + std::to_string(board_->getNumOfClues()));
+        eng::logDebug("", "puzz:" + std::to_string(pictures) + "/" + std::to_string(board_->getNumOfClues()));
     }
 }
 

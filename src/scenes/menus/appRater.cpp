@@ -14,7 +14,7 @@ bool mayAsk() {
 
 void ratingMomentHappened() {
     if (!mayAsk()) return;
-    eng::logLine("AppRater: askForRating");
+    eng::logDebug("", "AppRater: askForRating");
     popup::Params p;
     p.title = "هل أعجبتك اللعبة ؟";
     p.text = "إذا أعجبتك اللعبة,\nرجاءً ساعدنا وقٌم بتقييمها بخمس نجوم !";

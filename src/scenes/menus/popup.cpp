@@ -135,7 +135,7 @@ private:
         if (answered_) return;
         answered_ = true;
         if (button) button->setScale(0.95f);
-        eng::logLine("buttonClicked " + nlohmann::json(id).dump());
+        eng::logDebug("", "buttonClicked " + nlohmann::json(id).dump());
         auto done = params_.onComplete;  // the overlay is gone by the time it is called
         auto& e = eng::engine();
         e.scenes().hideOverlay("fade", kAnswerFadeMs);

@@ -89,7 +89,7 @@ void StarsCongOverlay::create(const nlohmann::json& params) {
     gameName_->visible = false;
 
     auto closeB = addButton(c, "res/ui/Exit.png", "", 0, 0, 269, below(40), [this] {
-        eng::logLine("close postCard");
+        eng::logDebug("", "close postCard");
         close(kCloseMs);
     });
     closeB->name = "starsCong.close";

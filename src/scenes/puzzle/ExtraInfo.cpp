@@ -24,6 +24,13 @@ struct Held {
 
 std::optional<Held> held;
 eng::net::RequestId inFlight = 0;
+// Offline, every solved word looks the notes up and fails again: said once a run, then traced.
+bool saidOutdated = false, saidDownloadFailed = false;
+
+void sayOnce(bool& said, eng::LogLevel first, const std::string& text) {
+    eng::logAt(said ? eng::LogLevel::Debug : first, kTag, text);
+    said = true;
+}
 
 std::string filePath() { return eng::joinPath(app_context::docsDir(), kFileName); }
 
@@ -40,7 +47,7 @@ bool current(const Held& h) { return h.version >= cfg::getNumber(cfg::extraInfoV
 std::optional<Held> readFileNotes() {
     const std::string path = filePath();
     if (!eng::fileExists(path)) {
-        eng::logLine("File does not exist: " + path);
+        eng::logDebug("", "File does not exist: " + path);
         return std::nullopt;
     }
     std::error_code ec;
@@ -68,7 +75,8 @@ std::optional<Held> readFileNotes() {
 const Held* currentNotes() {
     if (!held) held = readFileNotes();
     if (held && current(*held)) return &*held;
-    if (held) eng::logLine("ExtraInfo: notes version " + std::to_string(held->version) + " is outdated");
+    if (held)
+        sayOnce(saidOutdated, eng::LogLevel::Info, "notes version " + std::to_string(held->version) + " is outdated");
     return nullptr;
 }
 
@@ -83,7 +91,8 @@ void download() {
     inFlight = eng::engine().http().send(req, [](const eng::net::Response& r) {
         inFlight = 0;
         if (!r.saved) {
-            eng::logWarning(kTag, "download failed: " + (r.error.empty() ? "status " + std::to_string(r.status) : r.error));
+            sayOnce(saidDownloadFailed, eng::LogLevel::Warning,
+                    "download failed: " + (r.error.empty() ? "status " + std::to_string(r.status) : r.error));
             comm_analytics::report("Extra", "Download", std::string("erorr"));
             return;
         }
@@ -138,6 +147,7 @@ void reset() {
     if (inFlight && eng::hasEngine()) eng::engine().http().cancel(inFlight);
     inFlight = 0;
     held.reset();
+    saidOutdated = saidDownloadFailed = false;
 }
 
 }  // namespace ExtraInfo

@@ -205,7 +205,7 @@ void show(eng::Group& view, const std::string& answer, const ExtraInfo::Note& no
     shown.text = note.desc;
     shown.link = note.link;
     shown.returnsToBoard = returnsToBoard;
-    eng::logLine("ExtraInfo: note of " + answer);
+    eng::logDebug("", "ExtraInfo: note of " + answer);
 }
 
 void closeWebView() {

@@ -65,12 +65,12 @@ removeHint::removeHint(clue& c, keyboard& kb, Callback cb)
 
 void removeHint::apply() {
     std::vector<std::string> letters = stringUtils::strToArr(clue_.extra);
-    eng::logLine("extraLetters " + nlohmann::json(letters).dump());
+    eng::logDebug("", "extraLetters " + nlohmann::json(letters).dump());
     std::shuffle(letters.begin(), letters.end(), hintRandom());
     const size_t n = size_t(std::max<long long>(0, cfg::getInt(cfg::hintRemoveCountKey)));
     if (letters.size() > n) letters.resize(n);
     keyboard_.clearWord();
-    eng::logLine("toRemove " + nlohmann::json(letters).dump());
+    eng::logDebug("", "toRemove " + nlohmann::json(letters).dump());
     keyboard_.removeKeys(letters);
     clue_.removeExtra(letters);
     if (!letters.empty()) charge();

@@ -162,7 +162,7 @@ void shareTo(const std::string& service) {
     // Handed over even if the scene goes meanwhile.
     e.timers().after(kShareDelayMs, [service, text, path] {
         eng::engine().services().share().share(service, text, path);
-        eng::logLine("share Q done");
+        eng::logDebug("", "share Q done");
     });
     toggleShareAppear(true);
 }

@@ -436,7 +436,7 @@ void PuzzleScene::destroy() { eng::Automation::instance().removeDumpField(kDumpF
 void PuzzleScene::onCoinsChanged(const nlohmann::json& ev) {
     if (!ev.contains("newTotal") || !ev["newTotal"].is_number_integer()) return;
     long long total = ev["newTotal"].get<long long>();
-    eng::logLine("scene puzzle: onCoinsChanged " + std::to_string(total));
+    eng::logDebug("", "scene puzzle: onCoinsChanged " + std::to_string(total));
     coinsText_->setText(std::to_string(total));
 }
 

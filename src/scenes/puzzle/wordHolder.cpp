@@ -13,7 +13,7 @@ void letterHolder::setLetter(LetterTilePtr tile) {
     if (!tile) return;
     if (tile_) {
         assert(!"set Letter already in use");
-        eng::logLine("set Letter already in use");
+        eng::logDebug("", "set Letter already in use");
         return;
     }
     tile->removeSelf();

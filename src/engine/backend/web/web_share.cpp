@@ -26,7 +26,7 @@ private:
     bool hand(const std::string& service, const std::string& text, const std::string& imagePath) {
         record_["shares"].push_back({{"service", service}, {"text", text}, {"image", imagePath},
                                      {"uptimeMs", e_.clock().uptimeMs()}});
-        logLine("share to " + service);
+        logDebug("", "share to " + service);
         return EM_ASM_INT({
             if (!Module.nasmaShare) return 0;
             Module.nasmaShare(UTF8ToString($0), UTF8ToString($1), UTF8ToString($2));
