@@ -90,6 +90,23 @@ export function game(page) {
   return { steps, dump, waitFor, tap, swipe };
 }
 
+// The page's query that puts the game on Ramadan's day `day`, at whatever hour, date and zone the
+// run is: the game counts on the local wall clock (the browser's zone, which is this process's)
+// and turns the day `shift` hours before midnight. The start goes `day - 1` days and 3 hours
+// before the shifted now, so the game stays on `day` for the next 21 hours, and would be on the
+// day before were the shift not applied.
+export function ramadanQuery(day, shift = 6) {
+  const now = new Date();
+  // The wall clock read as UTC: plain calendar arithmetic from here on, as in the game.
+  const wall = Date.UTC(now.getFullYear(), now.getMonth(), now.getDate(), now.getHours(), now.getMinutes(), now.getSeconds());
+  const start = new Date(wall + (shift - 3 - 24 * (day - 1)) * 3600000);
+  const month = start.toLocaleString('en-GB', { month: 'long', timeZone: 'UTC' });
+  const time = start.toISOString().slice(11, 19);
+  const text = `"${start.getUTCDate()} ${month} ${start.getUTCFullYear()} ${time}"`;
+  return `?arg=--set&arg=${encodeURIComponent(`ramadanHourShift=${shift}`)}` +
+    `&arg=--set&arg=${encodeURIComponent(`ramadanStart=${text}`)}`;
+}
+
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 export const median = (xs) => {
