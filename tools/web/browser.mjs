@@ -1,7 +1,8 @@
 // What the browser tests share: Debian's Chromium as a phone, the game's automation through the
 // page, touches at content positions, the main loop's frames, and a look at a screenshot.
 
-// 390 × 844 CSS pixels at 3× with touch. Failures of the page land in `failures`, its console in `log`.
+// 390 × 844 CSS pixels at 3× with touch. Failures of the page land in `failures`, its console in
+// `log`, the console's errors also in `errors`.
 export async function launchPhone(puppeteer, failures) {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -10,7 +11,7 @@ export async function launchPhone(puppeteer, failures) {
     args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-dev-shm-usage'],
   });
   const page = await phonePage(browser, failures);
-  return { browser, page, log: page.nasmaLog };
+  return { browser, page, log: page.nasmaLog, errors: page.nasmaErrors };
 }
 
 export async function phonePage(browser, failures, context = browser.defaultBrowserContext()) {
@@ -20,7 +21,11 @@ export async function phonePage(browser, failures, context = browser.defaultBrow
     userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36',
   });
   page.nasmaLog = [];
-  page.on('console', (m) => page.nasmaLog.push(m.text()));
+  page.nasmaErrors = [];
+  page.on('console', (m) => {
+    page.nasmaLog.push(m.text());
+    if (m.type() === 'error') page.nasmaErrors.push(m.text());
+  });
   page.on('pageerror', (e) => failures.push(`page error: ${e.message}`));
   await page.evaluateOnNewDocument(recordFrames);
   return page;

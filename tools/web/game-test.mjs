@@ -1,9 +1,10 @@
 // The game page in headless Chromium as a phone (390 × 844 CSS pixels, 3× density, touch), by real
-// touches where the dump puts things: the main menu draws on Ramadan's fifth day, Play opens the
-// days, day 1 its board, a swipe down the word at row 1, column 10 opens its clue, the tiles ج و ا ل
-// answer it and the board shows the letters; coins bought through the simulated store and the
-// solved word are still there after a reload (IndexedDB); no picture or sound fails to load on the
-// way. Screenshots of the menu, the days, board 1 and the clue in OUT_DIR.
+// touches where the dump puts things: the main menu draws on Ramadan's fifth day with no error on
+// the console, Play opens the days, day 1 its board, a swipe down the word at row 1, column 10
+// opens its clue, the tiles ج و ا ل answer it and the board shows the letters; coins bought
+// through the simulated store and the solved word are still there after a reload (IndexedDB); no
+// picture or sound fails to load on the way. Screenshots of the menu, the days, board 1 and the
+// clue in OUT_DIR.
 // Usage: node game-test.mjs URL OUT_DIR. Prints one JSON line of figures; exit 1 on a failure.
 import puppeteer from 'puppeteer-core';
 import { mkdirSync, writeFileSync } from 'node:fs';
@@ -21,7 +22,7 @@ const url = `${base}${ramadanQuery(5)}`;
 const ANSWER = ['ج', 'و', 'ا', 'ل'];
 
 const failures = [];
-const { browser, page, log } = await launchPhone(puppeteer, failures);
+const { browser, page, log, errors } = await launchPhone(puppeteer, failures);
 const { steps, dump, waitFor, tap, swipe } = game(page);
 const docs = () => page.evaluate(() => {
   const out = {};
@@ -78,6 +79,8 @@ try {
   const menu = (figures.menu = await shot('menu'));
   notBlank('menu', menu);
   if (!d.texts.some((t) => t.text.includes('رمضان'))) failures.push('the menu shows no Ramadan day');
+  // The log goes to the console at its own level: a normal start is no error.
+  if (errors.length) failures.push(`the start wrote ${errors.length} errors to the console: ${errors.join(' | ')}`);
   const play = d.mainMenu.buttons.find((b) => b.name === 'play' && b.visible);
   if (!play) throw new Error('no Play button');
 
