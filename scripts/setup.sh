@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests, the tools and the game need; `setup.sh web`
 # also those of the web page (scripts/web.sh): Emscripten, the tools that build its libraries from
-# Debian's sources, and Chromium for its browser tests.
+# Debian's sources, Chromium for its browser tests and faketime to run them at a chosen hour.
 set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config git
@@ -19,7 +19,7 @@ PKGS=(
 # The backend's Parse Server needs Node.js 20.18 or later; a machine that has its own keeps it.
 command -v node >/dev/null 2>&1 || PKGS+=(nodejs npm)
 if [ "${1:-}" = web ]; then
-  PKGS+=(emscripten dpkg-dev make xz-utils bzip2 chromium)
+  PKGS+=(emscripten dpkg-dev make xz-utils bzip2 chromium faketime)
   command -v npm >/dev/null 2>&1 || PKGS+=(npm)
 fi
 missing=()

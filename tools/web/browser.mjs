@@ -1,7 +1,8 @@
 // What the browser tests share: Debian's Chromium as a phone, the game's automation through the
 // page, touches at content positions, the main loop's frames, and a look at a screenshot.
 
-// 390 × 844 CSS pixels at 3× with touch. Failures of the page land in `failures`, its console in `log`.
+// 390 × 844 CSS pixels at 3× with touch. Failures of the page land in `failures`, its console in
+// `log`, the console's errors also in `errors`.
 export async function launchPhone(puppeteer, failures) {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -10,7 +11,7 @@ export async function launchPhone(puppeteer, failures) {
     args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-dev-shm-usage'],
   });
   const page = await phonePage(browser, failures);
-  return { browser, page, log: page.nasmaLog };
+  return { browser, page, log: page.nasmaLog, errors: page.nasmaErrors };
 }
 
 export async function phonePage(browser, failures, context = browser.defaultBrowserContext()) {
@@ -20,7 +21,11 @@ export async function phonePage(browser, failures, context = browser.defaultBrow
     userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36',
   });
   page.nasmaLog = [];
-  page.on('console', (m) => page.nasmaLog.push(m.text()));
+  page.nasmaErrors = [];
+  page.on('console', (m) => {
+    page.nasmaLog.push(m.text());
+    if (m.type() === 'error') page.nasmaErrors.push(m.text());
+  });
   page.on('pageerror', (e) => failures.push(`page error: ${e.message}`));
   await page.evaluateOnNewDocument(recordFrames);
   return page;
@@ -88,6 +93,23 @@ export function game(page) {
     await page.touchscreen.touchEnd();
   };
   return { steps, dump, waitFor, tap, swipe };
+}
+
+// The page's query that puts the game on Ramadan's day `day`, at whatever hour, date and zone the
+// run is: the game counts on the local wall clock (the browser's zone, which is this process's)
+// and turns the day `shift` hours before midnight. The start goes `day - 1` days and 3 hours
+// before the shifted now, so the game stays on `day` for the next 21 hours, and would be on the
+// day before were the shift not applied.
+export function ramadanQuery(day, shift = 6) {
+  const now = new Date();
+  // The wall clock read as UTC: plain calendar arithmetic from here on, as in the game.
+  const wall = Date.UTC(now.getFullYear(), now.getMonth(), now.getDate(), now.getHours(), now.getMinutes(), now.getSeconds());
+  const start = new Date(wall + (shift - 3 - 24 * (day - 1)) * 3600000);
+  const month = start.toLocaleString('en-GB', { month: 'long', timeZone: 'UTC' });
+  const time = start.toISOString().slice(11, 19);
+  const text = `"${start.getUTCDate()} ${month} ${start.getUTCFullYear()} ${time}"`;
+  return `?arg=--set&arg=${encodeURIComponent(`ramadanHourShift=${shift}`)}` +
+    `&arg=--set&arg=${encodeURIComponent(`ramadanStart=${text}`)}`;
 }
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));

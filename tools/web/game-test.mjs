@@ -1,13 +1,14 @@
 // The game page in headless Chromium as a phone (390 × 844 CSS pixels, 3× density, touch), by real
-// touches where the dump puts things: the main menu draws, Play opens the days, day 1 its board, a
-// swipe down the word at row 1, column 10 opens its clue, the tiles ج و ا ل answer it and the board
-// shows the letters; coins bought through the simulated store and the solved word are still there
-// after a reload (IndexedDB); no picture or sound fails to load on the way. Screenshots of the menu,
-// the days, board 1 and the clue in OUT_DIR.
+// touches where the dump puts things: the main menu draws on Ramadan's fifth day with no error on
+// the console, Play opens the days, day 1 its board, a swipe down the word at row 1, column 10
+// opens its clue, the tiles ج و ا ل answer it and the board shows the letters; coins bought
+// through the simulated store and the solved word are still there after a reload (IndexedDB); no
+// picture or sound fails to load on the way. Screenshots of the menu, the days, board 1 and the
+// clue in OUT_DIR.
 // Usage: node game-test.mjs URL OUT_DIR. Prints one JSON line of figures; exit 1 on a failure.
 import puppeteer from 'puppeteer-core';
 import { mkdirSync, writeFileSync } from 'node:fs';
-import { game, inspectShot, launchPhone, median, sleep } from './browser.mjs';
+import { game, inspectShot, launchPhone, median, ramadanQuery, sleep } from './browser.mjs';
 
 const [base, outDir] = process.argv.slice(2);
 if (!base || !outDir) {
@@ -16,15 +17,12 @@ if (!base || !outDir) {
 }
 mkdirSync(outDir, { recursive: true });
 
-// Ramadan began four days ago, so today is its fifth day whatever the date of the run.
-const start = new Date(Date.now() - 4 * 86400000);
-const month = start.toLocaleString('en-GB', { month: 'long', timeZone: 'UTC' });
-const ramadanStart = `"${start.getUTCDate()} ${month} ${start.getUTCFullYear()} 00:00:01"`;
-const url = `${base}?arg=--set&arg=${encodeURIComponent(`ramadanStart=${ramadanStart}`)}`;
+// Today is Ramadan's fifth day, whatever the hour, date and zone of the run.
+const url = `${base}${ramadanQuery(5)}`;
 const ANSWER = ['ج', 'و', 'ا', 'ل'];
 
 const failures = [];
-const { browser, page, log } = await launchPhone(puppeteer, failures);
+const { browser, page, log, errors } = await launchPhone(puppeteer, failures);
 const { steps, dump, waitFor, tap, swipe } = game(page);
 const docs = () => page.evaluate(() => {
   const out = {};
@@ -73,13 +71,16 @@ try {
   figures.firstFrameMs = Math.round(await page.evaluate(() => window.nasmaFrames[0]?.[0] + window.nasmaFrames[0]?.[1]));
   d = await waitFor((x) => x.clock?.synced, 10000);
   if (!d.clock.synced) failures.push('the network clock did not sync from the page\'s Date header');
-  if (d.clock.ramadanDay !== 5) failures.push(`Ramadan day ${d.clock.ramadanDay}, not 5`);
+  figures.gameClock = d.clock.localTime;
+  if (d.clock.ramadanDay !== 5) failures.push(`Ramadan day ${d.clock.ramadanDay}, not 5, at ${d.clock.localTime} on the game's clock`);
   // The title and the buttons come in with an animation that takes taps only once it is over.
   await sleep(4000);
   d = await waitFor((x) => x.ads?.screen?.kind === 'none' && !x.overlay, 10000);
   const menu = (figures.menu = await shot('menu'));
   notBlank('menu', menu);
   if (!d.texts.some((t) => t.text.includes('رمضان'))) failures.push('the menu shows no Ramadan day');
+  // The log goes to the console at its own level: a normal start is no error.
+  if (errors.length) failures.push(`the start wrote ${errors.length} errors to the console: ${errors.join(' | ')}`);
   const play = d.mainMenu.buttons.find((b) => b.name === 'play' && b.visible);
   if (!play) throw new Error('no Play button');
 

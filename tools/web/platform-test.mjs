@@ -10,7 +10,7 @@ import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, symlinkSync,
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchPhone } from './browser.mjs';
+import { launchPhone, ramadanQuery } from './browser.mjs';
 
 const [buildDir, outDir] = process.argv.slice(2);
 if (!buildDir || !outDir) {
@@ -40,10 +40,8 @@ function serve(dir = buildDir, port = 0) {
 }
 const stop = (server) => new Promise((r) => { server.proc.removeAllListeners('exit'); server.proc.on('exit', r); server.proc.kill(); });
 
-// Ramadan began four days ago: the menu and the days look as in the season.
-const start = new Date(Date.now() - 4 * 86400000);
-const month = start.toLocaleString('en-GB', { month: 'long', timeZone: 'UTC' });
-const query = `?arg=--set&arg=${encodeURIComponent(`ramadanStart="${start.getUTCDate()} ${month} ${start.getUTCFullYear()} 00:00:01"`)}`;
+// Ramadan's fifth day at any hour of the run: the menu and the days look as in the season.
+const query = ramadanQuery(5);
 
 const dumpOf = (page) => page.evaluate(() => (window.Module && Module.calledRun && Module._nasma_steps ? Module.steps('').dump : null));
 async function waitFor(page, ok, ms) {

@@ -1,6 +1,9 @@
 #include "engine/core/log.h"
 #include <algorithm>
 #include <cstdio>
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/web_platform.h"
+#endif
 
 namespace eng {
 
@@ -17,8 +20,13 @@ void setLogQuiet(bool quiet) { g_quiet = quiet; }
 void logAt(LogLevel level, const std::string& tag, const std::string& text) {
     for (LogCapture* c : g_captures) c->entries_.push_back({level, tag, text});
     if (g_quiet || level > g_level) return;
+#ifdef __EMSCRIPTEN__
+    // Standard error is the page's console.error: every line would read as a failure.
+    web::consoleLine(level, LogEntry{level, tag, text}.line());
+#else
     if (tag.empty()) std::fprintf(stderr, "%s\n", text.c_str());
     else std::fprintf(stderr, "%s: %s\n", tag.c_str(), text.c_str());
+#endif
 }
 
 LogCapture::LogCapture() { g_captures.push_back(this); }

@@ -7,7 +7,8 @@ namespace eng {
 
 // Console lines of the engine and the game. Each has a level and a tag (the module that speaks,
 // printed as "tag: text"; empty prints the text alone). Standard error shows the lines up to the
-// chosen level; sinks (tests) get every line.
+// chosen level (in the browser, the console, at each line's own level); sinks (tests) get every
+// line.
 enum class LogLevel { Error, Warning, Info, Debug };
 
 void logAt(LogLevel level, const std::string& tag, const std::string& text);

@@ -1,7 +1,9 @@
 #pragma once
 // What only the browser build needs from the page around it.
 #include <memory>
+#include <string>
 #include <nlohmann/json.hpp>
+#include "engine/core/log.h"
 
 namespace eng {
 class Engine;
@@ -24,5 +26,7 @@ void fitDeviceToPage(DeviceProfile& p);
 // Shares through the browser's share sheet, or its nearest stand-in; each share also goes into
 // `record` (the dump's "shares").
 std::unique_ptr<ShareService> makeShareService(Engine& e, nlohmann::json& record);
+// A log line on the page's console at its own level: console.error, warn, info or debug.
+void consoleLine(LogLevel level, const std::string& line);
 
 }  // namespace eng::web
