@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <nlohmann/json.hpp>
-#include "content/crosswordDB.h"
+#include "model/crosswordDB.h"
 #include "engine/core/files.h"
 #include "platform/app_context.h"
 #include "storage/comm_datasaver.h"

@@ -1,7 +1,7 @@
 #include "app/startup.h"
 #include "ads/ads.h"
-#include "app/appBackground.h"
-#include "app/backNavigation.h"
+#include "navigation/appBackground.h"
+#include "navigation/backNavigation.h"
 #include "app/lifecycle.h"
 #include "calendar/clock_setup.h"
 #include "config/app_configuration.h"
@@ -85,7 +85,7 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
     promo::install();
     // 10, 12. The ad layers' callbacks, the lifecycle handler and the keys.
     lifecycle::install(engine);
-    engine.input().setKeyHandler(onKey);
+    engine.input().setKeyHandler(navigation::onKey);
     // 13. The first scene.
     engine.scenes().gotoScene(o.firstScene);
     // 14. Push messages, except in the simulator.

@@ -1,6 +1,6 @@
 #include "model/levelStars.h"
 #include <algorithm>
-#include "content/crosswordDB.h"
+#include "model/crosswordDB.h"
 #include "model/crossword.h"
 #include "storage/comm_datasaver.h"
 

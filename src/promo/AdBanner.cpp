@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include "app/backNavigation.h"
+#include "navigation/backNavigation.h"
 #include "config/app_configuration.h"
 #include "config/app_consts.h"
 #include "config/build_settings.h"
@@ -18,8 +18,8 @@
 #include "engine/display/text_object.h"
 #include "engine/net/http_client.h"
 #include "platform/comm_device.h"
-#include "promo/Browser.h"
-#include "promo/comm_follow.h"
+#include "social/Browser.h"
+#include "social/comm_follow.h"
 #include "promo/comm_utils.h"
 #include "scenes/menus/menuWidgets.h"
 
@@ -151,7 +151,7 @@ struct RowBack {
 };
 
 bool ownsBack(const Row& r) {
-    const RowBack* b = app::backNavigation().onBack.target<RowBack>();
+    const RowBack* b = navigation::backNavigation().onBack.target<RowBack>();
     return b && b->token == r.backToken;
 }
 
@@ -169,7 +169,7 @@ void clearRow() {
         eng::engine().timers().cancel(r->removeTimer);
     }
     // The Back key goes back to whoever had it before the row.
-    if (r->backToken && ownsBack(*r)) app::backNavigation().onBack = r->previousOnBack;
+    if (r->backToken && ownsBack(*r)) navigation::backNavigation().onBack = r->previousOnBack;
     if (r->shade) r->shade->removeSelf();
     r->group->removeSelf();
     r.reset();
@@ -183,7 +183,7 @@ bool RowBack::operator()() const {
         r->shade.reset();
     }
     std::shared_ptr<eng::Group> g = r->group;
-    app::backNavigation().onBack = r->previousOnBack;
+    navigation::backNavigation().onBack = r->previousOnBack;
     r->backToken = 0;
     eng::engine().timers().cancel(r->removeTimer);
     comm_utils::DismissOptions o;
@@ -381,7 +381,7 @@ void show(eng::Group* parent, const RowOptions& options) {
                 }));
     }
     if (options.addOverlay) {
-        auto& nav = app::backNavigation();
+        auto& nav = navigation::backNavigation();
         rr.previousOnBack = nav.onBack;
         rr.backToken = ++nextToken();
         nav.onBack = RowBack{rr.backToken};

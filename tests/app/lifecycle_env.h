@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
-#include "app/backNavigation.h"
+#include "navigation/backNavigation.h"
 #include "app/lifecycle.h"
 #include "app/startup.h"
 #include "calendar/clock_setup.h"
@@ -94,7 +94,7 @@ protected:
         ASSERT_TRUE(app_configuration::setCommandLineValues(l.sets).empty());
         comm_analytics::setService(nullptr);
         services::get().reset();
-        app::resetBackNavigation();
+        navigation::resetBackNavigation();
         ads = &services::get().emplace<Ads>(&log);
         banners = &services::get().emplace<Banners>(&log);
         video = &services::get().emplace<Video>(&log);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "../support/model_env.h"
 #include "content/contentTable.h"
-#include "content/packInfo.h"
+#include "model/packInfo.h"
 #include "model/levelStars.h"
 #include "settings/app_settings.h"
 

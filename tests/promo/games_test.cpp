@@ -133,7 +133,7 @@ TEST_F(RowTest, ThreeDifferentGamesFlyInAndFallAway) {
 TEST_F(RowTest, BackDismissesTheRowAndGivesTheKeyBack) {
     startWithPromo({}, "demo");
     int sceneBack = 0;
-    app::backNavigation().onBack = [&] {
+    navigation::backNavigation().onBack = [&] {
         ++sceneBack;
         return true;
     };

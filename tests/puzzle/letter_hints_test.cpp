@@ -1,6 +1,6 @@
 #include <map>
 #include "puzzle_env.h"
-#include "content/crosswordDB.h"
+#include "model/crosswordDB.h"
 #include "content/stringUtils.h"
 #include "engine/display/text_object.h"
 

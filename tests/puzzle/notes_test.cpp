@@ -89,7 +89,7 @@ protected:
         wait(600);
         ASSERT_EQ(run("tapText \"< تم >\""), "");
         wait(700);
-        app::backNavigation().backDisabled = false;  // as the board does
+        navigation::backNavigation().backDisabled = false;  // as the board does
         open(1, "p1:1|10");
         ASSERT_TRUE(puzzle()["alreadySolved"]);
         wait(600);

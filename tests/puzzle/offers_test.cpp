@@ -1,6 +1,6 @@
 #include "puzzle_env.h"
 #include "engine/services/services.h"
-#include "promo/comm_follow.h"
+#include "social/comm_follow.h"
 #include "scenes/puzzle/hintOffers.h"
 #include "store/storeOverlay.h"
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include "config/app_configuration.h"
 #include "content/clue.h"
-#include "content/crosswordDB.h"
+#include "model/crosswordDB.h"
 #include "engine/core/files.h"
 #include "model/crossword.h"
 #include "model/levelMapper.h"

@@ -1,11 +1,11 @@
 #include "scenes/board/scene_board.h"
 #include <algorithm>
 #include <cmath>
-#include "app/backNavigation.h"
-#include "app/sceneRegistry.h"
+#include "navigation/backNavigation.h"
+#include "navigation/sceneRegistry.h"
 #include "calendar/ramadan.h"
 #include "config/app_configuration.h"
-#include "content/crosswordDB.h"
+#include "model/crosswordDB.h"
 #include "engine/anim/transitions.h"
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
@@ -248,7 +248,7 @@ void BoardScene::fillBoard() {
 }
 
 void BoardScene::willShow(const nlohmann::json&) {
-    auto& nav = app::backNavigation();
+    auto& nav = navigation::backNavigation();
     nav.returnTo = kLevelsScene;
     nav.onBack = guard([this] { return backAction(); });
     if (!board_) return;
@@ -307,7 +307,7 @@ void BoardScene::didShow(const nlohmann::json& params) {
         if (returnedClue_) unmark(returnedClue_);
     }
     offerHelp(int(app_settings::getInt(app_settings::backFromQuesCountKey)) + 1);
-    app::backNavigation().backDisabled = false;
+    navigation::backNavigation().backDisabled = false;
     comm_analytics::reportOnce("1BoardOpen");
 
     if (board_ && cfg::getBool(cfg::debugKey)) {
@@ -364,7 +364,7 @@ void BoardScene::markClue(const CluePtr& cl, const Cells& swiped) {
     selectedClue_ = cl;
     marking_ = true;
     // Back would race the opening of the clue: it waits until the puzzle scene is on.
-    app::backNavigation().backDisabled = true;
+    navigation::backNavigation().backDisabled = true;
 
     const Cells word = cl->getPositions();
     int lo = -1, hi = -1;
@@ -405,7 +405,7 @@ void BoardScene::openClue(const CluePtr& cl) {
     if (!E().scenes().gotoScene(kPuzzleScene, o)) {
         // No puzzle scene to go to: the board stays usable.
         marking_ = false;
-        app::backNavigation().backDisabled = false;
+        navigation::backNavigation().backDisabled = false;
         clearSelection();
         listen();
         return;
@@ -529,13 +529,13 @@ bool BoardScene::backAction() {
         o.params = {{boardParams::kLevel, level}};
         eng::engine().scenes().gotoScene(kLevelsScene, o);
     }, eng::Until::destroy);
-    app::backNavigation().onBack = nullptr;
+    navigation::backNavigation().onBack = nullptr;
     return true;
 }
 
 void BoardScene::willHide() {
     visible_ = false;
-    app::backNavigation().onBack = nullptr;
+    navigation::backNavigation().onBack = nullptr;
     HowToPlay::stop();
     unmarkClueTime_ = 0;  // the scene's timers of this visit are over
 }
@@ -543,7 +543,7 @@ void BoardScene::willHide() {
 void BoardScene::didHide() {
     comm_analytics::hideScene(kName);
     // The puzzle scene is on: Back is its own again.
-    if (marking_) app::backNavigation().backDisabled = false;
+    if (marking_) navigation::backNavigation().backDisabled = false;
     // A scene is built afresh on every visit: this one and any other hidden one go now, so
     // that coming back, even in the middle of a scene change, builds a new board.
     if (eng::hasEngine()) eng::engine().scenes().removeHidden();
@@ -562,7 +562,7 @@ void BoardScene::destroy() {
 std::unique_ptr<eng::Scene> make() { return std::make_unique<BoardScene>(); }
 
 namespace {
-const bool registered = app::addScene(kName, make);
+const bool registered = navigation::addScene(kName, make);
 }
 
 }  // namespace scene_board

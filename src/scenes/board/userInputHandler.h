@@ -2,7 +2,7 @@
 #include <functional>
 #include <memory>
 #include "engine/display/object.h"
-#include "model/cell.h"
+#include "content/cell.h"
 
 class grid;
 

@@ -1,6 +1,6 @@
 #include "scenes/menus/popup_starsCong.h"
 #include <cmath>
-#include "app/sceneRegistry.h"
+#include "navigation/sceneRegistry.h"
 #include "config/app_configuration.h"
 #include "engine/anim/easing.h"
 #include "engine/anim/transitions.h"
@@ -13,7 +13,7 @@
 #include "platform/Sounds.h"
 #include "platform/app_context.h"
 #include "platform/colors.h"
-#include "promo/ShareNetwork.h"
+#include "social/ShareNetwork.h"
 #include "scenes/menus/imageButton.h"
 #include "scenes/menus/menuWidgets.h"
 #include "settings/app_settings.h"
@@ -26,7 +26,7 @@ namespace {
 using namespace menuWidgets;
 namespace cfg = app_configuration;
 
-[[maybe_unused]] const bool registered = app::addScene(kName, make);
+[[maybe_unused]] const bool registered = navigation::addScene(kName, make);
 
 float below(float d) { return d - kCardHeight / 2; }
 

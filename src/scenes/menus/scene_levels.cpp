@@ -1,15 +1,15 @@
 #include "scenes/menus/scene_levels.h"
 #include <algorithm>
 #include <cmath>
-#include "app/appBackground.h"
-#include "app/backNavigation.h"
-#include "app/sceneRegistry.h"
+#include "navigation/appBackground.h"
+#include "navigation/backNavigation.h"
+#include "navigation/sceneRegistry.h"
 #include "calendar/comm_datetime_utils.h"
 #include "calendar/network_clock.h"
 #include "calendar/ramadan.h"
 #include "config/app_configuration.h"
 #include "config/build_settings.h"
-#include "content/crosswordDB.h"
+#include "model/crosswordDB.h"
 #include "content/stringUtils.h"
 #include "engine/anim/easing.h"
 #include "engine/anim/transitions.h"
@@ -52,7 +52,7 @@ constexpr const char* kOkImageDown = "res/ui/ok-Rectangle-2.png";
 constexpr const char* kCardBlue = "#ff0163a2";
 constexpr float kParagraphRoom = 146;  // the countdown card's paragraphs are 150 apart
 
-[[maybe_unused]] const bool registered = app::addScene(kName, make);
+[[maybe_unused]] const bool registered = navigation::addScene(kName, make);
 
 LevelsScene* current() {
     if (!eng::hasEngine()) return nullptr;
@@ -458,7 +458,7 @@ void LevelsScene::countdown() {
 }
 
 void LevelsScene::willShow(const nlohmann::json&) {
-    app::backNavigation().returnTo = kMainMenu;
+    navigation::backNavigation().returnTo = kMainMenu;
     if (comm_datetime_utils::withReviewGuy(1) && !comm_eventRecorder::hasOccurredRecently("fullscreenAdShown", 120))
         services::get().fullscreenAds().show(services::kPlacementP1, false);
 }

@@ -1,8 +1,8 @@
 #include "scenes/menus/scene_main_menu.h"
 #include <cmath>
-#include "app/appBackground.h"
-#include "app/backNavigation.h"
-#include "app/sceneRegistry.h"
+#include "navigation/appBackground.h"
+#include "navigation/backNavigation.h"
+#include "navigation/sceneRegistry.h"
 #include "calendar/comm_datetime_utils.h"
 #include "calendar/network_clock.h"
 #include "calendar/ramadan.h"
@@ -19,7 +19,7 @@
 #include "platform/comm_analytics.h"
 #include "platform/comm_crash_report.h"
 #include "platform/comm_device.h"
-#include "promo/ShareNetwork.h"
+#include "social/ShareNetwork.h"
 #include "scenes/menus/menuFonts.h"
 #include "services/services.h"
 #include "scenes/menus/moonView.h"
@@ -38,7 +38,7 @@ constexpr const char* kDumpField = "mainMenu";
 constexpr int64_t kSlideMs = 500;  // the buttons' entrances
 constexpr float kWideSkyWidth = 1422.f * 3 / 4;  // the wide sky is drawn for a 3 : 4 screen
 
-[[maybe_unused]] const bool registered = app::addScene(kName, make);
+[[maybe_unused]] const bool registered = navigation::addScene(kName, make);
 
 MainMenuScene* shownMenu() {
     if (!eng::hasEngine()) return nullptr;
@@ -323,7 +323,7 @@ void MainMenuScene::addButtons() {
 
 void MainMenuScene::willShow(const nlohmann::json&) {
     services::get().banners().hide();
-    app::backNavigation().returnTo.clear();
+    navigation::backNavigation().returnTo.clear();
     active_ = true;
 }
 

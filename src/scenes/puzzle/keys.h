@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "engine/anim/transitions.h"
-#include "model/cell.h"
+#include "content/cell.h"
 #include "model/grid.h"
 #include "scenes/puzzle/letterTile.h"
 

@@ -11,7 +11,7 @@
 #include "platform/Sounds.h"
 #include "platform/app_context.h"
 #include "platform/colors.h"
-#include "promo/ShareNetwork.h"
+#include "social/ShareNetwork.h"
 #include "services/services.h"
 
 namespace questionShare {
