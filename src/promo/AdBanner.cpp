@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include "navigation/backNavigation.h"
 #include "config/app_configuration.h"
 #include "config/app_consts.h"
 #include "config/build_settings.h"
@@ -17,11 +16,12 @@
 #include "engine/display/stage.h"
 #include "engine/display/text_object.h"
 #include "engine/net/http_client.h"
+#include "navigation/backNavigation.h"
 #include "platform/comm_device.h"
-#include "social/Browser.h"
-#include "social/comm_follow.h"
 #include "promo/comm_utils.h"
 #include "scenes/menus/menuWidgets.h"
+#include "social/Browser.h"
+#include "social/comm_follow.h"
 
 namespace AdBanner {
 

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include "navigation/backNavigation.h"
 #include "calendar/network_clock.h"
 #include "config/app_configuration.h"
 #include "content/stringUtils.h"
@@ -13,18 +12,19 @@
 #include "engine/display/stage.h"
 #include "engine/display/text_object.h"
 #include "engine/net/http_client.h"
+#include "navigation/backNavigation.h"
 #include "platform/colors.h"
 #include "platform/comm_device.h"
 #include "promo/AdBanner.h"
-#include "social/Browser.h"
 #include "promo/badge.h"
-#include "social/comm_follow.h"
 #include "promo/comm_utils.h"
 #include "scenes/menus/menuFonts.h"
 #include "scenes/menus/menuWidgets.h"
 #include "scenes/menus/popup.h"
 #include "scenes/puzzle/imgUtils.h"
 #include "settings/app_settings.h"
+#include "social/Browser.h"
+#include "social/comm_follow.h"
 
 namespace logoPromotion {
 

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include "ads/comm_fullscreenAds.h"
 #include "ads_env.h"
-#include "navigation/backNavigation.h"
 #include "events/comm_eventRecorder.h"
+#include "navigation/backNavigation.h"
 #include "settings/app_settings.h"
 
 namespace {

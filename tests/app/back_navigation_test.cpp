@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <filesystem>
-#include "navigation/backNavigation.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
+#include "navigation/backNavigation.h"
 #include "services/services.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
-#include "navigation/backNavigation.h"
 #include "app/lifecycle.h"
 #include "app/startup.h"
 #include "calendar/clock_setup.h"
@@ -20,6 +19,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/services/services.h"
+#include "navigation/backNavigation.h"
 #include "platform/app_context.h"
 #include "platform/comm_analytics.h"
 #include "platform/comm_crash_report.h"

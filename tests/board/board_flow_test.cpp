@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <cmath>
-#include "board_env.h"
 #include "../support/slide_check.h"
+#include "board_env.h"
 #include "scenes/board/boardCelebrations.h"
 #include "store/coinsManager.h"
 

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include "menu_env.h"
 #include "../support/slide_check.h"
 #include "engine/display/text_object.h"
+#include "menu_env.h"
 #include "scenes/menus/levelsRules.h"
 #include "scenes/menus/scene_levels.h"
 

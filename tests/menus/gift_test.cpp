@@ -1,7 +1,7 @@
 // The daily gift panel and the daily-opening check that shows it.
-#include "menu_env.h"
 #include "app/dailyOpening.h"
 #include "engine/display/stage.h"
+#include "menu_env.h"
 #include "scenes/menus/dailyGift.h"
 #include "store/coinsManager.h"
 

@@ -10,13 +10,11 @@
 #include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
-#include "navigation/backNavigation.h"
 #include "app/app_scenes.h"
 #include "calendar/clock_setup.h"
 #include "config/app_configuration.h"
 #include "config/build_settings.h"
 #include "config/config.h"
-#include "model/crosswordDB.h"
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
@@ -24,17 +22,19 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/services.h"
+#include "model/crosswordDB.h"
+#include "navigation/backNavigation.h"
 #include "platform/app_context.h"
 #include "platform/comm_analytics.h"
 #include "platform/comm_device.h"
-#include "social/comm_follow.h"
-#include "services/services.h"
 #include "scenes/menus/menuSteps.h"
 #include "scenes/menus/popup_settings.h"
 #include "scenes/menus/popup_starsCong.h"
 #include "scenes/menus/scene_levels.h"
 #include "scenes/menus/scene_main_menu.h"
+#include "services/services.h"
 #include "settings/app_settings.h"
+#include "social/comm_follow.h"
 #include "storage/comm_datasaver.h"
 
 namespace menutest {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
-#include "navigation/backNavigation.h"
 #include "app/app_scenes.h"
 #include "config/app_configuration.h"
 #include "config/build_settings.h"
@@ -17,6 +16,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/services/services.h"
 #include "events/comm_eventRecorder.h"
+#include "navigation/backNavigation.h"
 #include "platform/app_context.h"
 #include "scenes/menus/appRater.h"
 #include "scenes/menus/popup.h"

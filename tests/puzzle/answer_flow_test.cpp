@@ -1,9 +1,9 @@
-#include "puzzle_env.h"
 #include "../support/slide_check.h"
+#include "engine/display/text_object.h"
 #include "model/crosswordDB.h"
 #include "model/levelMapper.h"
 #include "platform/colors.h"
-#include "engine/display/text_object.h"
+#include "puzzle_env.h"
 #include "scenes/puzzle/keys.h"
 #include "scenes/puzzle/letterTile.h"
 

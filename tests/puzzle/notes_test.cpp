@@ -2,10 +2,10 @@
 // answer or on a solved clue, with the web view of their link and the card shared as a picture.
 #include <atomic>
 #include <fstream>
-#include "puzzle_env.h"
 #include "../support/local_http_server.h"
 #include "engine/core/log.h"
 #include "engine/services/services.h"
+#include "puzzle_env.h"
 #include "scenes/puzzle/ExtraInfo.h"
 #include "scenes/puzzle/extraInfoDialog.h"
 #include "storage/base64.h"

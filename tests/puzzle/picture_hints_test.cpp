@@ -1,5 +1,5 @@
-#include "puzzle_env.h"
 #include "model/crosswordDB.h"
+#include "puzzle_env.h"
 #include "scenes/puzzle/clueHintsState.h"
 
 using namespace puzzletest;

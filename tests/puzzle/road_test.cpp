@@ -1,11 +1,11 @@
 // One clue from the board of the first day to the board again, through the real board scene
 // and the shipped season.
 #include "engine/core/source_dir.h"
-#include "puzzle_env.h"
 #include "model/crosswordDB.h"
 #include "model/levelMapper.h"
 #include "model/levelStars.h"
 #include "platform/colors.h"
+#include "puzzle_env.h"
 #include "scenes/board/scene_board.h"
 #include "scenes/puzzle/letterTile.h"
 

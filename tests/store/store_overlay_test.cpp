@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 #include "../menus/menu_env.h"
+#include "scenes/store/popup_GetHints.h"
+#include "scenes/store/storeSteps.h"
 #include "store/coinsManager.h"
 #include "store/iap.h"
-#include "scenes/store/popup_GetHints.h"
 #include "store/simulatedBilling.h"
 #include "store/storeOverlay.h"
-#include "scenes/store/storeSteps.h"
 
 using nlohmann::json;
 

@@ -1,6 +1,6 @@
 #include "scenes/board/shellDumpFields.h"
-#include "navigation/backNavigation.h"
 #include "engine/automation/automation.h"
+#include "navigation/backNavigation.h"
 #include "store/coinsManager.h"
 
 namespace shellDumpFields {

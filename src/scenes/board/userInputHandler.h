@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include "engine/display/object.h"
 #include "content/cell.h"
+#include "engine/display/object.h"
 
 class grid;
 

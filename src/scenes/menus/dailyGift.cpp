@@ -1,11 +1,11 @@
 #include "scenes/menus/dailyGift.h"
 #include <memory>
-#include "navigation/backNavigation.h"
 #include "engine/anim/transitions.h"
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/display/stage.h"
 #include "engine/input/input.h"
+#include "navigation/backNavigation.h"
 #include "platform/Sounds.h"
 #include "platform/colors.h"
 #include "scenes/menus/menuWidgets.h"

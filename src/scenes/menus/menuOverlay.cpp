@@ -1,7 +1,7 @@
 #include "scenes/menus/menuOverlay.h"
-#include "navigation/backNavigation.h"
 #include "engine/anim/transitions.h"
 #include "engine/core/engine.h"
+#include "navigation/backNavigation.h"
 #include "scenes/menus/menuWidgets.h"
 
 eng::Group& menuOverlay::makeCard(float x, float y, std::function<void()> onOpened) {

@@ -1,13 +1,13 @@
 #include "scenes/menus/popup.h"
 #include <algorithm>
 #include <cmath>
-#include "navigation/backNavigation.h"
-#include "navigation/sceneRegistry.h"
 #include "engine/anim/transitions.h"
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/display/text_object.h"
+#include "navigation/backNavigation.h"
+#include "navigation/sceneRegistry.h"
 #include "platform/colors.h"
 #include "scenes/menus/imageButton.h"
 #include "scenes/menus/menuFonts.h"

@@ -1,15 +1,15 @@
 #include "scenes/menus/popup_settings.h"
-#include "navigation/sceneRegistry.h"
 #include "config/app_configuration.h"
 #include "engine/core/engine.h"
 #include "engine/display/text_object.h"
 #include "engine/services/services.h"
+#include "navigation/sceneRegistry.h"
 #include "platform/Sounds.h"
-#include "social/Browser.h"
-#include "social/comm_follow.h"
 #include "scenes/menus/imageButton.h"
 #include "scenes/menus/menuFonts.h"
 #include "scenes/menus/menuWidgets.h"
+#include "social/Browser.h"
+#include "social/comm_follow.h"
 
 namespace popup_settings {
 

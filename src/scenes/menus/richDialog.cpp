@@ -1,8 +1,8 @@
 #include "scenes/menus/richDialog.h"
-#include "navigation/backNavigation.h"
 #include "engine/anim/transitions.h"
 #include "engine/core/engine.h"
 #include "engine/display/text_object.h"
+#include "navigation/backNavigation.h"
 #include "platform/colors.h"
 #include "scenes/menus/menuFonts.h"
 

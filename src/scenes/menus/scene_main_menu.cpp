@@ -1,8 +1,5 @@
 #include "scenes/menus/scene_main_menu.h"
 #include <cmath>
-#include "navigation/appBackground.h"
-#include "navigation/backNavigation.h"
-#include "navigation/sceneRegistry.h"
 #include "calendar/comm_datetime_utils.h"
 #include "calendar/network_clock.h"
 #include "calendar/ramadan.h"
@@ -15,15 +12,18 @@
 #include "engine/core/log.h"
 #include "engine/display/text_object.h"
 #include "engine/services/services.h"
+#include "navigation/appBackground.h"
+#include "navigation/backNavigation.h"
+#include "navigation/sceneRegistry.h"
 #include "platform/Sounds.h"
 #include "platform/comm_analytics.h"
 #include "platform/comm_crash_report.h"
 #include "platform/comm_device.h"
-#include "social/ShareNetwork.h"
 #include "scenes/menus/menuFonts.h"
-#include "services/services.h"
 #include "scenes/menus/moonView.h"
+#include "services/services.h"
 #include "settings/app_settings.h"
+#include "social/ShareNetwork.h"
 
 namespace scene_main_menu {
 

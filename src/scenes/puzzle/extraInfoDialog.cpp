@@ -1,7 +1,6 @@
 #include "scenes/puzzle/extraInfoDialog.h"
 #include <cmath>
 #include <memory>
-#include "navigation/backNavigation.h"
 #include "config/app_configuration.h"
 #include "engine/anim/transitions.h"
 #include "engine/automation/automation.h"
@@ -9,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/display/text_object.h"
 #include "engine/services/services.h"
+#include "navigation/backNavigation.h"
 #include "platform/app_context.h"
 #include "platform/colors.h"
 #include "scenes/menus/menuFonts.h"

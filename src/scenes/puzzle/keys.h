@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "engine/anim/transitions.h"
 #include "content/cell.h"
+#include "engine/anim/transitions.h"
 #include "model/grid.h"
 #include "scenes/puzzle/letterTile.h"
 

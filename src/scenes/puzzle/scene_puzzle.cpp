@@ -1,11 +1,8 @@
 #include "scenes/puzzle/scene_puzzle.h"
 #include <algorithm>
 #include <cmath>
-#include "navigation/backNavigation.h"
-#include "navigation/sceneRegistry.h"
 #include "calendar/ramadan.h"
 #include "config/app_configuration.h"
-#include "model/crosswordDB.h"
 #include "content/stringUtils.h"
 #include "engine/anim/transitions.h"
 #include "engine/automation/automation.h"
@@ -13,7 +10,10 @@
 #include "engine/core/log.h"
 #include "engine/device/device_profile.h"
 #include "engine/display/text_object.h"
+#include "model/crosswordDB.h"
 #include "model/levelMapper.h"
+#include "navigation/backNavigation.h"
+#include "navigation/sceneRegistry.h"
 #include "platform/Sounds.h"
 #include "platform/app_context.h"
 #include "platform/colors.h"

@@ -2,8 +2,8 @@
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene_manager.h"
-#include "store/iap.h"
 #include "scenes/store/popup_GetHints.h"
+#include "store/iap.h"
 #include "store/simulatedBilling.h"
 #include "store/storeOverlay.h"
 
