@@ -18,6 +18,7 @@
 #include "promo/AdBanner.h"
 #include "social/Browser.h"
 #include "promo/badge.h"
+#include "promo/makerGames.h"
 #include "social/comm_follow.h"
 #include "promo/comm_utils.h"
 #include "scenes/menus/menuFonts.h"

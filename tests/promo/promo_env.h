@@ -10,6 +10,7 @@
 #include "promo/AdBanner.h"
 #include "promo/badge.h"
 #include "promo/logoPromotion.h"
+#include "promo/makerGames.h"
 #include "promo/promo.h"
 #include "engine/display/stage.h"
 #include "scenes/menus/popup.h"
