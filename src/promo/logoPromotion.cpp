@@ -18,6 +18,7 @@
 #include "promo/AdBanner.h"
 #include "promo/badge.h"
 #include "promo/comm_utils.h"
+#include "promo/makerGames.h"
 #include "scenes/menus/menuFonts.h"
 #include "scenes/menus/menuWidgets.h"
 #include "scenes/menus/popup.h"

@@ -30,7 +30,6 @@ namespace scene_board {
 namespace {
 
 namespace cfg = app_configuration;
-using eng::TweenOptions;
 using eng::TweenProps;
 
 eng::Engine& E() { return eng::engine(); }
@@ -428,29 +427,10 @@ void BoardScene::unmark(const CluePtr& cl) {
 }
 
 void BoardScene::playSolvedHighlight(const CluePtr& cl) {
-    const Cells word = cl->getPositions();
-    for (int i = 1; i <= int(word.size()); ++i) {
-        const bool last = i == int(word.size());
-        const Cell c = word[size_t(i - 1)];
-        scheduleOnce(kSolvedStepMs * i, [this, c, last] {
-            auto t = tileAt(c);
-            if (!t) return;
-            t->toFront();
-            TweenProps to;
-            to.x = t->x;
-            to.y = t->y;
-            to.xScale = 1;
-            to.yScale = 1;
-            t->setScale(1.1f);
-            t->x += 10;
-            t->y -= 10;
-            TweenOptions o;
-            o.time = 400;
-            o.easing = eng::easing::outQuad;
-            if (last) o.onComplete = guard([this] { celebrate(); });
-            E().transitions().to(t, to, o);
-        });
-    }
+    boardCelebrations::popWord(
+        cl->getPositions(), [this](Cell c) { return tileAt(c); },
+        [this](int64_t ms, std::function<void()> fn) { scheduleOnce(ms, std::move(fn)); },
+        guard([this] { celebrate(); }));
 }
 
 void BoardScene::celebrate() {
@@ -459,33 +439,7 @@ void BoardScene::celebrate() {
         celebrateAfterStars();
         return;
     }
-    const int from = *oldStars_ + 1, to = *newStars_;
-    for (int s = from; s <= to; ++s) {
-        if (s < 1 || s > int(stars_.size())) continue;
-        const int k = s - from;
-        auto old = stars_[size_t(s - 1)];
-        auto landing = old->parent()->add<eng::Image>("res/ui/starFilled.png");
-        landing->name = "starLanding";
-        landing->setPosition(old->x, old->y);
-        landing->rotation = 70;
-        landing->setScale(10);
-        landing->alpha = 0;
-        TweenProps p;
-        p.rotation = 0;
-        p.xScale = 1;
-        p.yScale = 1;
-        p.alpha = 1;
-        TweenOptions o;
-        o.time = 1000;
-        o.delay = 300 * k;
-        std::weak_ptr<eng::Image> wold = old;
-        o.onStart = [wold] {
-            if (auto i = wold.lock()) i->visible = false;
-        };
-        if (s == to) o.onComplete = guard([this] { celebrateAfterStars(); });
-        E().transitions().to(landing, p, o);
-        stars_[size_t(s - 1)] = landing;
-    }
+    boardCelebrations::landStars(stars_, *oldStars_ + 1, *newStars_, guard([this] { celebrateAfterStars(); }));
 }
 
 void BoardScene::celebrateAfterStars() {
