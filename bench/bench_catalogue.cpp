@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 #include <nlohmann/json.hpp>
-#include "content/crosswordDB.h"
 #include "engine/core/files.h"
+#include "model/crosswordDB.h"
 #include "platform/app_context.h"
 #include "storage/comm_datasaver.h"
 

@@ -6,8 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include "app/demo_scene.h"
-#include "app/sceneRegistry.h"
+#include "app/app_scenes.h"
 #include "app/startup.h"
 #include "calendar/clock_setup.h"
 #include "config/app_configuration.h"

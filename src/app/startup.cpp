@@ -1,7 +1,5 @@
 #include "app/startup.h"
 #include "ads/ads.h"
-#include "app/appBackground.h"
-#include "app/backNavigation.h"
 #include "app/lifecycle.h"
 #include "calendar/clock_setup.h"
 #include "config/app_configuration.h"
@@ -15,6 +13,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/services/services.h"
 #include "events/comm_eventRecorder.h"
+#include "navigation/appBackground.h"
+#include "navigation/backNavigation.h"
 #include "platform/app_context.h"
 #include "platform/comm_analytics.h"
 #include "platform/comm_crash_report.h"
@@ -85,7 +85,7 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
     promo::install();
     // 10, 12. The ad layers' callbacks, the lifecycle handler and the keys.
     lifecycle::install(engine);
-    engine.input().setKeyHandler(onKey);
+    engine.input().setKeyHandler(navigation::onKey);
     // 13. The first scene.
     engine.scenes().gotoScene(o.firstScene);
     // 14. Push messages, except in the simulator.

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "model/cell.h"
+#include "content/cell.h"
 
 // One word of a board: where its answer lies, which way it runs, its question, answer and the
 // decoy letters that join the answer's letters on the keyboard.

@@ -3,7 +3,6 @@
 #include <array>
 #include <optional>
 #include "engine/core/files.h"
-#include "model/crossword.h"
 #include "storage/json_value.h"
 
 using nlohmann::json;
@@ -239,7 +238,7 @@ private:
     // Sides, rows and columns lie in 1..kMaxSide: anything else is said and held at the edge,
     // so no later sum of positions and lengths can overflow.
     int inRange(int n, const char* name, const std::string& board, const std::string& where) {
-        int clamped = std::clamp(n, 1, crossword::kMaxSide);
+        int clamped = std::clamp(n, 1, kMaxSide);
         if (clamped != n)
             say(board, where, std::string("\"") + name + "\" is " + std::to_string(n) + ", read as " + std::to_string(clamped));
         return clamped;

@@ -7,6 +7,9 @@
 // clues, and the category headings. Its file format is described in res/content/README.md.
 namespace contentTable {
 
+// A damaged content cannot make a board larger than this on either side.
+inline constexpr int kMaxSide = 64;
+
 struct Board {
     std::string puzzleId;
     int rows = 1, cols = 1;

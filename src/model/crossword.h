@@ -3,8 +3,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "content/cell.h"
 #include "content/clue.h"
-#include "model/cell.h"
+#include "content/contentTable.h"
 
 // One board: its size, its across and down clues and which of its cells are filled. A cell is
 // filled by answering a clue through it or by a revealed letter; a clue is solved when all its
@@ -12,8 +13,7 @@
 class crossword {
 public:
     enum class Orientation { none, across, down };
-    // A damaged content cannot make a board larger than this on either side.
-    static constexpr int kMaxSide = 64;
+    static constexpr int kMaxSide = contentTable::kMaxSide;
 
     struct Record {
         std::string puzzleId;

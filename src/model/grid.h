@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "content/cell.h"
 #include "engine/display/object.h"
-#include "model/cell.h"
 
 // Equal cells in rows and columns fitted into an area, one display tile per cell, and screen
 // points turned back into rows and columns. The group sits at the area's centre: its own

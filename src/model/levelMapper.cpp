@@ -3,7 +3,7 @@
 #include <random>
 #include <set>
 #include "config/app_configuration.h"
-#include "content/crosswordDB.h"
+#include "model/crosswordDB.h"
 #include "storage/comm_datasaver.h"
 
 using nlohmann::json;

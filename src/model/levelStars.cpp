@@ -1,7 +1,7 @@
 #include "model/levelStars.h"
 #include <algorithm>
-#include "content/crosswordDB.h"
 #include "model/crossword.h"
+#include "model/crosswordDB.h"
 #include "storage/comm_datasaver.h"
 
 namespace levelStars {

@@ -6,14 +6,14 @@
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene_manager.h"
+#include "platform/colors.h"
 #include "prize/prizeDialogs.h"
 #include "prize/prizeRules.h"
-#include "promo/Browser.h"
-#include "promo/comm_follow.h"
 #include "scenes/menus/menuFonts.h"
 #include "scenes/menus/popup.h"
 #include "settings/app_settings.h"
-#include "platform/colors.h"
+#include "social/Browser.h"
+#include "social/comm_follow.h"
 
 namespace prizeDraw {
 

@@ -11,11 +11,11 @@
 #include "prize/prizeDialogs.h"
 #include "prize/prizeDraw.h"
 #include "prize/prizeRules.h"
-#include "promo/Browser.h"
-#include "promo/comm_follow.h"
 #include "scenes/menus/menuFonts.h"
 #include "scenes/menus/menuWidgets.h"
 #include "settings/app_settings.h"
+#include "social/Browser.h"
+#include "social/comm_follow.h"
 
 namespace prizeDraw::detail {
 

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include "app/backNavigation.h"
 #include "calendar/network_clock.h"
 #include "config/app_configuration.h"
 #include "content/stringUtils.h"
@@ -13,18 +12,20 @@
 #include "engine/display/stage.h"
 #include "engine/display/text_object.h"
 #include "engine/net/http_client.h"
+#include "navigation/backNavigation.h"
 #include "platform/colors.h"
 #include "platform/comm_device.h"
 #include "promo/AdBanner.h"
-#include "promo/Browser.h"
 #include "promo/badge.h"
-#include "promo/comm_follow.h"
 #include "promo/comm_utils.h"
+#include "promo/makerGames.h"
 #include "scenes/menus/menuFonts.h"
 #include "scenes/menus/menuWidgets.h"
 #include "scenes/menus/popup.h"
 #include "scenes/puzzle/imgUtils.h"
 #include "settings/app_settings.h"
+#include "social/Browser.h"
+#include "social/comm_follow.h"
 
 namespace logoPromotion {
 
@@ -171,7 +172,7 @@ void closePicture() {
     if (!s.picture) return;
     s.picture->removeSelf();
     s.picture.reset();
-    app::backNavigation().overlayOnBack = s.previousOverlayOnBack;
+    navigation::backNavigation().overlayOnBack = s.previousOverlayOnBack;
     s.previousOverlayOnBack = nullptr;
 }
 
@@ -217,7 +218,7 @@ bool showPicture(const std::string& path) {
     zoom.xScale = zoom.yScale = fitted.scale;
     tr.to(pic, zoom, timed(800, 200, eng::easing::outQuad));
     s.picture = g;
-    auto& nav = app::backNavigation();
+    auto& nav = navigation::backNavigation();
     s.previousOverlayOnBack = nav.overlayOnBack;
     nav.overlayOnBack = [] {
         if (!st().picture) return false;

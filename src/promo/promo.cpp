@@ -3,6 +3,7 @@
 #include "engine/automation/automation.h"
 #include "promo/AdBanner.h"
 #include "promo/logoPromotion.h"
+#include "promo/makerGames.h"
 #include "services/services.h"
 
 namespace promo {

@@ -10,7 +10,7 @@
 #include "platform/app_context.h"
 #include "platform/comm_device.h"
 #include "remote/comm_parse.h"
-#include "promo/Browser.h"
+#include "social/Browser.h"
 
 namespace notifications_handler {
 

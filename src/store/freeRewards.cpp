@@ -2,9 +2,9 @@
 #include "config/app_configuration.h"
 #include "engine/core/engine.h"
 #include "engine/services/services.h"
-#include "promo/Browser.h"
-#include "promo/comm_follow.h"
 #include "settings/app_settings.h"
+#include "social/Browser.h"
+#include "social/comm_follow.h"
 #include "store/coinsManager.h"
 
 namespace freeRewards {

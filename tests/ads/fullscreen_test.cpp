@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include "ads/comm_fullscreenAds.h"
 #include "ads_env.h"
-#include "app/backNavigation.h"
 #include "events/comm_eventRecorder.h"
+#include "navigation/backNavigation.h"
 #include "settings/app_settings.h"
 
 namespace {
@@ -140,9 +140,9 @@ TEST_F(Fullscreen, NamesThatAreNoPlacementAndEmptyChainsDoNothingAndHoldNothing)
 
 TEST_F(Fullscreen, BackWhileTheCardShowsClosesItAndGoesNoFurther) {
     auto& ads = make();
-    app::resetBackNavigation();
+    navigation::resetBackNavigation();
     int backs = 0;
-    app::backNavigation().onBack = [&] {
+    navigation::backNavigation().onBack = [&] {
         ++backs;
         return true;
     };
@@ -152,12 +152,12 @@ TEST_F(Fullscreen, BackWhileTheCardShowsClosesItAndGoesNoFurther) {
     EXPECT_FALSE(adScreen::fullscreen().closeShown);
     wait(2000);
     EXPECT_TRUE(adScreen::fullscreen().closeShown);
-    EXPECT_TRUE(app::onKey("back", "down"));
+    EXPECT_TRUE(navigation::onKey("back", "down"));
     EXPECT_EQ(adScreen::fullscreen().kind, adScreen::Kind::none);
     EXPECT_EQ(backs, 0);
-    EXPECT_TRUE(app::onKey("back", "down"));
+    EXPECT_TRUE(navigation::onKey("back", "down"));
     EXPECT_EQ(backs, 1);
-    app::resetBackNavigation();
+    navigation::resetBackNavigation();
 }
 
 }  // namespace

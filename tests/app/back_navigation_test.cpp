@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <filesystem>
-#include "app/backNavigation.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
+#include "navigation/backNavigation.h"
 #include "services/services.h"
 
 namespace {
@@ -17,14 +17,14 @@ public:
 class BackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app::resetBackNavigation();
+        navigation::resetBackNavigation();
         services::get().reset();
         eng::EngineOptions o;
         o.headless = o.virtualTime = true;
         o.audio = false;
         o.docsDir = docs_.string();
         e_ = std::make_unique<eng::Engine>(o);
-        e_->input().setKeyHandler(app::onKey);
+        e_->input().setKeyHandler(navigation::onKey);
         for (const char* n : {"scene_levels", "scene_board"})
             e_->scenes().registerScene(n, [] { return std::make_unique<ParamScene>(); });
         e_->scenes().gotoScene("scene_board");
@@ -42,7 +42,7 @@ protected:
 }  // namespace
 
 TEST_F(BackTest, TheChainIsConsultedInOrder) {
-    auto& b = app::backNavigation();
+    auto& b = navigation::backNavigation();
     std::vector<std::string> log;
     b.returnTo = "scene_levels";
     b.returnParams = {{"level", 3}};
@@ -64,7 +64,7 @@ TEST_F(BackTest, TheChainIsConsultedInOrder) {
 }
 
 TEST_F(BackTest, DisabledBackIsSwallowedEvenWithHandlers) {
-    auto& b = app::backNavigation();
+    auto& b = navigation::backNavigation();
     int calls = 0;
     b.backDisabled = true;
     b.onBack = [&] { ++calls; return false; };

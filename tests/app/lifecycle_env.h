@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
-#include "app/backNavigation.h"
 #include "app/lifecycle.h"
 #include "app/startup.h"
 #include "calendar/clock_setup.h"
@@ -20,6 +19,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/services/services.h"
+#include "navigation/backNavigation.h"
 #include "platform/app_context.h"
 #include "platform/comm_analytics.h"
 #include "platform/comm_crash_report.h"
@@ -94,7 +94,7 @@ protected:
         ASSERT_TRUE(app_configuration::setCommandLineValues(l.sets).empty());
         comm_analytics::setService(nullptr);
         services::get().reset();
-        app::resetBackNavigation();
+        navigation::resetBackNavigation();
         ads = &services::get().emplace<Ads>(&log);
         banners = &services::get().emplace<Banners>(&log);
         video = &services::get().emplace<Video>(&log);

@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
-#include "app/backNavigation.h"
 #include "config/app_configuration.h"
 #include "config/config.h"
-#include "content/crosswordDB.h"
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
@@ -20,16 +18,18 @@
 #include "engine/display/stage.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
+#include "model/crosswordDB.h"
 #include "model/levelMapper.h"
 #include "model/levelStars.h"
+#include "navigation/backNavigation.h"
 #include "platform/app_context.h"
 #include "platform/comm_analytics.h"
 #include "platform/comm_device.h"
 #include "scenes/board/HowToPlay.h"
 #include "scenes/board/boardRandom.h"
-#include "services/services.h"
 #include "scenes/board/scene_board.h"
 #include "scenes/board/shellDumpFields.h"
+#include "services/services.h"
 #include "settings/app_settings.h"
 #include "storage/comm_datasaver.h"
 
@@ -95,10 +95,10 @@ protected:
         eng::ImageCache::instance().setPixelsPerUnit("ui/", 2);
         auto cs = config::contentSize(engine->device());
         engine->setContentSize(float(cs.width), float(cs.height));
-        app::resetBackNavigation();
+        navigation::resetBackNavigation();
         services::get().reset();
         boardRandom::setSource(nullptr);
-        engine->input().setKeyHandler(app::onKey);
+        engine->input().setKeyHandler(navigation::onKey);
         useContent(content());
         shellDumpFields::registerFields();
         auto& sc = engine->scenes();
@@ -117,7 +117,7 @@ protected:
         services::get().reset();
         boardRandom::setSource(nullptr);
         app_configuration::clearCommandLineValues();
-        app::resetBackNavigation();
+        navigation::resetBackNavigation();
         comm_datasaver::reloadAll();
     }
 

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <cmath>
-#include "board_env.h"
 #include "../support/slide_check.h"
+#include "board_env.h"
 #include "scenes/board/boardCelebrations.h"
 #include "store/coinsManager.h"
 
@@ -155,14 +155,14 @@ TEST_F(BoardFlowTest, BackIsIgnoredWhileAWordIsBeingMarked) {
     EXPECT_TRUE(levelsEntries.empty());
     EXPECT_EQ(puzzleEntries.size(), 1u);
     EXPECT_EQ(engine->scenes().current(), "scene_puzzle");
-    EXPECT_FALSE(app::backNavigation().backDisabled);  // the puzzle scene has Back again
+    EXPECT_FALSE(navigation::backNavigation().backDisabled);  // the puzzle scene has Back again
 }
 
 TEST_F(BoardFlowTest, BackLeadsToTheDaysAfter800MsWithTheLevel) {
     enterLevel(1);
-    EXPECT_EQ(app::backNavigation().returnTo, "scene_levels");
+    EXPECT_EQ(navigation::backNavigation().returnTo, "scene_levels");
     ASSERT_EQ(run("key back"), "");
-    EXPECT_FALSE(app::backNavigation().onBack);
+    EXPECT_FALSE(navigation::backNavigation().onBack);
     // The tiles fly off at once and the board no longer takes swipes.
     EXPECT_FALSE(board()->boardGrid()->holdsTouch());
     wait(799);
@@ -195,14 +195,14 @@ TEST_F(BoardFlowTest, BackFromThePuzzleSceneReturnsToTheBoardThatThenLeadsToTheD
     ASSERT_EQ(engine->scenes().current(), "scene_puzzle");
     // What the puzzle scene leaves for Back.
     auto cl = clueAt(1, down, {1, 10});
-    app::backNavigation().returnTo = "scene_board";
-    app::backNavigation().returnParams = {{"levelNum", 1}, {"clueId", cl->clueId}};
+    navigation::backNavigation().returnTo = "scene_board";
+    navigation::backNavigation().returnParams = {{"levelNum", 1}, {"clueId", cl->clueId}};
     ASSERT_EQ(run("key back"), "");
     wait(150);
     // The board it built sets Back towards the days while the change is under way.
     EXPECT_EQ(engine->scenes().current(), "scene_board");
     ASSERT_NE(board(), nullptr);
-    EXPECT_EQ(app::backNavigation().returnTo, "scene_levels");
+    EXPECT_EQ(navigation::backNavigation().returnTo, "scene_levels");
     EXPECT_EQ(selectedCells().size(), 4u);  // unmarking from the end begins
     ASSERT_EQ(run("key back"), "");
     wait(800 + 300);
@@ -503,7 +503,7 @@ TEST_F(BoardFlowTest, HidingCancelsTheUnmarkingAndTheHint) {
     o.time = 1000;
     ASSERT_TRUE(engine->scenes().gotoScene("scene_levels", o));
     EXPECT_FALSE(HowToPlay::running());
-    EXPECT_FALSE(app::backNavigation().onBack);
+    EXPECT_FALSE(navigation::backNavigation().onBack);
     wait(900);
     EXPECT_EQ(selectedCells().size(), 6u);
     wait(101);

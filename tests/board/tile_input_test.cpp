@@ -3,9 +3,9 @@
 #include "engine/display/text_object.h"
 #include "model/grid.h"
 #include "platform/colors.h"
-#include "scenes/board/HalfRoundedRect.h"
 #include "scenes/board/crosswordTile.h"
 #include "scenes/board/userInputHandler.h"
+#include "scenes/menus/HalfRoundedRect.h"
 
 using eng::TouchPhase;
 using ::testing::ElementsAre;

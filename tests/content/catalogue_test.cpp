@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include "../support/model_env.h"
 #include "content/contentTable.h"
-#include "content/packInfo.h"
 #include "model/levelStars.h"
+#include "model/packInfo.h"
 #include "settings/app_settings.h"
 
 using nlohmann::json;

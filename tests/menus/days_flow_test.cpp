@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include "menu_env.h"
 #include "../support/slide_check.h"
 #include "engine/display/text_object.h"
+#include "menu_env.h"
 #include "scenes/menus/levelsRules.h"
 #include "scenes/menus/scene_levels.h"
 
@@ -63,7 +63,7 @@ TEST_F(MenuTest, NormalModeOpensTheNextDayAfterAStar) {
     wait(400);
     ASSERT_EQ(boardEntries.size(), 1u);
     EXPECT_EQ(boardEntries[0], (nlohmann::json{{"levelNum", 2}}));
-    EXPECT_EQ(app::backNavigation().returnTo, "scene_main_menu");
+    EXPECT_EQ(navigation::backNavigation().returnTo, "scene_main_menu");
 }
 
 TEST_F(MenuTest, RamadanDayFiveOpensTheFirstFiveDays) {
@@ -172,7 +172,7 @@ TEST_F(MenuTest, TheHeaderLeadsBackToTheMenu) {
     ASSERT_EQ(run("tapText رجوع"), "");
     wait(400);
     EXPECT_EQ(scene(), "scene_main_menu");
-    EXPECT_TRUE(app::backNavigation().returnTo.empty());
+    EXPECT_TRUE(navigation::backNavigation().returnTo.empty());
 }
 
 TEST_F(MenuTest, BackSlidesTheDaysOffToTheRight) {

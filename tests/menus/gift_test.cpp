@@ -1,7 +1,7 @@
 // The daily gift panel and the daily-opening check that shows it.
-#include "menu_env.h"
 #include "app/dailyOpening.h"
 #include "engine/display/stage.h"
+#include "menu_env.h"
 #include "scenes/menus/dailyGift.h"
 #include "store/coinsManager.h"
 
@@ -94,10 +94,10 @@ TEST_F(MenuTest, TheGiftGoesWithItsButtonOrBack) {
     for (bool byBack : {false, true}) {
         dailyGift::showGift(2);
         wait(1000);
-        EXPECT_TRUE(bool(app::backNavigation().onBack));
+        EXPECT_TRUE(bool(navigation::backNavigation().onBack));
         if (byBack) back();
         else ASSERT_EQ(run("tapName dailyGift.ok"), "");
-        EXPECT_FALSE(bool(app::backNavigation().onBack));
+        EXPECT_FALSE(bool(navigation::backNavigation().onBack));
         EXPECT_EQ(scene(), "demo") << "Back went to the panel, not the scene";
         wait(400);
         EXPECT_TRUE(dailyGift::shown());

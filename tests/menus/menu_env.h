@@ -10,13 +10,11 @@
 #include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
-#include "app/backNavigation.h"
-#include "app/sceneRegistry.h"
+#include "app/app_scenes.h"
 #include "calendar/clock_setup.h"
 #include "config/app_configuration.h"
 #include "config/build_settings.h"
 #include "config/config.h"
-#include "content/crosswordDB.h"
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
@@ -24,17 +22,19 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/services.h"
+#include "model/crosswordDB.h"
+#include "navigation/backNavigation.h"
 #include "platform/app_context.h"
 #include "platform/comm_analytics.h"
 #include "platform/comm_device.h"
-#include "promo/comm_follow.h"
-#include "services/services.h"
 #include "scenes/menus/menuSteps.h"
 #include "scenes/menus/popup_settings.h"
 #include "scenes/menus/popup_starsCong.h"
 #include "scenes/menus/scene_levels.h"
 #include "scenes/menus/scene_main_menu.h"
+#include "services/services.h"
 #include "settings/app_settings.h"
+#include "social/comm_follow.h"
 #include "storage/comm_datasaver.h"
 
 namespace menutest {
@@ -111,7 +111,7 @@ protected:
         crosswordDB::reset();
         comm_follow::reset();
         services::get().reset();
-        app::resetBackNavigation();
+        navigation::resetBackNavigation();
         eng::ImageCache::instance().setPixelsPerUnit("ui/", 2);
         auto cs = config::contentSize(engine->device());
         engine->setContentSize(float(cs.width), float(cs.height));
@@ -121,7 +121,7 @@ protected:
         engine->services().setShareService(std::move(s));
         clock = calendar::makeNetworkClock(*engine, engine->http(), r.timeUrl);
         if (r.syncAtStart) clock->sync();
-        engine->input().setKeyHandler(app::onKey);
+        engine->input().setKeyHandler(navigation::onKey);
         app::registerAllScenes(engine->scenes());
         // A test binary keeps only what it refers to: the menus are registered by hand.
         auto& sc = engine->scenes();
@@ -141,7 +141,7 @@ protected:
         engine.reset();
         app_context::set({});
         app_configuration::resetRun();
-        app::resetBackNavigation();
+        navigation::resetBackNavigation();
         comm_datasaver::reloadAll();
         crosswordDB::reset();
         services::get().reset();

@@ -1,8 +1,8 @@
 // Share targets, the follow link and the browser rule, on the devices' platforms.
 #include "menu_env.h"
-#include "promo/Browser.h"
-#include "promo/ShareNetwork.h"
-#include "promo/comm_follow.h"
+#include "social/Browser.h"
+#include "social/ShareNetwork.h"
+#include "social/comm_follow.h"
 
 using menutest::MenuTest;
 

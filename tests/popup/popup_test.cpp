@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
-#include "app/backNavigation.h"
-#include "app/sceneRegistry.h"
+#include "app/app_scenes.h"
 #include "config/app_configuration.h"
 #include "config/build_settings.h"
 #include "config/config.h"
@@ -17,6 +16,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/services/services.h"
 #include "events/comm_eventRecorder.h"
+#include "navigation/backNavigation.h"
 #include "platform/app_context.h"
 #include "scenes/menus/appRater.h"
 #include "scenes/menus/popup.h"
@@ -58,8 +58,8 @@ protected:
         eng::ImageCache::instance().setPixelsPerUnit("ui/", 2);
         auto cs = config::contentSize(engine_->device());
         engine_->setContentSize(float(cs.width), float(cs.height));
-        app::resetBackNavigation();
-        engine_->input().setKeyHandler(app::onKey);
+        navigation::resetBackNavigation();
+        engine_->input().setKeyHandler(navigation::onKey);
         app::registerAllScenes(engine_->scenes());
         for (const char* n : {"host", "elsewhere"})
             engine_->scenes().registerScene(n, [] { return std::make_unique<HostScene>(); });
@@ -196,7 +196,7 @@ TEST_F(PopupTest, AReleasedButtonAnswersAfter200msAndNothingBehindReacts) {
 
 TEST_F(PopupTest, BackClosesACloseablePopupSilentlyAndNothingElse) {
     int answers = 0;
-    auto& b = app::backNavigation();
+    auto& b = navigation::backNavigation();
     b.returnTo = "elsewhere";
     popup::Params p;
     p.title = "تنبيه";
@@ -267,7 +267,7 @@ TEST_F(PopupTest, ARichDialogIgnoresClosingWhileItGrowsIn) {
     wait(1);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(card->parent(), nullptr);
-    EXPECT_FALSE(app::backNavigation().onBack);
+    EXPECT_FALSE(navigation::backNavigation().onBack);
     tapAt(10, 10);
     EXPECT_EQ(HostScene::taps, 1);  // the dimming layer went with it
 
@@ -348,7 +348,7 @@ TEST_F(PopupTest, APopupShownWhileAnotherFadesOutKeepsTheBackKeyAndTheDump) {
     popup::show(b);
     wait(300);
     EXPECT_EQ(popupDump()["title"], "ثان");
-    EXPECT_TRUE(app::backNavigation().overlayOnBack);
+    EXPECT_TRUE(navigation::backNavigation().overlayOnBack);
     ASSERT_EQ(run("key back"), "");
     wait(300);
     EXPECT_TRUE(popupDump().is_null());

@@ -1,7 +1,7 @@
 // The maker's games: the list and its fallback, the store links, the row of three and its Back
 // key, and the shade and pop-out the row uses.
-#include "promo_env.h"
 #include "promo/comm_utils.h"
+#include "promo_env.h"
 
 using promotest::PromoTest;
 
@@ -133,7 +133,7 @@ TEST_F(RowTest, ThreeDifferentGamesFlyInAndFallAway) {
 TEST_F(RowTest, BackDismissesTheRowAndGivesTheKeyBack) {
     startWithPromo({}, "demo");
     int sceneBack = 0;
-    app::backNavigation().onBack = [&] {
+    navigation::backNavigation().onBack = [&] {
         ++sceneBack;
         return true;
     };

@@ -236,7 +236,7 @@ TEST_F(LogoTest, ThePromotionPictureClosesByBackByItsButtonOrOpensTheLink) {
         EXPECT_FALSE(promoDump()["promotion"]["picture"]);
         EXPECT_EQ(scene(), "scene_main_menu") << "Back took nothing else";
         EXPECT_EQ(openedUrls().size(), c.opens ? 1u : 0u);
-        EXPECT_FALSE(app::backNavigation().overlayOnBack);
+        EXPECT_FALSE(navigation::backNavigation().overlayOnBack);
     }
 }
 

@@ -7,11 +7,12 @@
 #include <sstream>
 #include "../menus/menu_env.h"
 #include "../support/local_http_server.h"
+#include "engine/display/stage.h"
 #include "promo/AdBanner.h"
 #include "promo/badge.h"
 #include "promo/logoPromotion.h"
+#include "promo/makerGames.h"
 #include "promo/promo.h"
-#include "engine/display/stage.h"
 #include "scenes/menus/popup.h"
 
 namespace promotest {

@@ -1,9 +1,9 @@
-#include "puzzle_env.h"
 #include "../support/slide_check.h"
-#include "content/crosswordDB.h"
+#include "engine/display/text_object.h"
+#include "model/crosswordDB.h"
 #include "model/levelMapper.h"
 #include "platform/colors.h"
-#include "engine/display/text_object.h"
+#include "puzzle_env.h"
 #include "scenes/puzzle/keys.h"
 #include "scenes/puzzle/letterTile.h"
 
@@ -28,7 +28,7 @@ TEST_F(PuzzleFlow, ARightAnswerFlashesGoldFillsTheBoardAndReturnsSolved) {
     clearPlayed();
     ASSERT_TRUE(tapKey("ر"));
     EXPECT_EQ(rowValue(), "قمر");
-    EXPECT_TRUE(app::backNavigation().backDisabled);  // from the moment the row holds the answer
+    EXPECT_TRUE(navigation::backNavigation().backDisabled);  // from the moment the row holds the answer
     EXPECT_EQ(run("key back"), "");
     EXPECT_EQ(scene(), "scene_puzzle");
 
@@ -61,7 +61,7 @@ TEST_F(PuzzleFlow, ARightAnswerFlashesGoldFillsTheBoardAndReturnsSolved) {
     wait(150);
     EXPECT_EQ(scene(), "scene_board");
     EXPECT_EQ(engine_->scenes().scene(scene_puzzle::kName), nullptr);  // discarded, built afresh next time
-    EXPECT_TRUE(app::backNavigation().returnParams.is_null());
+    EXPECT_TRUE(navigation::backNavigation().returnParams.is_null());
     EXPECT_TRUE(crosswordDB::puzzleAt(1)->isClueSolved(*crosswordDB::puzzleAt(1)->downClues[0]));
 }
 
@@ -70,7 +70,7 @@ TEST_F(PuzzleFlow, AWrongAnswerFlashesRedKeepsTheLettersAndShowsTheClearControlF
     spell({"ر", "م"});
     clearPlayed();
     ASSERT_TRUE(tapKey("ق"));
-    EXPECT_FALSE(app::backNavigation().backDisabled);
+    EXPECT_FALSE(navigation::backNavigation().backDisabled);
     wait(500);
     EXPECT_EQ(timesPlayed("wrongAnswer2.mp3"), 1);
     wait(300);
@@ -127,7 +127,7 @@ TEST_F(PuzzleFlow, LeavingCancelsTheCheckAndEveryPendingStep) {
 
 TEST_F(PuzzleFlow, BackGoesToTheBoardWithTheClueOnlyAfterASlideOf150ms) {
     open(1, "p1:1-10");
-    EXPECT_EQ(app::backNavigation().returnTo, "scene_board");
+    EXPECT_EQ(navigation::backNavigation().returnTo, "scene_board");
     EXPECT_EQ(run("key back"), "");
     ASSERT_EQ(BoardStub::visits.size(), 1u);
     EXPECT_EQ(BoardStub::visits[0].params, (nlohmann::json{{"levelNum", 1}, {"clueId", "p1:1-10"}}));

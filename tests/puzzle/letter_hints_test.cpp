@@ -1,8 +1,8 @@
 #include <map>
-#include "puzzle_env.h"
-#include "content/crosswordDB.h"
 #include "content/stringUtils.h"
 #include "engine/display/text_object.h"
+#include "model/crosswordDB.h"
+#include "puzzle_env.h"
 
 using namespace puzzletest;
 

@@ -2,10 +2,10 @@
 // answer or on a solved clue, with the web view of their link and the card shared as a picture.
 #include <atomic>
 #include <fstream>
-#include "puzzle_env.h"
 #include "../support/local_http_server.h"
 #include "engine/core/log.h"
 #include "engine/services/services.h"
+#include "puzzle_env.h"
 #include "scenes/puzzle/ExtraInfo.h"
 #include "scenes/puzzle/extraInfoDialog.h"
 #include "storage/base64.h"
@@ -89,7 +89,7 @@ protected:
         wait(600);
         ASSERT_EQ(run("tapText \"< تم >\""), "");
         wait(700);
-        app::backNavigation().backDisabled = false;  // as the board does
+        navigation::backNavigation().backDisabled = false;  // as the board does
         open(1, "p1:1|10");
         ASSERT_TRUE(puzzle()["alreadySolved"]);
         wait(600);

@@ -1,7 +1,7 @@
-#include "puzzle_env.h"
 #include "engine/services/services.h"
-#include "promo/comm_follow.h"
+#include "puzzle_env.h"
 #include "scenes/puzzle/hintOffers.h"
+#include "social/comm_follow.h"
 #include "store/storeOverlay.h"
 
 using namespace puzzletest;

@@ -1,5 +1,5 @@
+#include "model/crosswordDB.h"
 #include "puzzle_env.h"
-#include "content/crosswordDB.h"
 #include "scenes/puzzle/clueHintsState.h"
 
 using namespace puzzletest;

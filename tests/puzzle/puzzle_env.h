@@ -10,26 +10,26 @@
 #include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
-#include "app/backNavigation.h"
-#include "app/sceneRegistry.h"
+#include "app/app_scenes.h"
 #include "calendar/clock_setup.h"
 #include "config/app_configuration.h"
 #include "config/build_settings.h"
 #include "config/config.h"
-#include "content/crosswordDB.h"
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/display/renderer.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_manager.h"
+#include "model/crosswordDB.h"
+#include "navigation/backNavigation.h"
 #include "platform/app_context.h"
 #include "platform/comm_analytics.h"
 #include "platform/comm_device.h"
-#include "promo/comm_follow.h"
-#include "services/services.h"
 #include "scenes/puzzle/scene_puzzle.h"
+#include "services/services.h"
 #include "settings/app_settings.h"
+#include "social/comm_follow.h"
 #include "storage/comm_datasaver.h"
 #include "store/coinsManager.h"
 
@@ -44,7 +44,7 @@ struct BoardVisit {
 class BoardStub : public eng::Scene {
 public:
     static inline std::vector<BoardVisit> visits;
-    void willShow(const nlohmann::json& p) override { visits.push_back({p, app::backNavigation().backDisabled}); }
+    void willShow(const nlohmann::json& p) override { visits.push_back({p, navigation::backNavigation().backDisabled}); }
 };
 
 // Analytics events as the service would receive them.
@@ -98,12 +98,12 @@ protected:
         engine_->setContentSize(float(cs.width), float(cs.height));
         crosswordDB::setContentPath(std::string(NASMA_TEST_DIR) + "/fixtures/content.json");
         crosswordDB::reset();
-        app::resetBackNavigation();
+        navigation::resetBackNavigation();
         services::get().reset();
         comm_follow::reset();
         analytics_ = std::make_shared<AnalyticsLog>();
         comm_analytics::setService(analytics_);
-        engine_->input().setKeyHandler(app::onKey);
+        engine_->input().setKeyHandler(navigation::onKey);
         app::registerAllScenes(engine_->scenes());
         engine_->scenes().registerScene("scene_board", [] { return std::make_unique<BoardStub>(); });
         BoardStub::visits.clear();

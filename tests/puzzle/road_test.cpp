@@ -1,11 +1,11 @@
 // One clue from the board of the first day to the board again, through the real board scene
 // and the shipped season.
 #include "engine/core/source_dir.h"
-#include "puzzle_env.h"
-#include "content/crosswordDB.h"
+#include "model/crosswordDB.h"
 #include "model/levelMapper.h"
 #include "model/levelStars.h"
 #include "platform/colors.h"
+#include "puzzle_env.h"
 #include "scenes/board/scene_board.h"
 #include "scenes/puzzle/letterTile.h"
 
@@ -51,7 +51,7 @@ TEST_F(RoadTest, TheDownClueOfTheFirstDayIsAnsweredAndFillsTheBoard) {
     wait(1500);
     ASSERT_EQ(scene(), "scene_puzzle");
     EXPECT_EQ(puzzle()["clueId"], down->clueId);
-    EXPECT_FALSE(app::backNavigation().backDisabled);
+    EXPECT_FALSE(navigation::backNavigation().backDisabled);
 
     // The keys that spell the answer, and the gold flash.
     std::vector<std::string> letters = down->letters();
@@ -63,12 +63,12 @@ TEST_F(RoadTest, TheDownClueOfTheFirstDayIsAnsweredAndFillsTheBoard) {
     wait(300);
     auto& holder = *puzzleScene()->getKeyboard()->getHolder();
     EXPECT_EQ(holder.getTile(1)->getLetter()->flash()->tint, colors::toRGB(letterTile::kCorrectColour));
-    EXPECT_TRUE(app::backNavigation().backDisabled);
+    EXPECT_TRUE(navigation::backNavigation().backDisabled);
 
     // Back on the board: the word's cells show their letters, and the solved clues are recounted.
     wait(2000);
     ASSERT_EQ(scene(), "scene_board");
-    EXPECT_FALSE(app::backNavigation().backDisabled);
+    EXPECT_FALSE(navigation::backNavigation().backDisabled);
     for (int row = 1; row <= last; ++row) EXPECT_EQ(tile(row, 10)["letter"], letters[size_t(row - 1)]) << row;
     EXPECT_EQ(board->getNumOfSolvedClues(), solvedBefore + 1);
     EXPECT_EQ(levelStars::get(1), std::max(0, 3 - (board->getNumOfClues() - board->getNumOfSolvedClues())));

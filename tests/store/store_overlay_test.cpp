@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 #include "../menus/menu_env.h"
+#include "scenes/store/popup_GetHints.h"
+#include "scenes/store/storeSteps.h"
 #include "store/coinsManager.h"
 #include "store/iap.h"
-#include "store/popup_GetHints.h"
 #include "store/simulatedBilling.h"
 #include "store/storeOverlay.h"
-#include "store/storeSteps.h"
 
 using nlohmann::json;
 
@@ -266,11 +266,11 @@ TEST_F(StoreTest, ADamagedLedgerIsKeptAsideAndCreditsGoOn) {
 TEST_F(StoreTest, BackClosesTheStore) {
     startStore();
     openStore();
-    EXPECT_TRUE(app::backNavigation().overlayOnBack);
+    EXPECT_TRUE(navigation::backNavigation().overlayOnBack);
     back();
     wait(400);
     EXPECT_EQ(overlay(), "");
-    EXPECT_FALSE(app::backNavigation().overlayOnBack);
+    EXPECT_FALSE(navigation::backNavigation().overlayOnBack);
 }
 
 TEST_F(StoreTest, SharingForHintsPaysTheFirstTimeOnly) {

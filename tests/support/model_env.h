@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 #include "config/app_configuration.h"
 #include "content/clue.h"
-#include "content/crosswordDB.h"
 #include "engine/core/files.h"
 #include "model/crossword.h"
+#include "model/crosswordDB.h"
 #include "model/levelMapper.h"
 #include "platform/app_context.h"
 #include "storage/comm_datasaver.h"

@@ -45,6 +45,61 @@ std::string completedCaption(bool inRamadan, int level, int ramadanDays, std::op
     return kCaptionNext;
 }
 
+void popWord(const Cells& word, std::function<CrosswordTilePtr(Cell)> tileAt,
+             const std::function<void(int64_t, std::function<void()>)>& later, std::function<void()> onPopped) {
+    for (int i = 1; i <= int(word.size()); ++i) {
+        const bool last = i == int(word.size());
+        const Cell c = word[size_t(i - 1)];
+        later(kSolvedStepMs * i, [tileAt, c, last, onPopped] {
+            auto t = tileAt(c);
+            if (!t) return;
+            t->toFront();
+            TweenProps to;
+            to.x = t->x;
+            to.y = t->y;
+            to.xScale = 1;
+            to.yScale = 1;
+            t->setScale(1.1f);
+            t->x += 10;
+            t->y -= 10;
+            TweenOptions o;
+            o.time = 400;
+            o.easing = eng::easing::outQuad;
+            if (last) o.onComplete = onPopped;
+            tr().to(t, to, o);
+        });
+    }
+}
+
+void landStars(std::vector<std::shared_ptr<eng::Image>>& stars, int from, int to, std::function<void()> onLanded) {
+    for (int s = from; s <= to; ++s) {
+        if (s < 1 || s > int(stars.size())) continue;
+        const int k = s - from;
+        auto old = stars[size_t(s - 1)];
+        auto landing = old->parent()->add<eng::Image>("res/ui/starFilled.png");
+        landing->name = "starLanding";
+        landing->setPosition(old->x, old->y);
+        landing->rotation = 70;
+        landing->setScale(10);
+        landing->alpha = 0;
+        TweenProps p;
+        p.rotation = 0;
+        p.xScale = 1;
+        p.yScale = 1;
+        p.alpha = 1;
+        TweenOptions o;
+        o.time = 1000;
+        o.delay = kStarStepMs * k;
+        std::weak_ptr<eng::Image> wold = old;
+        o.onStart = [wold] {
+            if (auto i = wold.lock()) i->visible = false;
+        };
+        if (s == to) o.onComplete = onLanded;
+        tr().to(landing, p, o);
+        stars[size_t(s - 1)] = landing;
+    }
+}
+
 std::shared_ptr<eng::Group> showNewLevelBanner(eng::Group& parent) {
     const float W = contentW(), H = contentH();
     auto banner = parent.add<eng::Group>();

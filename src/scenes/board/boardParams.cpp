@@ -1,5 +1,5 @@
 #include "scenes/board/boardParams.h"
-#include "content/crosswordDB.h"
+#include "model/crosswordDB.h"
 #include "model/levelMapper.h"
 
 namespace boardParams {

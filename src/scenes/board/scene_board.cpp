@@ -1,17 +1,17 @@
 #include "scenes/board/scene_board.h"
 #include <algorithm>
 #include <cmath>
-#include "app/backNavigation.h"
-#include "app/sceneRegistry.h"
 #include "calendar/ramadan.h"
 #include "config/app_configuration.h"
-#include "content/crosswordDB.h"
 #include "engine/anim/transitions.h"
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/display/text_object.h"
+#include "model/crosswordDB.h"
 #include "model/levelStars.h"
+#include "navigation/backNavigation.h"
+#include "navigation/sceneRegistry.h"
 #include "platform/Sounds.h"
 #include "platform/colors.h"
 #include "platform/comm_analytics.h"
@@ -30,7 +30,6 @@ namespace scene_board {
 namespace {
 
 namespace cfg = app_configuration;
-using eng::TweenOptions;
 using eng::TweenProps;
 
 eng::Engine& E() { return eng::engine(); }
@@ -248,7 +247,7 @@ void BoardScene::fillBoard() {
 }
 
 void BoardScene::willShow(const nlohmann::json&) {
-    auto& nav = app::backNavigation();
+    auto& nav = navigation::backNavigation();
     nav.returnTo = kLevelsScene;
     nav.onBack = guard([this] { return backAction(); });
     if (!board_) return;
@@ -307,7 +306,7 @@ void BoardScene::didShow(const nlohmann::json& params) {
         if (returnedClue_) unmark(returnedClue_);
     }
     offerHelp(int(app_settings::getInt(app_settings::backFromQuesCountKey)) + 1);
-    app::backNavigation().backDisabled = false;
+    navigation::backNavigation().backDisabled = false;
     comm_analytics::reportOnce("1BoardOpen");
 
     if (board_ && cfg::getBool(cfg::debugKey)) {
@@ -364,7 +363,7 @@ void BoardScene::markClue(const CluePtr& cl, const Cells& swiped) {
     selectedClue_ = cl;
     marking_ = true;
     // Back would race the opening of the clue: it waits until the puzzle scene is on.
-    app::backNavigation().backDisabled = true;
+    navigation::backNavigation().backDisabled = true;
 
     const Cells word = cl->getPositions();
     int lo = -1, hi = -1;
@@ -405,7 +404,7 @@ void BoardScene::openClue(const CluePtr& cl) {
     if (!E().scenes().gotoScene(kPuzzleScene, o)) {
         // No puzzle scene to go to: the board stays usable.
         marking_ = false;
-        app::backNavigation().backDisabled = false;
+        navigation::backNavigation().backDisabled = false;
         clearSelection();
         listen();
         return;
@@ -428,29 +427,10 @@ void BoardScene::unmark(const CluePtr& cl) {
 }
 
 void BoardScene::playSolvedHighlight(const CluePtr& cl) {
-    const Cells word = cl->getPositions();
-    for (int i = 1; i <= int(word.size()); ++i) {
-        const bool last = i == int(word.size());
-        const Cell c = word[size_t(i - 1)];
-        scheduleOnce(kSolvedStepMs * i, [this, c, last] {
-            auto t = tileAt(c);
-            if (!t) return;
-            t->toFront();
-            TweenProps to;
-            to.x = t->x;
-            to.y = t->y;
-            to.xScale = 1;
-            to.yScale = 1;
-            t->setScale(1.1f);
-            t->x += 10;
-            t->y -= 10;
-            TweenOptions o;
-            o.time = 400;
-            o.easing = eng::easing::outQuad;
-            if (last) o.onComplete = guard([this] { celebrate(); });
-            E().transitions().to(t, to, o);
-        });
-    }
+    boardCelebrations::popWord(
+        cl->getPositions(), [this](Cell c) { return tileAt(c); },
+        [this](int64_t ms, std::function<void()> fn) { scheduleOnce(ms, std::move(fn)); },
+        guard([this] { celebrate(); }));
 }
 
 void BoardScene::celebrate() {
@@ -459,33 +439,7 @@ void BoardScene::celebrate() {
         celebrateAfterStars();
         return;
     }
-    const int from = *oldStars_ + 1, to = *newStars_;
-    for (int s = from; s <= to; ++s) {
-        if (s < 1 || s > int(stars_.size())) continue;
-        const int k = s - from;
-        auto old = stars_[size_t(s - 1)];
-        auto landing = old->parent()->add<eng::Image>("res/ui/starFilled.png");
-        landing->name = "starLanding";
-        landing->setPosition(old->x, old->y);
-        landing->rotation = 70;
-        landing->setScale(10);
-        landing->alpha = 0;
-        TweenProps p;
-        p.rotation = 0;
-        p.xScale = 1;
-        p.yScale = 1;
-        p.alpha = 1;
-        TweenOptions o;
-        o.time = 1000;
-        o.delay = 300 * k;
-        std::weak_ptr<eng::Image> wold = old;
-        o.onStart = [wold] {
-            if (auto i = wold.lock()) i->visible = false;
-        };
-        if (s == to) o.onComplete = guard([this] { celebrateAfterStars(); });
-        E().transitions().to(landing, p, o);
-        stars_[size_t(s - 1)] = landing;
-    }
+    boardCelebrations::landStars(stars_, *oldStars_ + 1, *newStars_, guard([this] { celebrateAfterStars(); }));
 }
 
 void BoardScene::celebrateAfterStars() {
@@ -529,13 +483,13 @@ bool BoardScene::backAction() {
         o.params = {{boardParams::kLevel, level}};
         eng::engine().scenes().gotoScene(kLevelsScene, o);
     }, eng::Until::destroy);
-    app::backNavigation().onBack = nullptr;
+    navigation::backNavigation().onBack = nullptr;
     return true;
 }
 
 void BoardScene::willHide() {
     visible_ = false;
-    app::backNavigation().onBack = nullptr;
+    navigation::backNavigation().onBack = nullptr;
     HowToPlay::stop();
     unmarkClueTime_ = 0;  // the scene's timers of this visit are over
 }
@@ -543,7 +497,7 @@ void BoardScene::willHide() {
 void BoardScene::didHide() {
     comm_analytics::hideScene(kName);
     // The puzzle scene is on: Back is its own again.
-    if (marking_) app::backNavigation().backDisabled = false;
+    if (marking_) navigation::backNavigation().backDisabled = false;
     // A scene is built afresh on every visit: this one and any other hidden one go now, so
     // that coming back, even in the middle of a scene change, builds a new board.
     if (eng::hasEngine()) eng::engine().scenes().removeHidden();
@@ -562,7 +516,7 @@ void BoardScene::destroy() {
 std::unique_ptr<eng::Scene> make() { return std::make_unique<BoardScene>(); }
 
 namespace {
-const bool registered = app::addScene(kName, make);
+const bool registered = navigation::addScene(kName, make);
 }
 
 }  // namespace scene_board

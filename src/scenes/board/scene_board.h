@@ -35,7 +35,6 @@ inline constexpr const char* kPuzzleScene = "scene_puzzle";
 inline constexpr float kHeaderHeight = 92;
 inline constexpr int64_t kMarkStepMs = 80;
 inline constexpr int64_t kUnmarkStepMs = 100;
-inline constexpr int64_t kSolvedStepMs = 120;
 inline constexpr int64_t kLeaveMs = 800;
 
 // The header's title of a level.

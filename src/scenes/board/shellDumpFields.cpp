@@ -1,6 +1,6 @@
 #include "scenes/board/shellDumpFields.h"
-#include "app/backNavigation.h"
 #include "engine/automation/automation.h"
+#include "navigation/backNavigation.h"
 #include "store/coinsManager.h"
 
 namespace shellDumpFields {
@@ -8,7 +8,7 @@ namespace shellDumpFields {
 nlohmann::json coins() { return {{"balance", coinsManager::coins()}}; }
 
 nlohmann::json backNavigation() {
-    const app::BackNavigation& b = app::backNavigation();
+    const navigation::BackNavigation& b = navigation::backNavigation();
     return {{"backDisabled", b.backDisabled},
             {"overlayOnBack", bool(b.overlayOnBack)},
             {"onBack", bool(b.onBack)},

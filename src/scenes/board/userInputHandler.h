@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include "content/cell.h"
 #include "engine/display/object.h"
-#include "model/cell.h"
 
 class grid;
 

@@ -1,11 +1,11 @@
 #include "scenes/menus/dailyGift.h"
 #include <memory>
-#include "app/backNavigation.h"
 #include "engine/anim/transitions.h"
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/display/stage.h"
 #include "engine/input/input.h"
+#include "navigation/backNavigation.h"
 #include "platform/Sounds.h"
 #include "platform/colors.h"
 #include "scenes/menus/menuWidgets.h"
@@ -42,7 +42,7 @@ void removePanel(const std::shared_ptr<Panel>& panel) {
 void leave(const std::shared_ptr<Panel>& panel, float shadeAlpha) {
     if (panel->leaving) return;
     panel->leaving = true;
-    app::backNavigation().onBack = nullptr;
+    navigation::backNavigation().onBack = nullptr;
     auto& tr = eng::engine().transitions();
     eng::TweenProps up;
     up.y = -kPanelHeight;
@@ -122,7 +122,7 @@ void showGift(int n) {
     in.alpha = 1;
     tr.to(g, in, timed(400));
 
-    app::backNavigation().onBack = [weak] {
+    navigation::backNavigation().onBack = [weak] {
         if (auto pn = weak.lock()) leave(pn, 0);
         return true;
     };

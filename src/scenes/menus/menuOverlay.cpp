@@ -1,7 +1,7 @@
 #include "scenes/menus/menuOverlay.h"
-#include "app/backNavigation.h"
 #include "engine/anim/transitions.h"
 #include "engine/core/engine.h"
+#include "navigation/backNavigation.h"
 #include "scenes/menus/menuWidgets.h"
 
 eng::Group& menuOverlay::makeCard(float x, float y, std::function<void()> onOpened) {
@@ -20,10 +20,10 @@ eng::Group& menuOverlay::makeCard(float x, float y, std::function<void()> onOpen
 }
 
 void menuOverlay::didShow(const nlohmann::json&) {
-    app::backNavigation().overlayOnBack = [this] { return onBack(); };
+    navigation::backNavigation().overlayOnBack = [this] { return onBack(); };
 }
 
-void menuOverlay::willHide() { app::backNavigation().overlayOnBack = nullptr; }
+void menuOverlay::willHide() { navigation::backNavigation().overlayOnBack = nullptr; }
 
 void menuOverlay::close(int64_t fadeMs) {
     if (closing_) return;

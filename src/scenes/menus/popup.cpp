@@ -1,13 +1,13 @@
 #include "scenes/menus/popup.h"
 #include <algorithm>
 #include <cmath>
-#include "app/backNavigation.h"
-#include "app/sceneRegistry.h"
 #include "engine/anim/transitions.h"
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/display/text_object.h"
+#include "navigation/backNavigation.h"
+#include "navigation/sceneRegistry.h"
 #include "platform/colors.h"
 #include "scenes/menus/imageButton.h"
 #include "scenes/menus/menuFonts.h"
@@ -61,10 +61,10 @@ public:
     }
 
     void willShow(const nlohmann::json&) override {
-        app::backNavigation().overlayOnBack = [this] { return onBack(); };
+        navigation::backNavigation().overlayOnBack = [this] { return onBack(); };
     }
 
-    void willHide() override { app::backNavigation().overlayOnBack = nullptr; }
+    void willHide() override { navigation::backNavigation().overlayOnBack = nullptr; }
 
     void destroy() override { forget(); }
 
@@ -179,7 +179,7 @@ private:
     bool answered_ = false;
 };
 
-const bool registered = app::addScene(kSceneName, [] { return std::make_unique<PopupScene>(); });
+const bool registered = navigation::addScene(kSceneName, [] { return std::make_unique<PopupScene>(); });
 
 }  // namespace
 

@@ -1,15 +1,15 @@
 #include "scenes/menus/popup_settings.h"
-#include "app/sceneRegistry.h"
 #include "config/app_configuration.h"
 #include "engine/core/engine.h"
 #include "engine/display/text_object.h"
 #include "engine/services/services.h"
+#include "navigation/sceneRegistry.h"
 #include "platform/Sounds.h"
-#include "promo/Browser.h"
-#include "promo/comm_follow.h"
 #include "scenes/menus/imageButton.h"
 #include "scenes/menus/menuFonts.h"
 #include "scenes/menus/menuWidgets.h"
+#include "social/Browser.h"
+#include "social/comm_follow.h"
 
 namespace popup_settings {
 
@@ -18,7 +18,7 @@ namespace {
 using namespace menuWidgets;
 namespace cfg = app_configuration;
 
-[[maybe_unused]] const bool registered = app::addScene(kName, make);
+[[maybe_unused]] const bool registered = navigation::addScene(kName, make);
 
 // From the card's top edge to the card's own coordinates.
 float below(float d) { return d - kCardHeight / 2; }

@@ -1,6 +1,5 @@
 #include "scenes/menus/popup_starsCong.h"
 #include <cmath>
-#include "app/sceneRegistry.h"
 #include "config/app_configuration.h"
 #include "engine/anim/easing.h"
 #include "engine/anim/transitions.h"
@@ -10,13 +9,14 @@
 #include "engine/display/text_object.h"
 #include "engine/input/input.h"
 #include "engine/services/services.h"
+#include "navigation/sceneRegistry.h"
 #include "platform/Sounds.h"
 #include "platform/app_context.h"
 #include "platform/colors.h"
-#include "promo/ShareNetwork.h"
 #include "scenes/menus/imageButton.h"
 #include "scenes/menus/menuWidgets.h"
 #include "settings/app_settings.h"
+#include "social/ShareNetwork.h"
 #include "store/coinsManager.h"
 
 namespace popup_starsCong {
@@ -26,7 +26,7 @@ namespace {
 using namespace menuWidgets;
 namespace cfg = app_configuration;
 
-[[maybe_unused]] const bool registered = app::addScene(kName, make);
+[[maybe_unused]] const bool registered = navigation::addScene(kName, make);
 
 float below(float d) { return d - kCardHeight / 2; }
 

@@ -1,8 +1,8 @@
 #include "scenes/menus/richDialog.h"
-#include "app/backNavigation.h"
 #include "engine/anim/transitions.h"
 #include "engine/core/engine.h"
 #include "engine/display/text_object.h"
+#include "navigation/backNavigation.h"
 #include "platform/colors.h"
 #include "scenes/menus/menuFonts.h"
 
@@ -94,7 +94,7 @@ CardPtr create(const Options& opt) {
     }
     if (opt.closeable) {
         backOwner() = card;
-        app::backNavigation().onBack = [weak] {
+        navigation::backNavigation().onBack = [weak] {
             if (auto c = weak.lock()) c->clearDialog();
             return true;
         };
@@ -142,7 +142,7 @@ void Card::clearDialog() {
         if (auto dim = self->dim_.lock()) dim->removeSelf();
         self->removeSelf();
         if (backOwner().lock() == self) {
-            app::backNavigation().onBack = nullptr;
+            navigation::backNavigation().onBack = nullptr;
             backOwner().reset();
         }
         if (self->onClose_) self->onClose_();

@@ -15,13 +15,13 @@
 #include "engine/core/events.h"
 #include "engine/core/timers.h"
 #include "engine/scene/scene_manager.h"
-#include "scenes/menus/levelsRules.h"
+#include "scenes/menus/countdownCard.h"
+#include "scenes/menus/daysGrid.h"
 #include "scenes/menus/scrollArea.h"
 
 class packInfo;
 class grid;
-namespace eng { class Image; class Text; }
-namespace richDialog { class Card; }
+namespace eng { class Image; }
 
 namespace scene_levels {
 
@@ -31,7 +31,6 @@ inline constexpr const char* kBoard = "scene_board";
 inline constexpr const char* kStarsOverlay = "popup_starsCong";
 inline constexpr float kHeaderHeight = 92;
 inline constexpr int64_t kSyncTimeoutMs = 5000;
-inline constexpr int64_t kStarStepMs = 300;
 inline constexpr int kMaxStars = 90;
 
 inline constexpr const char* kFailTitle = "تعذّر تحميل لغز اليوم";
@@ -42,8 +41,8 @@ inline constexpr const char* kLockedTitle = "المرحلة مُغلقة";
 // The store page of the game's first part on this platform (also the regular edition's).
 std::string firstPartPage();
 // The countdown card's two texts for the time left.
-std::string countdownDays(double seconds);
-std::string countdownTime(double seconds);
+using countdownCard::countdownDays;
+using countdownCard::countdownTime;
 
 class LevelsScene : public eng::Scene {
 public:
@@ -61,22 +60,11 @@ public:
     bool gridBuilt() const { return built_; }
 
 private:
-    struct DayTile {
-        int day;
-        bool open, current;
-        int stars;
-        eng::GroupPtr group;
-    };
     void drawHeader();
     void waitForClock();
     void syncFailed();
     void stopWaiting();
     void buildGrid(std::optional<int> day);
-    eng::GroupPtr makeDayTile(int day, float w, float h, bool ramadanMode);
-    eng::GroupPtr makePrizeTile(float w, float h);
-    eng::GroupPtr makeFirstPartTile(float w, float h);
-    void pressable(const eng::GroupPtr& tile, const std::shared_ptr<eng::Image>& pressedImage, bool active,
-                   std::function<void()> onTap);
     void openDay(int day);
     void showLocked();
     void countdown();
@@ -99,7 +87,7 @@ private:
     eng::ListenerId syncListener_ = 0;
     ScrollAreaPtr scroll_;
     std::shared_ptr<grid> grid_;
-    std::vector<DayTile> tiles_;
+    std::vector<daysGrid::Tile> tiles_;
     std::shared_ptr<richDialog::Card> countdownCard_;
 };
 

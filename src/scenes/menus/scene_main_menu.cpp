@@ -1,8 +1,5 @@
 #include "scenes/menus/scene_main_menu.h"
 #include <cmath>
-#include "app/appBackground.h"
-#include "app/backNavigation.h"
-#include "app/sceneRegistry.h"
 #include "calendar/comm_datetime_utils.h"
 #include "calendar/network_clock.h"
 #include "calendar/ramadan.h"
@@ -15,15 +12,18 @@
 #include "engine/core/log.h"
 #include "engine/display/text_object.h"
 #include "engine/services/services.h"
+#include "navigation/appBackground.h"
+#include "navigation/backNavigation.h"
+#include "navigation/sceneRegistry.h"
 #include "platform/Sounds.h"
 #include "platform/comm_analytics.h"
 #include "platform/comm_crash_report.h"
 #include "platform/comm_device.h"
-#include "promo/ShareNetwork.h"
 #include "scenes/menus/menuFonts.h"
-#include "services/services.h"
 #include "scenes/menus/moonView.h"
+#include "services/services.h"
 #include "settings/app_settings.h"
+#include "social/ShareNetwork.h"
 
 namespace scene_main_menu {
 
@@ -38,7 +38,7 @@ constexpr const char* kDumpField = "mainMenu";
 constexpr int64_t kSlideMs = 500;  // the buttons' entrances
 constexpr float kWideSkyWidth = 1422.f * 3 / 4;  // the wide sky is drawn for a 3 : 4 screen
 
-[[maybe_unused]] const bool registered = app::addScene(kName, make);
+[[maybe_unused]] const bool registered = navigation::addScene(kName, make);
 
 MainMenuScene* shownMenu() {
     if (!eng::hasEngine()) return nullptr;
@@ -323,7 +323,7 @@ void MainMenuScene::addButtons() {
 
 void MainMenuScene::willShow(const nlohmann::json&) {
     services::get().banners().hide();
-    app::backNavigation().returnTo.clear();
+    navigation::backNavigation().returnTo.clear();
     active_ = true;
 }
 

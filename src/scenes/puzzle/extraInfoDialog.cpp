@@ -1,7 +1,6 @@
 #include "scenes/puzzle/extraInfoDialog.h"
 #include <cmath>
 #include <memory>
-#include "app/backNavigation.h"
 #include "config/app_configuration.h"
 #include "engine/anim/transitions.h"
 #include "engine/automation/automation.h"
@@ -9,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/display/text_object.h"
 #include "engine/services/services.h"
+#include "navigation/backNavigation.h"
 #include "platform/app_context.h"
 #include "platform/colors.h"
 #include "scenes/menus/menuFonts.h"
@@ -154,12 +154,12 @@ void show(eng::Group& view, const std::string& answer, const ExtraInfo::Note& no
     o.dimmed = true;
     o.nextText = kDoneText;
     // A right answer turned Back off until the board; the card takes it while it is open.
-    const bool backWasDisabled = app::backNavigation().backDisabled;
-    app::backNavigation().backDisabled = false;
+    const bool backWasDisabled = navigation::backNavigation().backDisabled;
+    navigation::backNavigation().backDisabled = false;
     o.onClose = [onClosed, backWasDisabled] {
         closeWebView();
         shown = Shown{};
-        app::backNavigation().backDisabled = backWasDisabled;
+        navigation::backNavigation().backDisabled = backWasDisabled;
         if (onClosed) onClosed();
     };
     auto card = richDialog::create(o);
@@ -171,7 +171,7 @@ void show(eng::Group& view, const std::string& answer, const ExtraInfo::Note& no
         if (auto c = weak.lock()) c->clearDialog();
         return true;
     };
-    app::backNavigation().onBack = [weak] {
+    navigation::backNavigation().onBack = [weak] {
         if (!shown.cover.expired()) closeWebView();
         else if (auto c = weak.lock()) c->clearDialog();
         return true;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "model/cell.h"
+#include "content/cell.h"
 #include "scenes/puzzle/keys.h"
 #include "scenes/puzzle/wordHolder.h"
 

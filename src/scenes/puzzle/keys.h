@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "content/cell.h"
 #include "engine/anim/transitions.h"
-#include "model/cell.h"
 #include "model/grid.h"
 #include "scenes/puzzle/letterTile.h"
 

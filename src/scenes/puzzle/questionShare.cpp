@@ -11,8 +11,8 @@
 #include "platform/Sounds.h"
 #include "platform/app_context.h"
 #include "platform/colors.h"
-#include "promo/ShareNetwork.h"
 #include "services/services.h"
+#include "social/ShareNetwork.h"
 
 namespace questionShare {
 namespace {

@@ -1,11 +1,8 @@
 #include "scenes/puzzle/scene_puzzle.h"
 #include <algorithm>
 #include <cmath>
-#include "app/backNavigation.h"
-#include "app/sceneRegistry.h"
 #include "calendar/ramadan.h"
 #include "config/app_configuration.h"
-#include "content/crosswordDB.h"
 #include "content/stringUtils.h"
 #include "engine/anim/transitions.h"
 #include "engine/automation/automation.h"
@@ -13,7 +10,10 @@
 #include "engine/core/log.h"
 #include "engine/device/device_profile.h"
 #include "engine/display/text_object.h"
+#include "model/crosswordDB.h"
 #include "model/levelMapper.h"
+#include "navigation/backNavigation.h"
+#include "navigation/sceneRegistry.h"
 #include "platform/Sounds.h"
 #include "platform/app_context.h"
 #include "platform/colors.h"
@@ -39,7 +39,7 @@ namespace cfg = app_configuration;
 constexpr const char* kDumpField = "puzzle";
 constexpr const char* kTutorialAnswer = "جوال";
 
-const bool registered = app::addScene(kName, [] { return std::make_unique<PuzzleScene>(); });
+const bool registered = navigation::addScene(kName, [] { return std::make_unique<PuzzleScene>(); });
 
 // The interface font, read once: a change in the settings shows from the next run on.
 const std::string& sceneFont() {
@@ -403,7 +403,7 @@ void PuzzleScene::willShow(const nlohmann::json&) {
     // Heard until the scene has left the screen.
     coinsListener_ = listen(coinsManager::kEventCoinsChanged, [this](const nlohmann::json& ev) { onCoinsChanged(ev); },
                             eng::Until::destroy);
-    auto& b = app::backNavigation();
+    auto& b = navigation::backNavigation();
     b.returnTo = kBoardScene;
     b.returnParams = {{"levelNum", levelNum_}, {"clueId", clueId_}};
 }
@@ -448,7 +448,7 @@ void PuzzleScene::onfullAnswer(const std::string& word) {
     unschedule(wrongTimer_);
     if (word == clue_->getAnswer(true)) {
         answerAccepted_ = true;
-        app::backNavigation().backDisabled = true;
+        navigation::backNavigation().backDisabled = true;
         correctTimer_ = scheduleOnce(kCheckMs, [this] { onCorrect(); });
     } else {
         wrongTimer_ = scheduleOnce(kCheckMs, [this] { onWrong(); });
@@ -497,7 +497,7 @@ void PuzzleScene::onWrong() {
 void PuzzleScene::returnToBoard(bool solved) {
     if (leaving_) return;
     leaving_ = true;
-    app::backNavigation().returnParams = nullptr;
+    navigation::backNavigation().returnParams = nullptr;
     services::get().extraInfo().closeWebView();
     eng::SceneOptions o;
     o.effect = "slideRight";

@@ -1,6 +1,4 @@
-#include "store/popup_GetHints.h"
-#include "app/backNavigation.h"
-#include "app/sceneRegistry.h"
+#include "scenes/store/popup_GetHints.h"
 #include "calendar/comm_datetime_utils.h"
 #include "calendar/network_clock.h"
 #include "engine/anim/transitions.h"
@@ -9,19 +7,21 @@
 #include "engine/core/log.h"
 #include "engine/display/text_object.h"
 #include "engine/services/services.h"
-#include "platform/app_context.h"
+#include "navigation/backNavigation.h"
+#include "navigation/sceneRegistry.h"
 #include "platform/Sounds.h"
+#include "platform/app_context.h"
 #include "platform/colors.h"
 #include "platform/comm_analytics.h"
 #include "platform/comm_device.h"
-#include "promo/ShareNetwork.h"
-#include "promo/comm_follow.h"
-#include "scenes/board/HalfRoundedRect.h"
+#include "scenes/menus/HalfRoundedRect.h"
 #include "scenes/menus/imageButton.h"
 #include "scenes/menus/menuFonts.h"
 #include "scenes/menus/menuWidgets.h"
 #include "services/services.h"
 #include "settings/app_settings.h"
+#include "social/ShareNetwork.h"
+#include "social/comm_follow.h"
 #include "store/coinsManager.h"
 #include "store/freeRewards.h"
 #include "store/iap.h"
@@ -33,7 +33,7 @@ namespace {
 using namespace menuWidgets;
 namespace st = app_settings;
 
-[[maybe_unused]] const bool registered = app::addScene(storeOverlay::kName, make);
+[[maybe_unused]] const bool registered = navigation::addScene(storeOverlay::kName, make);
 
 constexpr float kPanelShare = 0.9525f;  // of the content width
 constexpr float kArtWidth = 762, kTopHigh = 85, kBottomHigh = 40, kButtonWide = 718, kButtonHigh = 169;
@@ -87,14 +87,14 @@ void StoreOverlay::willShow(const nlohmann::json&) {
 }
 
 void StoreOverlay::didShow(const nlohmann::json&) {
-    app::backNavigation().overlayOnBack = guard([this] {
+    navigation::backNavigation().overlayOnBack = guard([this] {
         eng::logDebug("", "close overlay");
         close(300);
         return true;
     });
 }
 
-void StoreOverlay::willHide() { app::backNavigation().overlayOnBack = nullptr; }
+void StoreOverlay::willHide() { navigation::backNavigation().overlayOnBack = nullptr; }
 
 void StoreOverlay::close(int64_t fadeMs) {
     if (closing_) return;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "content/contentTable.h"
-#include "content/packInfo.h"
+#include "model/packInfo.h"
 
 // The catalogue: one board per content board in content order (position n is puzzle number
 // n), and the packs that group the levels. Built once, at first use, and kept for the run.

@@ -5,7 +5,7 @@
 
 // The one record through which every scene and overlay tells the Back key what to do.
 // It lives for the run and is never stored.
-namespace app {
+namespace navigation {
 
 struct BackNavigation {
     bool backDisabled = false;            // Back is swallowed while true
@@ -23,4 +23,4 @@ void resetBackNavigation();
 // Other keys and phases are left to the system.
 bool onKey(const std::string& keyName, const std::string& phase);
 
-}  // namespace app
+}  // namespace navigation

@@ -1,4 +1,4 @@
-#include "promo/ShareNetwork.h"
+#include "social/ShareNetwork.h"
 #include "config/app_configuration.h"
 #include "engine/core/engine.h"
 #include "engine/services/services.h"

@@ -1,4 +1,4 @@
-#include "scenes/board/HalfRoundedRect.h"
+#include "scenes/menus/HalfRoundedRect.h"
 #include "platform/colors.h"
 
 std::shared_ptr<HalfRoundedRect> HalfRoundedRect::create(eng::Group& parent, float x, float y, float width,

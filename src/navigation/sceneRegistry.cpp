@@ -1,7 +1,6 @@
-#include "app/sceneRegistry.h"
-#include "app/demo_scene.h"
+#include "navigation/sceneRegistry.h"
 
-namespace app {
+namespace navigation {
 
 static std::map<std::string, eng::SceneFactory>& table() {
     static std::map<std::string, eng::SceneFactory> t;
@@ -16,8 +15,7 @@ bool addScene(const std::string& name, eng::SceneFactory factory) {
 const std::map<std::string, eng::SceneFactory>& registeredScenes() { return table(); }
 
 void registerAllScenes(eng::SceneManager& scenes) {
-    scenes.registerScene("demo", makeDemoScene);
     for (auto& [name, f] : table()) scenes.registerScene(name, f);
 }
 
-}  // namespace app
+}  // namespace navigation

@@ -1,4 +1,4 @@
-#include "content/crosswordDB.h"
+#include "model/crosswordDB.h"
 #include <optional>
 #include "calendar/ramadan.h"
 #include "content/stringUtils.h"

@@ -1,9 +1,9 @@
-#include "store/storeSteps.h"
+#include "scenes/store/storeSteps.h"
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene_manager.h"
+#include "scenes/store/popup_GetHints.h"
 #include "store/iap.h"
-#include "store/popup_GetHints.h"
 #include "store/simulatedBilling.h"
 #include "store/storeOverlay.h"
 

@@ -1,10 +1,10 @@
-#include "app/backNavigation.h"
+#include "navigation/backNavigation.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_manager.h"
 #include "services/services.h"
 
-namespace app {
+namespace navigation {
 
 BackNavigation& backNavigation() {
     static BackNavigation b;
@@ -44,4 +44,4 @@ bool onKey(const std::string& keyName, const std::string& phase) {
     return true;
 }
 
-}  // namespace app
+}  // namespace navigation

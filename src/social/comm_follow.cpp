@@ -1,8 +1,8 @@
-#include "promo/comm_follow.h"
+#include "social/comm_follow.h"
 #include <array>
 #include "config/app_configuration.h"
 #include "config/build_settings.h"
-#include "promo/ShareNetwork.h"
+#include "social/ShareNetwork.h"
 
 namespace comm_follow {
 

@@ -1,4 +1,4 @@
-#include "app/appBackground.h"
+#include "navigation/appBackground.h"
 #include <algorithm>
 #include "engine/core/engine.h"
 #include "engine/display/stage.h"

@@ -1,10 +1,10 @@
-#include "promo/Browser.h"
+#include "social/Browser.h"
 #include "config/app_configuration.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/services/services.h"
 #include "platform/comm_device.h"
-#include "promo/ShareNetwork.h"
+#include "social/ShareNetwork.h"
 
 namespace Browser {
 

@@ -1,4 +1,4 @@
-#include "content/packInfo.h"
+#include "model/packInfo.h"
 #include "config/app_configuration.h"
 #include "model/levelStars.h"
 #include "settings/app_settings.h"
