@@ -11,8 +11,9 @@ for p in Xvfb xdotool import unshare; do
   command -v "$p" >/dev/null || { apt-get install -y -q xvfb xdotool imagemagick util-linux >/dev/null; break; }
 done
 rm -rf "$OUT" && mkdir -p "$OUT"
-# Always the same place, so that the compiler cache knows the fresh clone's files again.
-WORK=${NASMA_PLAY_CHECK_DIR:-$HOME/.cache/nasma-play-check}
+# A folder of this clone's own, so that checks from two clones at once do not wipe each other's;
+# always the same one for a clone, so that the compiler cache knows the fresh clone's files again.
+WORK=${NASMA_PLAY_CHECK_DIR:-$HOME/.cache/nasma-play-check/$(basename "$PWD")-$(printf %s "$PWD" | sha1sum | cut -c1-12)}
 rm -rf "$WORK" && mkdir -p "$WORK"
 XPID= GPID=
 cleanup() {

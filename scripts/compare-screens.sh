@@ -1,47 +1,43 @@
 #!/usr/bin/env bash
-# Compares two folders of screenshots pixel by pixel; non-zero exit when any picture differs.
+# Compares two folders of screenshots pixel by pixel with ImageMagick's compare (-metric AE: the
+# pixels that differ in any channel; a fully transparent pixel is the same whatever its colour);
+# non-zero exit when any picture differs.
 #   scripts/compare-screens.sh BEFORE_DIR AFTER_DIR
 set -euo pipefail
-exec python3 - "$@" <<'PY'
-import sys, zlib, struct, pathlib
-
-def pixels(path):
-    data = path.read_bytes()
-    pos, idat, hdr = 8, b"", None
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b"IHDR": hdr = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT": idat += body
-        pos += 12 + n
-    w, h, depth, ctype = hdr[:4]
-    bpp = {2: 3, 6: 4, 0: 1, 4: 2}[ctype] * depth // 8
-    raw, stride, out, prev = zlib.decompress(idat), w * bpp, bytearray(), bytearray(w * bpp)
-    for y in range(h):
-        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c; pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        out += line; prev = line
-    return (w, h, bpp), bytes(out)
-
-before, after = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-bad = 0
-for a in sorted(before.glob("*.png")):
-    b = after / a.name
-    if not b.exists():
-        print(f"{a.name}: missing after"); bad += 1; continue
-    (sa, pa), (sb, pb) = pixels(a), pixels(b)
-    if sa != sb: print(f"{a.name}: size {sa} vs {sb}"); bad += 1; continue
-    diff = sum(1 for i in range(0, len(pa), sa[2]) if pa[i:i + sa[2]] != pb[i:i + sa[2]])
-    print(f"{a.name}: {'same' if diff == 0 else f'{diff} pixels differ'}")
-    bad += diff != 0
-print(f"{bad} of {len(list(before.glob('*.png')))} differ")
-sys.exit(1 if bad else 0)
-PY
+usage="usage: scripts/compare-screens.sh BEFORE_DIR AFTER_DIR"
+before=${1:?$usage}
+after=${2:?$usage}
+command -v compare >/dev/null || { echo "compare-screens: needs ImageMagick (scripts/setup.sh)" >&2; exit 2; }
+shopt -s nullglob
+bad=0 count=0
+for a in "$before"/*.png; do
+  name=$(basename "$a") b=$after/$(basename "$a")
+  count=$((count + 1))
+  if [ ! -e "$b" ]; then
+    echo "$name: missing after"
+    bad=$((bad + 1))
+    continue
+  fi
+  size_a=$(identify -ping -format '%wx%h' "$a") size_b=$(identify -ping -format '%wx%h' "$b")
+  if [ "$size_a" != "$size_b" ]; then
+    echo "$name: size $size_a vs $size_b"
+    bad=$((bad + 1))
+    continue
+  fi
+  # The count on standard error; exit 1 when pixels differ, 2 when it cannot compare. Enough
+  # digits that a count of millions is not rounded.
+  rc=0
+  diff=$(compare -precision 15 -metric AE "$a" "$b" null: 2>&1) || rc=$?
+  if [ "$rc" -gt 1 ] || ! [[ $diff =~ ^[0-9]+$ ]]; then
+    echo "$name: cannot compare: $diff" >&2
+    exit 2
+  fi
+  if [ "$diff" -eq 0 ]; then
+    echo "$name: same"
+  else
+    echo "$name: $diff pixels differ"
+    bad=$((bad + 1))
+  fi
+done
+echo "$bad of $count differ"
+[ "$bad" -eq 0 ]

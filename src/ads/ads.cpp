@@ -51,9 +51,8 @@ void addScreenStep(const std::string& name, bool (*act)(), const std::string& no
         name);
 }
 
-void addAutomation() {
-    auto& au = eng::Automation::instance();
-    au.addDumpField("ads", []() -> nlohmann::json {
+void addDumpField() {
+    eng::Automation::instance().addDumpField("ads", []() -> nlohmann::json {
         Run* r = run().get();
         if (!r) return nullptr;
         nlohmann::json j = r->fullscreen ? r->fullscreen->dump() : nlohmann::json::object();
@@ -64,12 +63,17 @@ void addAutomation() {
             j["offerwall"] = {{"present", r->offerwall->isPresent()}, {"credit", r->offerwall->pending()}};
         return j;
     });
+}
+
+// With the program rather than at install, so that --help lists them; before an install they
+// find nothing on screen.
+void addSteps() {
     addScreenStep("adClose", adScreen::close, "no full-screen ad on screen");
     addScreenStep("videoFinish", adScreen::finishVideo, "no video playing");
     addScreenStep("videoSkip", [] { return adScreen::fullscreen().kind == adScreen::Kind::video && adScreen::close(); },
                   "no video playing");
     addScreenStep("offerwallEarn", adScreen::takeOffer, "no offer wall on screen");
-    au.addStep(
+    eng::Automation::instance().addStep(
         "adFill",
         [](eng::Engine&, const std::vector<std::string>& a) -> std::string {
             if (a.size() != 2 || (a[1] != "on" && a[1] != "off")) return "adFill takes NETWORK on|off";
@@ -78,6 +82,8 @@ void addAutomation() {
         },
         "adFill NETWORK on|off");
 }
+
+[[maybe_unused]] const bool registered = (addSteps(), true);
 
 }  // namespace
 
@@ -96,7 +102,7 @@ void install(const std::string& adsFile) {
     // replaces the handler.
     if (r.video) r.video->start(onVideoWatched);
     if (r.offerwall) r.offerwall->configure();
-    static const bool once = (addAutomation(), true);
+    static const bool once = (addDumpField(), true);
     (void)once;
 }
 

@@ -95,6 +95,30 @@ void onSuspend() {
     sv.rewardedVideo().pause();
 }
 
+// push TEXT [JSON]: the text is one word or in double quotes; the rest of the line is the data.
+std::string pushStep(eng::Engine& e, const std::vector<std::string>&) {
+    std::string rest = eng::Automation::instance().line();
+    rest = rest.substr(std::min(rest.size(), rest.find("push") + 4));
+    size_t b = rest.find_first_not_of(" \t");
+    if (b == std::string::npos) return "push takes TEXT [JSON]";
+    size_t end = rest[b] == '"' ? rest.find('"', b + 1) : rest.find_first_of(" \t", b);
+    if (rest[b] == '"' && end == std::string::npos) return "push takes TEXT [JSON]";
+    std::string text = rest[b] == '"' ? rest.substr(b + 1, end - b - 1) : rest.substr(b, end - b);
+    std::string json = end == std::string::npos ? "" : rest.substr(end + (rest[b] == '"' ? 1 : 0));
+    nlohmann::json data;
+    if (json.find_first_not_of(" \t\r") != std::string::npos) {
+        data = nlohmann::json::parse(json, nullptr, false);
+        if (data.is_discarded()) return "push: the data is not JSON";
+    }
+    e.services().push().send(text, data);
+    e.advance(0);
+    return "";
+}
+
+// With the program rather than at install, so that --help lists the step.
+[[maybe_unused]] const bool registered =
+    (eng::Automation::instance().addStep("push", pushStep, "push TEXT [JSON]"), true);
+
 }  // namespace
 
 void install(eng::Engine& e) {
@@ -108,27 +132,7 @@ void install(eng::Engine& e) {
     e.events().add(eng::kEventResume, [](const nlohmann::json&) { onResume(); });
     e.events().add(eng::kEventSuspend, [](const nlohmann::json&) { onSuspend(); });
     e.events().add(eng::kEventNotificationOpened, [](const nlohmann::json& n) { launchedFromNotification(n); });
-    auto& a = eng::Automation::instance();
-    a.addDumpField("lifecycle", dump);
-    a.addStep("push", [](eng::Engine&, const std::vector<std::string>& args) -> std::string {
-        // push TEXT [JSON]: the text is one word or in double quotes; the rest of the line is the data.
-        std::string rest = eng::Automation::instance().line();
-        rest = rest.substr(std::min(rest.size(), rest.find("push") + 4));
-        size_t b = rest.find_first_not_of(" \t");
-        if (b == std::string::npos) return "push takes TEXT [JSON]";
-        size_t e = rest[b] == '"' ? rest.find('"', b + 1) : rest.find_first_of(" \t", b);
-        if (rest[b] == '"' && e == std::string::npos) return "push takes TEXT [JSON]";
-        std::string text = rest[b] == '"' ? rest.substr(b + 1, e - b - 1) : rest.substr(b, e - b);
-        std::string json = e == std::string::npos ? "" : rest.substr(e + (rest[b] == '"' ? 1 : 0));
-        nlohmann::json data;
-        if (json.find_first_not_of(" \t\r") != std::string::npos) {
-            data = nlohmann::json::parse(json, nullptr, false);
-            if (data.is_discarded()) return "push: the data is not JSON";
-        }
-        eng::engine().services().push().send(text, data);
-        eng::engine().advance(0);
-        return "";
-    }, "push TEXT [JSON]");
+    eng::Automation::instance().addDumpField("lifecycle", dump);
 }
 
 void start() {

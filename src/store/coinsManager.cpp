@@ -34,9 +34,11 @@ std::optional<int32_t> unmask(const comm_datasaver::Store& s, const char* key, u
 
 int32_t masked(int32_t balance, uint32_t mask) { return int32_t(uint32_t(balance) ^ mask); }
 
-void write(int balance, bool noWrite = false) {
+// Whether the store was written (always true with noWrite).
+bool write(int balance, bool noWrite = false) {
     g_store->set(kKey1, masked(balance, kMask1), true);
-    g_store->set(kKey2, masked(balance, kMask2), noWrite);
+    g_store->set(kKey2, masked(balance, kMask2), true);
+    return noWrite || g_store->save();
 }
 
 int read(bool storeGrant = true) {
@@ -82,7 +84,7 @@ int coins() { return read(); }
 
 int peekCoins() { return read(false); }
 
-void update(int change) {
+bool update(int change) {
     int old = read();
     long long wanted = (long long)old + change;
     int total = int(std::clamp(wanted, 0LL, (long long)kMaxCoins));
@@ -90,9 +92,12 @@ void update(int change) {
         eng::logLine("coins: a change of " + std::to_string(change) + " from " + std::to_string(old) +
                      " is out of range, the balance is held at " + std::to_string(total));
     change = total - old;
-    write(total);
+    bool stored = write(total);
     announce(change, total);
+    return stored;
 }
+
+bool readable() { return !g_store->locked(); }
 
 Credit creditPurchase(const Purchase& p) {
     nlohmann::json l = ledger();

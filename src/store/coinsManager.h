@@ -17,8 +17,12 @@ int coins();
 // The balance coins() would give, written nowhere (support's look at a player's files).
 int peekCoins();
 // Adds a signed change, stores the new total (held between 0 and kMaxCoins), announces it and,
-// for a gain, plays the reward sound.
-void update(int change);
+// for a gain, plays the reward sound. False when the total could not be written: it holds in
+// memory for the run.
+bool update(int change);
+// False when the coins file is there but could not be read: the balance and the ledger read as
+// empty and the file is left as it is for the run.
+bool readable();
 
 // A paid purchase, as the purchase ledger keeps it.
 struct Purchase {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <iostream>
 #include <string>
+#include "engine/core/files.h"
 #include "store/coinsManager.h"
 #include "tool/tool.h"
 
@@ -25,14 +26,27 @@ bool parseBalance(const std::string& s, int& out) {
 
 int run(std::vector<std::string>& args, tool::Io& io) {
     if (!tool::endOptions(args, io)) return tool::kUsage;
-    if (args.size() == 1 && args[0] == "show") {
+    int target = 0;
+    bool show = args.size() == 1 && args[0] == "show";
+    bool set = args.size() == 2 && args[0] == "set" && parseBalance(args[1], target);
+    if (show || set) {
+        if (!tool::docsFolderThere(io)) return tool::kUsage;
+        // An unreadable file reads as no coins, which is not the player's balance.
+        if (!coinsManager::readable()) {
+            io.err << "nasma-tool coins: cannot read the coins file in " << eng::dirs().docs << "\n";
+            return tool::kFailed;
+        }
+    }
+    if (show) {
         io.out << coinsManager::peekCoins() << "\n";
         return tool::kOk;
     }
-    int target = 0;
-    if (args.size() == 2 && args[0] == "set" && parseBalance(args[1], target)) {
+    if (set) {
         // Updates by the difference, so both copies agree on the new total.
-        coinsManager::update(target - coinsManager::coins());
+        if (!coinsManager::update(target - coinsManager::coins())) {
+            io.err << "nasma-tool coins: cannot write the coins file in " << eng::dirs().docs << "\n";
+            return tool::kFailed;
+        }
         io.out << coinsManager::coins() << "\n";
         return tool::kOk;
     }

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <iostream>
 #include <string>
+#include "engine/core/files.h"
 #include "store/coinsManager.h"
 #include "tool/tool.h"
 
@@ -24,6 +25,11 @@ int run(std::vector<std::string>& args, tool::Io& io) {
     if (args.size() != 1 || args[0] != "show") {
         io.err << kUsage;
         return tool::kUsage;
+    }
+    if (!tool::docsFolderThere(io)) return tool::kUsage;
+    if (!coinsManager::readable()) {
+        io.err << "nasma-tool purchases: cannot read the coins file in " << eng::dirs().docs << "\n";
+        return tool::kFailed;
     }
     for (const auto& e : coinsManager::purchaseLedger()) {
         if (!e.is_object() || !e.value("timeMs", nlohmann::json()).is_number_integer() ||

@@ -25,6 +25,8 @@ int run(std::vector<std::string>& args, tool::Io& io) {
             return tool::kUsage;
         }
     }
+    // The inbox is made when missing, but never a documents directory of its own.
+    if (!tool::docsFolderThere(io)) return tool::kUsage;
     if (!eng::dropPushMessage(eng::dirs().docs, args[0], data)) {
         io.err << "nasma-tool push: cannot write to " << eng::pushInboxDir(eng::dirs().docs) << "\n";
         return tool::kFailed;

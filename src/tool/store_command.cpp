@@ -17,7 +17,9 @@ int show(std::vector<std::string>& args, tool::Io& io) {
     }
     const std::string& file = args[0];
     // a bare name is a store of the documents directory; anything with a slash is a path
-    std::string path = file.find('/') == std::string::npos ? eng::joinPath(eng::dirs().docs, file) : file;
+    bool inDocs = file.find('/') == std::string::npos;
+    if (inDocs && !tool::docsFolderThere(io)) return tool::kUsage;
+    std::string path = inDocs ? eng::joinPath(eng::dirs().docs, file) : file;
     auto text = eng::readFile(path);
     if (!text) {
         io.err << "store show: cannot read " << path << "\n";

@@ -75,6 +75,12 @@ bool endOptions(std::vector<std::string>& args, Io& io) {
 
 std::string readAll(std::istream& in) { return std::string(std::istreambuf_iterator<char>(in), {}); }
 
+bool docsFolderThere(Io& io) {
+    if (eng::isDirectory(eng::dirs().docs)) return true;
+    io.err << "nasma-tool: no documents folder at " << eng::dirs().docs << "\n";
+    return false;
+}
+
 int main(const std::vector<std::string>& argv, Io& io) {
     // The global options, up to the command's name.
     std::vector<std::string> owned(argv.begin(), argv.end());

@@ -42,6 +42,10 @@ bool takeFlag(std::vector<std::string>& args, const std::string& name);
 bool endOptions(std::vector<std::string>& args, Io& io);
 // Whole standard input.
 std::string readAll(std::istream& in);
+// For a command that reads or writes the documents directory: false, said on io.err, when it is
+// not a directory (the command then exits kUsage). A mistyped --docs would otherwise read as a
+// fresh install and a write would go nowhere.
+bool docsFolderThere(Io& io);
 
 // Parses the global options (--res DIR, --docs DIR, --help) and runs a command.
 int main(const std::vector<std::string>& argv, Io& io);

@@ -68,6 +68,8 @@ TEST_F(TwoRuns, AFreshInstallGetsItsTenCoinsOnce) {
 }
 
 TEST_F(TwoRuns, PushMessagesFromTheToolArriveOnceAcrossRuns) {
+    // The tool writes only into a documents folder that is there.
+    ASSERT_TRUE(fs::create_directory(dir / "docs"));
     int rc = 0;
     tool("push \"تحديث جديد\"", &rc);
     ASSERT_EQ(rc, 0);

@@ -96,7 +96,10 @@ TEST(CommandLine, TheBinarySaysItShortAndKnowsItsVersion) {
     EXPECT_EQ(version.out, std::string("nasma ") + eng::kAppVersion + "\n");
     GameRun help = game("--help");
     EXPECT_EQ(help.code, 0);
-    for (const char* step : {"goto SCENE", "touch began|moved|ended|cancelled X Y", "--res DIR", "--opt=VALUE"})
+    // The engine's steps and those the game's modules add (lifecycle, ads, menus, store).
+    for (const char* step : {"goto SCENE", "touch began|moved|ended|cancelled X Y", "--res DIR", "--opt=VALUE",
+                             "  push TEXT [JSON]\n", "  adFill NETWORK on|off\n", "  videoSkip\n", "  offerwallEarn\n",
+                             "  tapName NAME\n"})
         EXPECT_NE(help.out.find(step), std::string::npos) << step;
 }
 

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include "../support/ordinary_user.h"
 
 namespace fs = std::filesystem;
 
@@ -61,15 +62,6 @@ std::string game(const fs::path& docs) {
 
 std::string tool(const fs::path& docs, const std::string& args) {
     return std::string(NASMA_BIN_DIR) + "/nasma-tool --docs " + docs.string() + " " + args;
-}
-
-// A command prefix that runs as an ordinary user, for whom mode 000 means something; empty
-// when there is no way to become one here.
-std::optional<std::string> asOrdinaryUser() {
-    if (::geteuid() != 0) return std::string();
-    std::string p = "setpriv --reuid=65534 --regid=65534 --clear-groups --";
-    if (std::system((p + " true >/dev/null 2>&1").c_str()) != 0) return std::nullopt;
-    return p;
 }
 
 }  // namespace

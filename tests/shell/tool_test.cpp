@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sys/wait.h>
 #include "shell_fixture.h"
+#include "../support/ordinary_user.h"
 #include "calendar/date_time.h"
 #include "storage/base64.h"
 #include "storage/comm_datasaver.h"
@@ -12,6 +13,7 @@
 
 using calendar::DateTime;
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -22,15 +24,42 @@ protected:
         std::string out, err;
     };
     // Runs nasma-tool with the documents directory of the test, standard input from a file.
-    Result tool(const std::string& args, const std::string& input = "") {
+    Result tool(const std::string& args, const std::string& input = "") { return toolIn(docs, args, input); }
+    // The same on another documents directory; `prefix` goes before the program (another user).
+    // Standard input, output and error stay in the test's own directory.
+    Result toolIn(const std::string& dir, const std::string& args, const std::string& input = "",
+                  const std::string& prefix = "") {
         writeDoc("in.bin", input);
-        std::string cmd = std::string(NASMA_BIN_DIR) + "/nasma-tool --docs '" + docs + "' --res '" + NASMA_SOURCE_DIR +
+        std::string cmd = prefix + " " + NASMA_BIN_DIR + "/nasma-tool --docs '" + dir + "' --res '" + NASMA_SOURCE_DIR +
                           "/res' " + args + " < '" + docPath("in.bin") + "' > '" + docPath("out.bin") + "' 2> '" +
                           docPath("err.txt") + "'";
         int status = std::system(cmd.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readDoc("out.bin"), readDoc("err.txt")};
     }
 };
+
+// The commands that read or write a player's documents directory.
+struct FolderCase {
+    const char* args;
+    int readOnlyFolder;  // exit status in a folder the tool may not write into
+    int coinsUnreadable;  // ... in one whose coins file is a directory
+};
+const FolderCase kFolderCommands[] = {
+    {"coins show", 0, 1},
+    {"coins set 5", 1, 1},
+    {"purchases show", 0, 1},
+    {"store show coins", 0, 1},
+    {"push hello", 1, 0},
+};
+
+// A failed command prints no result: a support person reads standard output as the answer.
+void expectOutcome(int want, const auto& r) {
+    EXPECT_EQ(r.code, want) << r.err;
+    if (want != 0) {
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err, "");
+    }
+}
 
 TEST_F(ToolTest, ScrambleDecodeUndoesEncodeByteForByte) {
     std::string allBytes;
@@ -141,11 +170,70 @@ TEST_F(ToolTest, OptionsTakeBothFormsAndUnknownOnesAreNamed) {
 
 TEST_F(ToolTest, CoinsShowOnAFreshInstallWritesNothing) {
     std::string fresh = docPath("fresh");
-    std::string cmd = std::string(NASMA_BIN_DIR) + "/nasma-tool --docs '" + fresh + "' coins show > '" +
-                      docPath("out.bin") + "' 2>/dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(readDoc("out.bin"), "10\n");  // the welcome grant the game would give
-    EXPECT_FALSE(std::filesystem::exists(fresh));
+    ASSERT_TRUE(fs::create_directory(fresh));
+    Result r = toolIn(fresh, "coins show");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "10\n");  // the welcome grant the game would give
+    EXPECT_TRUE(fs::is_empty(fresh));
+}
+
+// A mistyped --docs must not read as a fresh install nor write into nowhere: every command on a
+// player's folder refuses a path that is no folder, and makes nothing there.
+TEST_F(ToolTest, CommandsRefuseADocumentsFolderThatIsNotThere) {
+    writeDoc("a-file", "not a folder");
+    const std::string missing = docPath("nowhere"), file = docPath("a-file");
+    for (const std::string& dir : {missing, file})
+        for (const auto& c : kFolderCommands) {
+            SCOPED_TRACE(dir + ": " + c.args);
+            Result r = toolIn(dir, c.args);
+            expectOutcome(2, r);
+            EXPECT_NE(r.err.find("nasma-tool: no documents folder at " + dir + "\n"), std::string::npos) << r.err;
+        }
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_EQ(readDoc("a-file"), "not a folder");
+    // A store named by its path needs no documents folder.
+    writeDoc("settings", R"({"soundKey":false})");
+    EXPECT_EQ(toolIn(missing, "store show '" + docPath("settings") + "'").code, 0);
+}
+
+// A coins file that cannot be read reads as no coins: neither shown as the balance nor written
+// over. Unlike a folder's mode, this stops root too.
+TEST_F(ToolTest, CommandsOnCoinsThatCannotBeReadFail) {
+    const std::string dir = docPath("player");
+    ASSERT_TRUE(fs::create_directories(fs::path(dir) / "coins"));
+    for (const auto& c : kFolderCommands) {
+        SCOPED_TRACE(c.args);
+        expectOutcome(c.coinsUnreadable, toolIn(dir, c.args));
+    }
+    EXPECT_TRUE(fs::is_directory(fs::path(dir) / "coins"));
+    EXPECT_TRUE(fs::is_empty(fs::path(dir) / "coins"));
+}
+
+// A folder the tool may not write into: the reads answer, the writes fail and the player's files
+// stay as they were.
+TEST_F(ToolTest, WritesIntoAReadOnlyFolderFail) {
+    // Root writes into a mode 555 folder; an ordinary user does not.
+    auto as = asOrdinaryUser();
+    if (!as) GTEST_SKIP() << "running as root with no ordinary user to become, a read-only folder is writable";
+    const std::string dir = docPath("player");
+    ASSERT_TRUE(fs::create_directory(dir));
+    ASSERT_EQ(toolIn(dir, "coins set 7").code, 0);
+    const std::string coins = readDoc("player/coins");
+    fs::permissions(docs, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    for (const auto& c : kFolderCommands) {
+        SCOPED_TRACE(c.args);
+        Result r = toolIn(dir, c.args, "", *as);
+        expectOutcome(c.readOnlyFolder, r);
+        if (std::string(c.args) == "coins show") {
+            EXPECT_EQ(r.out, "7\n");
+        }
+    }
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(readDoc("player/coins"), coins);
+    EXPECT_FALSE(fs::exists(fs::path(dir) / "push_inbox"));
 }
 
 }  // namespace
