@@ -39,9 +39,12 @@ json content() {
         for (int k = 0; k < 20; ++k) {
             bool down = k >= 10;
             int len = 3 + (k + b) % 5;
-            json c = {{"r", down ? 1 + k % 4 : 1 + 2 * (k % 6)}, {"c", down ? 2 + 2 * (k % 5) : 10}, {"a", word(b * 20 + k, len)},
+            json c = {{"r", down ? 1 + k % 4 : 1 + 2 * (k % 6)},
+                      {"c", down ? 2 + 2 * (k % 5) : 10},
+                      {"a", word(b * 20 + k, len)},
                       {"q", k % 4 == 0 ? "flg/country" + std::to_string(k) + ".png" : question(b * 20 + k)},
-                      {"t", "معلومات عامة"}, {"e", word(k, 10)}};
+                      {"t", "معلومات عامة"},
+                      {"e", word(k, 10)}};
             if (down) c["d"] = 2;
             if (k % 7 == 0) c["sp"] = true;
             clues.push_back(c);
@@ -63,9 +66,11 @@ public:
         crosswordDB::setRamadanModeSource([] { return true; });
         // A player half way through the month: progress on 15 boards, decoys taken on 40 clues.
         json stats = json::object(), clues = json::object();
-        for (int b = 1; b <= 15; ++b) stats["r2_" + std::to_string(b)] = {{"content", std::string(110, '1')}, {"solved", 20}};
+        for (int b = 1; b <= 15; ++b)
+            stats["r2_" + std::to_string(b)] = {{"content", std::string(110, '1')}, {"solved", 20}};
         for (int b = 1; b <= 20; ++b)
-            for (int k : {1, 3}) clues["r2_" + std::to_string(b) + ":" + std::to_string(1 + 2 * k) + "-10"] = word(k, 6);
+            for (int k : {1, 3})
+                clues["r2_" + std::to_string(b) + ":" + std::to_string(1 + 2 * k) + "-10"] = word(k, 6);
         eng::writeFileAtomic(eng::joinPath(dir, "puzzles_stats_file"), stats.dump());
         eng::writeFileAtomic(eng::joinPath(dir, "clues_stats_file"), clues.dump());
     }

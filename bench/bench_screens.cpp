@@ -118,10 +118,12 @@ std::string benchFrames(eng::Engine& e, const std::vector<std::string>& a) {
     double median = ms[ms.size() / 2];
     double p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
     auto& images = e.renderer().context().images();
-    std::printf("%s%-12s median %6.2f ms  p95 %6.2f ms  cpu %6.2f ms (process %6.2f)  peak RSS %6.1f MB  (decoded %5.1f MB, %3zu copies %5.1f MB)\n",
-                kTag, a[0].c_str(), median, p95, cpu[cpu.size() / 2], all[all.size() / 2], peakRssMb(),
-                double(eng::ImageCache::instance().heldBytes()) / 1048576.0, images.count(),
-                double(images.bytes()) / 1048576.0);
+    std::printf(
+        "%s%-12s median %6.2f ms  p95 %6.2f ms  cpu %6.2f ms (process %6.2f)  peak RSS %6.1f MB  (decoded %5.1f MB, "
+        "%3zu copies %5.1f MB)\n",
+        kTag, a[0].c_str(), median, p95, cpu[cpu.size() / 2], all[all.size() / 2], peakRssMb(),
+        double(eng::ImageCache::instance().heldBytes()) / 1048576.0, images.count(),
+        double(images.bytes()) / 1048576.0);
     // NASMA_BENCH_COPIES=N: the N largest copies held, to see where the memory goes.
     if (const char* top = std::getenv("NASMA_BENCH_COPIES")) {
         auto held = images.held();
@@ -168,11 +170,23 @@ int runDevice(const std::string& device, const std::string& window) {
     }
     eng::Automation::instance().addStep("benchFrames", benchFrames, "benchFrames NAME FRAMES");
     eng::Automation::instance().addStep("play", play, "play MS");
-    std::vector<std::string> args = {"nasma", "--virtual-time", "--quiet",
-                                     "--time-url", "device", "--device-time", "2025-03-05 12:00:00",
-                                     "--set", "ramadanStart=\"1 March 2025 00:00:01\"", "--seed", "7",
-                                     "--device", device, "--docs", (dir / "docs").string(),
-                                     "--script", script.string()};
+    std::vector<std::string> args = {"nasma",
+                                     "--virtual-time",
+                                     "--quiet",
+                                     "--time-url",
+                                     "device",
+                                     "--device-time",
+                                     "2025-03-05 12:00:00",
+                                     "--set",
+                                     "ramadanStart=\"1 March 2025 00:00:01\"",
+                                     "--seed",
+                                     "7",
+                                     "--device",
+                                     device,
+                                     "--docs",
+                                     (dir / "docs").string(),
+                                     "--script",
+                                     script.string()};
     if (window.empty()) args.insert(args.begin() + 1, "--headless");
     else if (window != "fit") args.insert(args.end(), {"--window-scale", window});
     std::vector<char*> argv;

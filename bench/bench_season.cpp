@@ -20,9 +20,12 @@ std::string toolPath() {
 
 void BM_SeasonBuild(benchmark::State& state) {
     std::string source = NASMA_SOURCE_DIR;
-    std::string out = (std::filesystem::temp_directory_path() / ("nasma-season-bench-" + std::to_string(::getpid()) + ".json")).string();
+    std::string out = (std::filesystem::temp_directory_path() /
+                       ("nasma-season-bench-" + std::to_string(::getpid()) + ".json"))
+                          .string();
     std::string cmd = "'" + toolPath() + "' --res '" + source + "/res' season build '" + source +
-                      "/tools/season/bank.json' '" + out + "' --seed " + std::to_string(state.range(0)) + " > /dev/null 2>&1";
+                      "/tools/season/bank.json' '" + out + "' --seed " + std::to_string(state.range(0)) +
+                      " > /dev/null 2>&1";
     for (auto _ : state) {
         int status = std::system(cmd.c_str());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {

@@ -38,7 +38,8 @@ void setOne(benchmark::State& state, bool encrypted, bool write) {
     comm_datasaver::Store s("bench_store", encrypted);
     fill(s);
     int i = 0;
-    for (auto _ : state) s.set("puzzle_" + std::to_string(i++ % 300), {{"cells", std::string(60, '1')}, {"solved", i}}, !write);
+    for (auto _ : state)
+        s.set("puzzle_" + std::to_string(i++ % 300), {{"cells", std::string(60, '1')}, {"solved", i}}, !write);
     state.counters["file_bytes"] = double(ioUtils::readFile("bench_store").value_or("").size());
 }
 

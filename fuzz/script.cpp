@@ -11,7 +11,7 @@
 namespace {
 // Kept to the end of the process: tearing it down among the exit handlers races other statics.
 eng::Engine* g_engine = nullptr;
-}
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzenv::setUp();

@@ -31,7 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t len = std::min<size_t>(op >> 3, size - i);
         std::string arg(reinterpret_cast<const char*>(data + i), len);
         switch (op & 7) {
-            case 0: case 1: e.insert(arg); i += len; break;
+            case 0:
+            case 1:
+                e.insert(arg);
+                i += len;
+                break;
             case 2: e.backspace(); break;
             case 3: e.deleteForward(); break;
             case 4: e.moveTo(op * 7u); break;

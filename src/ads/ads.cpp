@@ -70,8 +70,9 @@ void addDumpField() {
 void addSteps() {
     addScreenStep("adClose", adScreen::close, "no full-screen ad on screen");
     addScreenStep("videoFinish", adScreen::finishVideo, "no video playing");
-    addScreenStep("videoSkip", [] { return adScreen::fullscreen().kind == adScreen::Kind::video && adScreen::close(); },
-                  "no video playing");
+    addScreenStep(
+        "videoSkip", [] { return adScreen::fullscreen().kind == adScreen::Kind::video && adScreen::close(); },
+        "no video playing");
     addScreenStep("offerwallEarn", adScreen::takeOffer, "no offer wall on screen");
     eng::Automation::instance().addStep(
         "adFill",

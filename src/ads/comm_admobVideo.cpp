@@ -14,7 +14,7 @@ void Network::start(std::function<void()> onWatched) {
 void Network::show() {
     // The SDK waits this long on a black screen before it plays.
     eng::logDebug("", name() + " show, black screen " +
-                 std::to_string(app_configuration::getInt(app_configuration::blackScreenWAtime)) + " ms");
+                          std::to_string(app_configuration::getInt(app_configuration::blackScreenWAtime)) + " ms");
     sdk_.show();
 }
 

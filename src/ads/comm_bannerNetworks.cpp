@@ -44,9 +44,12 @@ void Service::show(const std::string& position) {
 void Service::request() {
     auto& e = chain_[size_t(current_ - 1)];
     unsigned gen = generation_;
-    e.network->showBanner(e.id, [this, gen](const std::string& name) {
-        if (gen == generation_) onFail(name);
-    }, position_);
+    e.network->showBanner(
+        e.id,
+        [this, gen](const std::string& name) {
+            if (gen == generation_) onFail(name);
+        },
+        position_);
 }
 
 void Service::onFail(const std::string& adapterName) {

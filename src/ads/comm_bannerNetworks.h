@@ -5,7 +5,9 @@
 #include "ads/networks.h"
 #include "services/services.h"
 
-namespace ads { class DisplayNetworks; }
+namespace ads {
+class DisplayNetworks;
+}
 
 // The one banner of the board and puzzle screens: the registered networks `bannerNetworks` names
 // tried in order until one fills the slot.

@@ -21,10 +21,9 @@ void SimDisplayAdapter::startInterstitials(AdHandler handler) {
 void SimDisplayAdapter::requestBanner(const std::string& position, int refreshSec,
                                       std::function<void(const std::string&)> onFail) {
     // Both networks' strips are as high: the screens leave one room for either.
-    banner_.show(position.empty() ? "bottom" : position, bannerHeightPixels(), refreshSec,
-                 [this, onFail] {
-                     if (onFail) onFail(name());
-                 });
+    banner_.show(position.empty() ? "bottom" : position, bannerHeightPixels(), refreshSec, [this, onFail] {
+        if (onFail) onFail(name());
+    });
 }
 
 }  // namespace ads

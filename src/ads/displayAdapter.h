@@ -13,7 +13,8 @@ public:
     void resumeBanner() override;
 
 protected:
-    explicit SimDisplayAdapter(const char* provider) : provider_(provider), interstitials_(provider), banner_(provider) {}
+    explicit SimDisplayAdapter(const char* provider)
+        : provider_(provider), interstitials_(provider), banner_(provider) {}
     // Starts the full-screen service once per run.
     void startInterstitials(AdHandler handler);
     // The banner at the position ("bottom" when empty), refreshed every refreshSec.

@@ -42,8 +42,13 @@ std::string parseWindowScale(AppOptions& o, const std::string& v) {
     // No window at all, or one larger than eight times the device, is a typing mistake.
     float f = 0;
     size_t used = 0;
-    try { f = std::stof(v, &used); } catch (...) { used = 0; }
-    if (used == 0 || used != v.size() || !(f >= 0.05f && f <= 8.f)) return "--window-scale takes a number from 0.05 to 8";
+    try {
+        f = std::stof(v, &used);
+    } catch (...) {
+        used = 0;
+    }
+    if (used == 0 || used != v.size() || !(f >= 0.05f && f <= 8.f))
+        return "--window-scale takes a number from 0.05 to 8";
     o.windowScale = f;
     return "";
 }
@@ -63,7 +68,11 @@ std::string parseSeed(AppOptions& o, const std::string& v) {
 std::string parsePlayServices(AppOptions& o, const std::string& v) {
     size_t used = 0;
     long long n = -1;
-    try { n = std::stoll(v, &used); } catch (...) { used = 0; }
+    try {
+        n = std::stoll(v, &used);
+    } catch (...) {
+        used = 0;
+    }
     if (used == 0 || used != v.size() || n < 0 || n > 999999999)
         return "--play-services takes a whole number from 0 to 999999999";
     o.playServices = n;
@@ -72,10 +81,16 @@ std::string parsePlayServices(AppOptions& o, const std::string& v) {
 
 const std::vector<OptionSpec>& optionSpecs() {
     auto set = [](std::string AppOptions::*field) {
-        return [field](AppOptions& o, const std::string& v) { o.*field = v; return std::string(); };
+        return [field](AppOptions& o, const std::string& v) {
+            o.*field = v;
+            return std::string();
+        };
     };
     auto flag = [](bool AppOptions::*field) {
-        return [field](AppOptions& o, const std::string&) { o.*field = true; return std::string(); };
+        return [field](AppOptions& o, const std::string&) {
+            o.*field = true;
+            return std::string();
+        };
     };
     static const std::vector<OptionSpec> specs = {
         {"device", "NAME", "the simulated device (see --list-devices); default iphone8", set(&AppOptions::device)},
@@ -100,7 +115,8 @@ const std::vector<OptionSpec>& optionSpecs() {
          [](AppOptions& o, const std::string& v) {
              o.launchNotification = nlohmann::json::parse(v, nullptr, false);
              if (!o.launchNotification.is_object())
-                 return std::string("--launch-notification takes a JSON object, e.g. {\"type\":\"local\",\"custom\":{}}");
+                 return std::string(
+                     "--launch-notification takes a JSON object, e.g. {\"type\":\"local\",\"custom\":{}}");
              return std::string();
          }},
         {"ads", "FILE", "the simulated ad networks' fill and delays (default res/ads.json)", set(&AppOptions::adsFile)},
@@ -109,9 +125,15 @@ const std::vector<OptionSpec>& optionSpecs() {
         {"parse-app-id", "ID", "the Parse application id", set(&AppOptions::parseAppId)},
         {"demo", "", "the engine demo scene", flag(&AppOptions::demo)},
         {"verbose", "", "debug lines on standard error too",
-         [](AppOptions& o, const std::string&) { o.verbosity = 1; return std::string(); }},
+         [](AppOptions& o, const std::string&) {
+             o.verbosity = 1;
+             return std::string();
+         }},
         {"quiet", "", "only errors on standard error",
-         [](AppOptions& o, const std::string&) { o.verbosity = -1; return std::string(); }},
+         [](AppOptions& o, const std::string&) {
+             o.verbosity = -1;
+             return std::string();
+         }},
         {"list-devices", "", "the device profiles", flag(&AppOptions::listDevices)},
         {"version", "", "the game's version", flag(&AppOptions::version)},
         {"help", "", "this text", flag(&AppOptions::help)},
@@ -236,7 +258,7 @@ int runApp(int argc, char** argv) {
         return 0;
     }
 
-    eng::setLogLevel(o.verbosity > 0 ? eng::LogLevel::Debug
+    eng::setLogLevel(o.verbosity > 0   ? eng::LogLevel::Debug
                      : o.verbosity < 0 ? eng::LogLevel::Error
                                        : eng::LogLevel::Info);
     if (!o.headless) {

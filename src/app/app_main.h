@@ -14,18 +14,18 @@ struct AppOptions {
     bool demo = false;
     std::string device = "iphone8";
     std::string docsDir;
-    std::string script;  // "-" for standard input
+    std::string script;             // "-" for standard input
     std::vector<std::string> sets;  // REMOTE_NAME=JSON
     std::string timeUrl;
     std::string deviceTime;  // "YYYY-MM-DD HH:MM:SS", local
     float windowScale = 0;
     std::optional<std::uint32_t> seed;
-    int verbosity = 0;  // -1 --quiet (errors only), 1 --verbose (debug lines too)
-    nlohmann::json launchNotification;  // --launch-notification, null when not given
-    std::string adsFile;  // the simulated ad networks' behaviour; empty: res/ads.json
+    int verbosity = 0;                      // -1 --quiet (errors only), 1 --verbose (debug lines too)
+    nlohmann::json launchNotification;      // --launch-notification, null when not given
+    std::string adsFile;                    // the simulated ad networks' behaviour; empty: res/ads.json
     std::optional<long long> playServices;  // Google Play services version; else the device's
     std::string parseUrl, parseAppId;       // the backend instead of the build settings'
-    std::string resDir;   // empty: NASMA_RES, else found beside the program
+    std::string resDir;                     // empty: NASMA_RES, else found beside the program
     bool help = false, version = false, listDevices = false;  // print and stop
 };
 

@@ -7,7 +7,7 @@ namespace dailyOpening {
 struct Outcome {
     bool store = false;  // false: the same day again, nothing stored and nothing given
     int gift = 0;
-    int streak = 0;      // the new `aggregateOpens`
+    int streak = 0;  // the new `aggregateOpens`
 };
 
 // The rule on its own: today and the last opening as days of the year (last 0: never).

@@ -33,7 +33,8 @@ public:
         panel->strokeWidth = 3;
         auto label = box->add<Text>("لغز رقم 12", "CoconNextArabic-Light", 44, 520);
         label->y = -45;
-        auto body = box->add<Text>("نسمة رمضان! لغز رقم 12 في صندوق يلتف فيه النص على عرضه", "AdobeArabic-Bold", 34, 520);
+        auto body = box->add<Text>("نسمة رمضان! لغز رقم 12 في صندوق يلتف فيه النص على عرضه", "AdobeArabic-Bold", 34,
+                                   520);
         body->y = 35;
 
         // A picture under a rounded mask, and a greyed copy of it.
@@ -87,7 +88,11 @@ private:
         form_->setPosition(cw / 2, formY_);
         auto card = form_->add<Rect>(600, 280, 30);
         card->fill = {1, 1, 1, 0.95f};
-        struct Spec { const char* name; const char* hint; KeyboardKind kb; };
+        struct Spec {
+            const char* name;
+            const char* hint;
+            KeyboardKind kb;
+        };
         const Spec specs[] = {{"demo.name", "الإسم الثلاثي", KeyboardKind::Default},
                               {"demo.country", "الدولة", KeyboardKind::Default},
                               {"demo.email", "بريد الكتروني", KeyboardKind::Email}};

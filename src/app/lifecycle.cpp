@@ -79,7 +79,8 @@ void onResume() {
         st().resumeFullscreenAdTimer = 0;
         entranceAdRule();
     });
-    if (!comm_eventRecorder::hasOccurredRecently(kAppSuspended, app_configuration::getInt(app_configuration::sessionLength))) {
+    if (!comm_eventRecorder::hasOccurredRecently(kAppSuspended,
+                                                 app_configuration::getInt(app_configuration::sessionLength))) {
         ++st().session;
         sessionParams().reset();
     }
@@ -116,8 +117,8 @@ std::string pushStep(eng::Engine& e, const std::vector<std::string>&) {
 }
 
 // With the program rather than at install, so that --help lists the step.
-[[maybe_unused]] const bool registered =
-    (eng::Automation::instance().addStep("push", pushStep, "push TEXT [JSON]"), true);
+[[maybe_unused]] const bool registered = (eng::Automation::instance().addStep("push", pushStep, "push TEXT [JSON]"),
+                                          true);
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 namespace eng {
 class Engine;
 struct PushMessage;
-}
+}  // namespace eng
 
 namespace app {
 

@@ -6,16 +6,18 @@
 #include <nlohmann/json.hpp>
 
 class NetworkClock;
-namespace eng { class Engine; }
+namespace eng {
+class Engine;
+}
 
 namespace app {
 
 struct StartUpOptions {
-    std::string timeUrl;                     // the network time source (empty: the build setting)
-    std::optional<std::uint32_t> seed;       // repeatable randomness; else the time in seconds
-    nlohmann::json launchNotification;       // the notification the app was launched from, or null
+    std::string timeUrl;                // the network time source (empty: the build setting)
+    std::optional<std::uint32_t> seed;  // repeatable randomness; else the time in seconds
+    nlohmann::json launchNotification;  // the notification the app was launched from, or null
     std::string firstScene = "scene_main_menu";
-    std::string adsFile;                     // the simulated ad networks' behaviour (empty: res/ads.json)
+    std::string adsFile;  // the simulated ad networks' behaviour (empty: res/ads.json)
 };
 
 // The game's start-up, once, in its fixed order, ending with the start event. The build

@@ -66,9 +66,9 @@ std::optional<int> number(std::string_view s, size_t minLen, size_t maxLen) {
 
 // 1..12 for an English month name, full or its first three letters.
 std::optional<int> monthNumber(std::string_view s) {
-    static const std::array<const char*, 12> names = {"january", "february", "march",     "april",
-                                                      "may",     "june",     "july",      "august",
-                                                      "september", "october", "november", "december"};
+    static const std::array<const char*, 12> names = {"january",   "february", "march",    "april",
+                                                      "may",       "june",     "july",     "august",
+                                                      "september", "october",  "november", "december"};
     std::string l = lower(s);
     for (size_t i = 0; i < names.size(); ++i) {
         std::string full = names[i];
@@ -253,8 +253,8 @@ std::optional<DateTime> DateTime::fromFields(int year, int month, int day, int h
     if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
     date::year_month_day ymd{date::year{year}, date::month{static_cast<unsigned>(month)},
                              date::day{static_cast<unsigned>(day)}};
-    if (!ymd.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 60 ||
-        micros < 0 || micros >= Span::kTicksPerSecond)
+    if (!ymd.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 60 || micros < 0 ||
+        micros >= Span::kTicksPerSecond)
         return std::nullopt;
     int64_t days = date::sys_days{ymd}.time_since_epoch().count();
     int64_t secs = days * 86400 + hour * 3600 + minute * 60 + second;
@@ -269,8 +269,7 @@ std::optional<DateTime> DateTime::parseHttpDate(std::string_view text) {
         // RFC 850 joins the date with hyphens; a leading sign belongs to a zone offset.
         if (tok.find('-', 1) != std::string_view::npos && tok[0] != '-' && tok[0] != '+')
             for (auto part : tokens(tok, "-")) t.push_back(part);
-        else
-            t.push_back(tok);
+        else t.push_back(tok);
     }
     if (!t.empty() && isWeekdayName(t[0])) t.erase(t.begin());
     std::optional<int> day, month, year;

@@ -9,7 +9,7 @@
 namespace eng {
 class Clock;
 class Events;
-}
+}  // namespace eng
 
 // True for a server time between 2016 and 2100; anything else fails the sync.
 bool isPlausibleNetworkTime(const calendar::DateTime& utc);

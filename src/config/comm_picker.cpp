@@ -16,8 +16,6 @@ json pick(const json& value, int draw) {
     return nullptr;
 }
 
-json pick(const json& value) {
-    return pick(value, std::uniform_int_distribution<int>(1, 100)(eng::random()));
-}
+json pick(const json& value) { return pick(value, std::uniform_int_distribution<int>(1, 100)(eng::random())); }
 
 }  // namespace comm_picker

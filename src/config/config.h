@@ -3,7 +3,9 @@
 #include <vector>
 #include "engine/core/version.h"
 
-namespace eng { struct DeviceProfile; }
+namespace eng {
+struct DeviceProfile;
+}
 
 // The screen set-up, fixed at build time.
 namespace config {

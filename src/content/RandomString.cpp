@@ -42,7 +42,8 @@ ByteSet parse(std::string_view body) {
         unsigned char ch = static_cast<unsigned char>(body[i]);
         if (ch == '%' && i + 1 < body.size()) {
             unsigned char cls = static_cast<unsigned char>(body[i + 1]);
-            bool named = std::isalpha(cls) && std::string_view("acdglpsuwx").find(char(std::tolower(cls))) != std::string_view::npos;
+            bool named = std::isalpha(cls) &&
+                         std::string_view("acdglpsuwx").find(char(std::tolower(cls))) != std::string_view::npos;
             for (int b = 0; b < 256; ++b) {
                 bool in = inEscape(cls, b);
                 if (named && std::isupper(cls)) in = !in;

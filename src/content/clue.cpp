@@ -14,9 +14,9 @@ bool contains(const std::string& s, const char* part) { return s.find(part) != s
 }  // namespace
 
 clue::clue(const std::string& boardId, const Record& rec)
-    : row(rec.r), col(rec.c), direction(rec.d == DIRECTION_DOWN ? DIRECTION_DOWN : DIRECTION_ACROSS),
-      title(rec.t), question(rec.q), q2(rec.q2), sp(rec.sp), tSize(rec.tSize), answer(rec.a), param(rec.p),
-      extra(rec.e), clueId(makeId(boardId, rec.r, rec.c, direction)) {
+    : row(rec.r), col(rec.c), direction(rec.d == DIRECTION_DOWN ? DIRECTION_DOWN : DIRECTION_ACROSS), title(rec.t),
+      question(rec.q), q2(rec.q2), sp(rec.sp), tSize(rec.tSize), answer(rec.a), param(rec.p), extra(rec.e),
+      clueId(makeId(boardId, rec.r, rec.c, direction)) {
     letters_ = lettersOf(answer);
     loadStatus();
 }

@@ -14,15 +14,15 @@ public:
 
     // A clue record of the content.
     struct Record {
-        int r = 1;          // row of the first letter, from the top
-        int c = 1;          // column of the first letter, from the left
+        int r = 1;  // row of the first letter, from the top
+        int c = 1;  // column of the first letter, from the left
         int d = DIRECTION_ACROSS;
-        std::string a;      // answer; words separated by spaces
-        std::string q;      // question text or picture path
-        std::string q2;     // second picture, may be empty
-        std::string t;      // category heading
-        std::string e;      // decoy letters
-        bool sp = false;    // statements separated by "$", revealed one by one
+        std::string a;    // answer; words separated by spaces
+        std::string q;    // question text or picture path
+        std::string q2;   // second picture, may be empty
+        std::string t;    // category heading
+        std::string e;    // decoy letters
+        bool sp = false;  // statements separated by "$", revealed one by one
         double tSize = 50;
         std::optional<double> p;  // picture tuning
     };

@@ -79,7 +79,8 @@ void checkBoard(const contentTable::Board& b, std::vector<Problem>& out) {
         if (auto bad = badCharacter(r.e); !bad.empty())
             say(p.id, "the decoys hold " + bad + ", not an Arabic letter or a space");
         if (p.letters.empty()) say(p.id, "the answer has no letters");
-        if (!starts.insert(p.id).second) say(p.id, "another clue starts at " + cellName({r.r, r.c}) + " in the same direction");
+        if (!starts.insert(p.id).second)
+            say(p.id, "another clue starts at " + cellName({r.r, r.c}) + " in the same direction");
 
         std::string bare;
         for (const auto& l : p.letters) bare += l;
@@ -138,7 +139,8 @@ char32_t readAs(char32_t cp) {
 
 // Letters that lean on a word (and, so, with, for, like, the) and endings that make a word of
 // it (Egyptian, its, his, theirs, the plural and dual).
-const char* const kLeading[] = {"", "و", "ف", "ب", "ل", "ك", "ال", "وال", "فال", "بال", "كال", "لل", "ولل", "وب", "ول", "وك"};
+const char* const kLeading[] = {"",    "و",   "ف",   "ب",  "ل",   "ك",  "ال", "وال",
+                                "فال", "بال", "كال", "لل", "ولل", "وب", "ول", "وك"};
 const char* const kEndings[] = {"", "ي", "يه", "يون", "يين", "يات", "ه", "ات", "ان", "ين", "ون", "ها", "هم", "نا"};
 
 // A form of two letters is too short to take leading letters off a word ("بين" is not "ين").
@@ -269,11 +271,13 @@ std::vector<Problem> checkEditorial(const contentTable::Table& table, const Lexi
         for (size_t j = 0; j < b.clues.size(); ++j) {
             for (size_t i = 0; i < b.clues.size(); ++i)
                 if (i != j && mentions(questions[j], forms[i]))
-                    out.push_back({b.puzzleId, ids[j], "the question gives away \"" + b.clues[i].a + "\", the answer of " + ids[i]});
+                    out.push_back({b.puzzleId, ids[j],
+                                   "the question gives away \"" + b.clues[i].a + "\", the answer of " + ids[i]});
             for (size_t i = j + 1; i < b.clues.size(); ++i)
                 if (synonymous(b.clues[j].a, b.clues[i].a, lexicon))
-                    out.push_back({b.puzzleId, ids[i], "\"" + b.clues[i].a + "\" and \"" + b.clues[j].a + "\" of " + ids[j] +
-                                                           " are synonyms on one board"});
+                    out.push_back({b.puzzleId, ids[i],
+                                   "\"" + b.clues[i].a + "\" and \"" + b.clues[j].a + "\" of " + ids[j] +
+                                       " are synonyms on one board"});
             if (auto syn = traySynonym(b.clues[j].a, b.clues[j].e, lexicon); !syn.empty())
                 out.push_back({b.puzzleId, ids[j], "the tray spells \"" + syn + "\", another answer to the question"});
         }
@@ -286,8 +290,9 @@ bool isArabicLetter(char32_t cp) { return (cp >= 0x0621 && cp <= 0x063A) || (cp 
 std::vector<Problem> check(const contentTable::Table& table) {
     std::vector<Problem> out;
     if (table.boards.size() > static_cast<size_t>(kMaxBoards))
-        out.push_back({"", "", std::to_string(table.boards.size()) + " boards, more than the " +
-                                   std::to_string(kMaxBoards) + " days of the pack"});
+        out.push_back({"", "",
+                       std::to_string(table.boards.size()) + " boards, more than the " + std::to_string(kMaxBoards) +
+                           " days of the pack"});
     std::set<std::string> ids;
     for (const auto& b : table.boards) {
         if (!ids.insert(b.puzzleId).second) out.push_back({b.puzzleId, "", "another board has the same puzzleId"});

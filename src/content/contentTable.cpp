@@ -131,9 +131,7 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        return false;
-    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
 private:
     enum class Ctx { Root, Headings, Puzzles, Board, Clues, Clue, Skip };
@@ -171,14 +169,11 @@ private:
                 if (int f = fieldOf(key_, kBoardNames); f >= 0) board_.fields[size_t(f)] = std::move(v);
                 else if (key_ == "clues") board_.cluesOther = true;
                 break;
-            case Ctx::Clues:
-                clues_.emplace_back(std::nullopt);
-                break;
+            case Ctx::Clues: clues_.emplace_back(std::nullopt); break;
             case Ctx::Clue:
                 if (int f = fieldOf(key_, kClueNames); f >= 0) clues_.back()->at(size_t(f)) = std::move(v);
                 break;
-            case Ctx::Skip:
-                break;
+            case Ctx::Skip: break;
         }
         return true;
     }
@@ -224,8 +219,9 @@ private:
         r.sp = member<bool>(f[SP], "sp", false, false, board, id);
         r.tSize = member<double>(f[TSIZE], "tSize", 50.0, false, board, id);
         if (!(r.tSize >= kMinTextSize && r.tSize <= kMaxTextSize)) {
-            say(board, id, "\"tSize\" is " + json(r.tSize).dump() + ", outside " + std::to_string(int(kMinTextSize)) +
-                               " to " + std::to_string(int(kMaxTextSize)) + "; read as 50");
+            say(board, id,
+                "\"tSize\" is " + json(r.tSize).dump() + ", outside " + std::to_string(int(kMinTextSize)) + " to " +
+                    std::to_string(int(kMaxTextSize)) + "; read as 50");
             r.tSize = 50;
         }
         if (!f[P].is_null()) {
@@ -240,7 +236,8 @@ private:
     int inRange(int n, const char* name, const std::string& board, const std::string& where) {
         int clamped = std::clamp(n, 1, kMaxSide);
         if (clamped != n)
-            say(board, where, std::string("\"") + name + "\" is " + std::to_string(n) + ", read as " + std::to_string(clamped));
+            say(board, where,
+                std::string("\"") + name + "\" is " + std::to_string(n) + ", read as " + std::to_string(clamped));
         return clamped;
     }
 

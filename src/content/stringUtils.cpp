@@ -6,9 +6,7 @@ namespace stringUtils {
 
 namespace {
 // Bytes of the character starting at i; a lone last byte stands alone.
-size_t charSize(std::string_view text, size_t i) {
-    return (text[i] == ' ' || i + 1 == text.size()) ? 1 : 2;
-}
+size_t charSize(std::string_view text, size_t i) { return (text[i] == ' ' || i + 1 == text.size()) ? 1 : 2; }
 }  // namespace
 
 std::vector<std::string> strToArr(std::string_view text) {

@@ -4,7 +4,9 @@
 #include <string_view>
 #include <vector>
 
-namespace eng { class Text; }
+namespace eng {
+class Text;
+}
 
 // The app's text model. Answers, decoys and keyboard letters are Arabic in UTF-8, where every
 // letter is two bytes: so a space byte is one character and any other byte starts a two-byte

@@ -30,9 +30,7 @@ bool Recorder::hasOccurredRecently(const std::string& name, long long spanSec) c
 
 bool Recorder::hasOccured(const std::string& name) const { return timesOccured(name) > 0; }
 
-long long Recorder::timesOccured(const std::string& name) const {
-    return store_.getAs<long long>(countKey(name), 0);
-}
+long long Recorder::timesOccured(const std::string& name) const { return store_.getAs<long long>(countKey(name), 0); }
 
 void Recorder::incTimesOccured(const std::string& name) { store_.set(countKey(name), timesOccured(name) + 1); }
 
@@ -46,7 +44,9 @@ Recorder& recorder() {
 
 void record(const std::string& name) { recorder().record(name); }
 std::optional<long long> lastOccur(const std::string& name) { return recorder().lastOccur(name); }
-bool hasOccurredRecently(const std::string& name, long long spanSec) { return recorder().hasOccurredRecently(name, spanSec); }
+bool hasOccurredRecently(const std::string& name, long long spanSec) {
+    return recorder().hasOccurredRecently(name, spanSec);
+}
 bool hasOccured(const std::string& name) { return recorder().hasOccured(name); }
 long long timesOccured(const std::string& name) { return recorder().timesOccured(name); }
 void incTimesOccured(const std::string& name) { recorder().incTimesOccured(name); }

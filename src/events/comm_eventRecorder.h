@@ -2,8 +2,12 @@
 #include <optional>
 #include <string>
 
-namespace comm_datasaver { class Store; }
-namespace eng { class Clock; }
+namespace comm_datasaver {
+class Store;
+}
+namespace eng {
+class Clock;
+}
 
 // When each named event last happened (device clock, whole seconds since the epoch) and how
 // many times, kept across runs in the plain store "EventRecorder".

@@ -3,8 +3,8 @@
 #include "model/levelStars.h"
 #include "settings/app_settings.h"
 
-packInfo::packInfo(int num, std::string name, std::shared_ptr<const PuzzleList> puzzles, int startLevel,
-                   int endLevel, int openLimit)
+packInfo::packInfo(int num, std::string name, std::shared_ptr<const PuzzleList> puzzles, int startLevel, int endLevel,
+                   int openLimit)
     : num(num), name(std::move(name)), puzzles(std::move(puzzles)), startLevel(startLevel), endLevel(endLevel),
       numOfLevels(endLevel - startLevel + 1), openLimit(openLimit) {}
 

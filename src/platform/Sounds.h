@@ -2,7 +2,9 @@
 #include <array>
 #include <string_view>
 
-namespace eng { class DisplayObject; }
+namespace eng {
+class DisplayObject;
+}
 
 // Every sound effect of the app, played only while the player has sound on.
 namespace Sounds {

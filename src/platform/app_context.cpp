@@ -25,15 +25,11 @@ eng::Clock& clock() {
     return current().clock ? *current().clock : real;
 }
 
-const eng::DeviceProfile& device() {
-    return current().device ? *current().device : eng::defaultDeviceProfile();
-}
+const eng::DeviceProfile& device() { return current().device ? *current().device : eng::defaultDeviceProfile(); }
 
 eng::Audio* audio() { return current().audio; }
 
-std::string docsDir() {
-    return current().docsDir.empty() ? eng::dirs().docs : current().docsDir;
-}
+std::string docsDir() { return current().docsDir.empty() ? eng::dirs().docs : current().docsDir; }
 
 long long wallSeconds() { return wholeSeconds(clock()); }
 

@@ -6,7 +6,7 @@ class Clock;
 class Audio;
 class Engine;
 struct DeviceProfile;
-}
+}  // namespace eng
 
 // What the game's service modules need from the platform, set once at start-up.
 // Tests point it at a virtual clock, a device profile and a temporary documents

@@ -1,7 +1,9 @@
 #pragma once
 #include <string_view>
 
-namespace eng { struct DeviceProfile; }
+namespace eng {
+struct DeviceProfile;
+}
 
 // What kind of device the app runs on, worked out once from the platform's facts.
 namespace comm_device {
@@ -14,7 +16,7 @@ struct Facts {
     bool is_iPad = false;
     bool isIphoneX = false;
     bool isAndroid = false;
-    bool isGoogle = false;       // Android, neither Kindle Fire nor Nook
+    bool isGoogle = false;  // Android, neither Kindle Fire nor Nook
     bool isKindleFire = false;
     bool isNook = false;
     double androidHeightInches = 0;  // Android outside the simulator

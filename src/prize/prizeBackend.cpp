@@ -11,7 +11,9 @@ bool answered(bool success, const std::optional<nlohmann::json>& answer, const s
 
 }  // namespace
 
-void create(const nlohmann::json& record, Result done) { parse_mod_wrapper::sendObject(kClassName, record, std::move(done)); }
+void create(const nlohmann::json& record, Result done) {
+    parse_mod_wrapper::sendObject(kClassName, record, std::move(done));
+}
 
 void update(const std::string& objectId, const nlohmann::json& record, Result done) {
     parse_mod_wrapper::updateObject(kClassName, objectId, record, std::move(done));

@@ -74,9 +74,10 @@ void successCard() {
     card->name = "prize.success";
     cardImage(*card, kLogo, 120);
     cardText(*card, "مــــبــروك", 70, 240);
-    auto text = cardText(
-        *card, "تأكد متابعة لصفحتنا على الانستغرام " + instagramAccount() + " وإعمل لايك لبوست المسابقة حتى تدخل على السحب",
-        36, 500, 0.8f * card->cardWidth());
+    auto text = cardText(*card,
+                         "تأكد متابعة لصفحتنا على الانستغرام " + instagramAccount() +
+                             " وإعمل لايك لبوست المسابقة حتى تدخل على السحب",
+                         36, 500, 0.8f * card->cardWidth());
     fitBetween(*text, 0.8f * card->cardWidth(), kSuccessRoom);
     state().successCard = card;
 }

@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 #include "services/services.h"
 
-namespace eng { class Group; }
+namespace eng {
+class Group;
+}
 
 // The prize draw: the announcement on the main menu (or the notice that there is no prize),
 // the prize tile's information popup, the registration dialog with its checks, the record sent

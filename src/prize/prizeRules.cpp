@@ -24,8 +24,8 @@ std::string textOf(const nlohmann::json& j, const char* key) {
 }  // namespace
 
 nlohmann::json record(const Entry& e, const std::string& code, int stars) {
-    return {{"name", e.name}, {"country", e.country}, {"email", e.email},
-            {"insta", e.insta}, {"ID", code},         {"stars", stars}};
+    return {{"name", e.name},   {"country", e.country}, {"email", e.email},
+            {"insta", e.insta}, {"ID", code},           {"stars", stars}};
 }
 
 Entry entryOf(const nlohmann::json& r) {

@@ -56,7 +56,8 @@ std::string storedEntryId() {
 }
 
 // What the dump tells of an answer.
-nlohmann::json sendResult(const std::string& kind, bool taken, bool success, const std::optional<nlohmann::json>& answer,
+nlohmann::json sendResult(const std::string& kind, bool taken, bool success,
+                          const std::optional<nlohmann::json>& answer,
                           const std::optional<prizeBackend::Details>& details) {
     nlohmann::json j = {{"kind", kind}, {"state", taken ? "taken" : "failed"}, {"success", success}};
     if (details) j["status"] = details->status;
@@ -299,19 +300,20 @@ void Registration::send() {
             successCard();
         });
     } else {
-        prizeBackend::update(id, rec, [](bool ok, const std::optional<nlohmann::json>& answer,
-                                         const std::optional<prizeBackend::Details>& details) {
-            bool taken = prizeBackend::updated(ok, answer, details);
-            state().lastSend = sendResult("update", taken, ok, answer, details);
-            if (!eng::hasEngine()) return;
-            if (!taken) {
-                eng::logLine("prize: update not taken " + answerText(answer));
-                errorPopup();
-                return;
-            }
-            notice("مبروك", "تم تعديل تفاصيلك للسحب, تابع صفحتنا " + instagramAccount() +
-                                " على الانستغرام لمعرفة نتيجة السحب.");
-        });
+        prizeBackend::update(id, rec,
+                             [](bool ok, const std::optional<nlohmann::json>& answer,
+                                const std::optional<prizeBackend::Details>& details) {
+                                 bool taken = prizeBackend::updated(ok, answer, details);
+                                 state().lastSend = sendResult("update", taken, ok, answer, details);
+                                 if (!eng::hasEngine()) return;
+                                 if (!taken) {
+                                     eng::logLine("prize: update not taken " + answerText(answer));
+                                     errorPopup();
+                                     return;
+                                 }
+                                 notice("مبروك", "تم تعديل تفاصيلك للسحب, تابع صفحتنا " + instagramAccount() +
+                                                     " على الانستغرام لمعرفة نتيجة السحب.");
+                             });
     }
 }
 

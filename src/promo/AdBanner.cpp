@@ -188,8 +188,7 @@ void show(eng::Group* parent, const RowOptions& options) {
         eng::TweenProps in;
         in.y = ic.restY;
         std::weak_ptr<eng::Text> wn = ic.name;
-        tr().to(ic.holder, in,
-                timed(1500, options.showAfter + 200 * int64_t(i), stringUtils::overShoot, [wn] {
+        tr().to(ic.holder, in, timed(1500, options.showAfter + 200 * int64_t(i), stringUtils::overShoot, [wn] {
                     eng::TweenProps grow;
                     grow.xScale = grow.yScale = 1;
                     if (auto n = wn.lock()) eng::engine().transitions().to(n, grow, timed(300));

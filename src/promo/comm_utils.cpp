@@ -23,8 +23,9 @@ eng::TransitionId addDismissTransition(const std::shared_ptr<eng::DisplayObject>
     out.rotation = options.rotation;
     out.xScale = out.yScale = 0.2f;
     out.alpha = 0;
-    return eng::engine().transitions().to(
-        object, out, menuWidgets::timed(kDismissMs, options.delay, eng::easing::inBack, options.onComplete));
+    return eng::engine().transitions().to(object, out,
+                                          menuWidgets::timed(kDismissMs, options.delay, eng::easing::inBack,
+                                                             options.onComplete));
 }
 
 }  // namespace comm_utils

@@ -56,7 +56,7 @@ struct State {
     std::shared_ptr<eng::Group> picture;  // the downloaded promotion on screen
     std::function<bool()> previousOverlayOnBack;
     eng::net::RequestId download = 0;
-    std::string lastKind;  // the last promotion played
+    std::string lastKind;         // the last promotion played
     json plays = json::object();  // how often each kind was played this run
 };
 // Never destroyed: the service that resets it may go after it at exit.
@@ -285,8 +285,7 @@ void tapped() {
 
 bool isDue() {
     const bool seen = app_settings::getInt(app_settings::promosShown) >= cfg::getInt(cfg::promoUpdates);
-    const bool enough =
-        app_settings::getInt(app_settings::maxSolvedLevelKey) >= cfg::getInt(cfg::promoLevelLimit);
+    const bool enough = app_settings::getInt(app_settings::maxSolvedLevelKey) >= cfg::getInt(cfg::promoLevelLimit);
     if (enough && !seen) return true;
     return cfg::getString(cfg::promoType) == kNewVersion && comm_device::getMyReleaseNumber() < releaseOnOffer();
 }
@@ -316,8 +315,8 @@ void show(float y, int64_t delayMs, bool onlyIfPromo, std::function<void()> onTa
     eng::engine().transitions().to(l.group, in, timed(kSlideMs, delayMs, eng::easing::outSine));
     onTapOnly(*l.group, [] { tapped(); });
     if (due) {
-        l.mark = std::make_unique<badge>(*l.group, w / 2 - kBadgeSize * 0.5f, -h / 2 + kBadgeSize * 0.5f, kBadgeSize,
-                                         1, delayMs + 500);
+        l.mark = std::make_unique<badge>(*l.group, w / 2 - kBadgeSize * 0.5f, -h / 2 + kBadgeSize * 0.5f, kBadgeSize, 1,
+                                         delayMs + 500);
         dropHeader(cfg::getString(cfg::promoType));
     }
     s.logo = std::move(l);

@@ -160,13 +160,9 @@ std::string getLink(const std::string& id) {
     return build_settings::text(p + "playStoreUrl") + "?id=" + build_settings::text(p + "packagePrefix") + id;
 }
 
-bool isAddress(const std::string& icon) {
-    return icon.rfind("//", 0) == 0 || icon.find("://") != std::string::npos;
-}
+bool isAddress(const std::string& icon) { return icon.rfind("//", 0) == 0 || icon.find("://") != std::string::npos; }
 
-std::string iconUrl(const std::string& icon) {
-    return icon.find("http") == std::string::npos ? "https:" + icon : icon;
-}
+std::string iconUrl(const std::string& icon) { return icon.find("http") == std::string::npos ? "https:" + icon : icon; }
 
 std::string iconCachePath(const std::string& id, const std::string& url) {
     char name[40];

@@ -22,7 +22,9 @@ Plan plan(bool afterSolve, double secondsToStart, int day) {
     // Whole seconds, as the platform schedules them.
     auto t = int64_t(std::llround(secondsToStart));
     p.replaces = true;
-    p.items = {{t, kTextStart}, {t + kDaySec - kLeadSec, kTextBeforeStart}, {t + 2 * kDaySec - kLeadSec, kTextBeforeStart}};
+    p.items = {{t, kTextStart},
+               {t + kDaySec - kLeadSec, kTextBeforeStart},
+               {t + 2 * kDaySec - kLeadSec, kTextBeforeStart}};
     return p;
 }
 
@@ -31,14 +33,15 @@ void notifyNewPuzzle(bool afterSolve) {
     if (!clock || !clock->isSynced()) return;
     auto till = ramadan::tillRamadan();
     if (!till) return;
-    if (!app_settings::getBool(app_settings::localNotiOn) || !app_settings::getBool(app_settings::showReg4Prize)) return;
+    if (!app_settings::getBool(app_settings::localNotiOn) || !app_settings::getBool(app_settings::showReg4Prize))
+        return;
     int day = afterSolve ? ramadan::ramadanDay().value_or(0) : 0;
     Plan p = plan(afterSolve, till->seconds(), day);
     if (!p.replaces) return;
     notifications_handler::cancelNotification();
     for (auto& it : p.items) notifications_handler::scheduleNotification(it.seconds, it.text);
-    eng::logDebug("", "notifications: planned " + std::to_string(p.items.size()) +
-                          (afterSolve ? " after a solve" : ""));
+    eng::logDebug("",
+                  "notifications: planned " + std::to_string(p.items.size()) + (afterSolve ? " after a solve" : ""));
 }
 
 namespace {

@@ -64,7 +64,8 @@ void download() {
             return;
         }
         s.copy = std::move(*obj);
-        if (!ioUtils::writeToFile(r.body, kCacheFile)) eng::logLine("comm_Farse: cannot write " + std::string(kCacheFile));
+        if (!ioUtils::writeToFile(r.body, kCacheFile))
+            eng::logLine("comm_Farse: cannot write " + std::string(kCacheFile));
         comm_eventRecorder::record(kRefreshMark);
         s.lastFetch = "ok";
     });

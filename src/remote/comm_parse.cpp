@@ -52,7 +52,8 @@ bool registerInstallation(const json& pushData) {
         for (const char* k : {"deviceToken", "installationId"})
             if (pushData.contains(k) && pushData[k].is_string()) installation[k] = pushData[k];
     parse_mod_wrapper::request("POST", "/installations", installation,
-                               [](bool ok, const std::optional<json>& body, const std::optional<parse_mod_wrapper::Details>&) {
+                               [](bool ok, const std::optional<json>& body,
+                                  const std::optional<parse_mod_wrapper::Details>&) {
                                    bool stored = ok && body && body->is_object() && body->contains("objectId");
                                    eng::logLine(std::string("comm_parse: installation ") +
                                                 (stored ? "registered" : "not registered"));

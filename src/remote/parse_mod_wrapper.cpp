@@ -106,7 +106,8 @@ void request(const std::string& method, const std::string& path, const json& bod
 
 void fetch(std::function<void()> completion) {
     request("GET", "/config", nullptr,
-            [completion = std::move(completion)](bool ok, const std::optional<json>& body, const std::optional<Details>& d) {
+            [completion = std::move(completion)](bool ok, const std::optional<json>& body,
+                                                 const std::optional<Details>& d) {
                 State& s = st();
                 if (!ok) {
                     s.lastFetch = "network error";
@@ -124,8 +125,8 @@ void fetch(std::function<void()> completion) {
                     return;
                 }
                 s.cache = *p;
-                if (!ioUtils::writeToFile(base64::encodeEncrypt(p->dump(-1, ' ', false, json::error_handler_t::replace)),
-                                          kCacheFile))
+                if (!ioUtils::writeToFile(
+                        base64::encodeEncrypt(p->dump(-1, ' ', false, json::error_handler_t::replace)), kCacheFile))
                     eng::logLine("parse_mod_wrapper: cannot write " + std::string(kCacheFile));
                 s.lastFetch = "ok";
                 if (completion) completion();

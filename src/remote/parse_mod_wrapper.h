@@ -26,8 +26,8 @@ struct Details {
 // `details` is absent). `body` is the answer decoded from JSON, absent when it is not JSON.
 // The HTTP status is not judged here: a Parse error answer ({"code","error"}) arrives with
 // `success` set and a body without "objectId".
-using ResultHandler = std::function<void(bool success, const std::optional<nlohmann::json>& body,
-                                         const std::optional<Details>& details)>;
+using ResultHandler =
+    std::function<void(bool success, const std::optional<nlohmann::json>& body, const std::optional<Details>& details)>;
 
 // The connection: base URL (paths are appended), application id and REST key. Only the first
 // call has an effect.
@@ -49,8 +49,7 @@ void sendObject(const std::string& className, const nlohmann::json& record, Resu
 void updateObject(const std::string& className, const std::string& objectId, const nlohmann::json& record,
                   ResultHandler handler);
 // Any REST call under the base URL (`body` null: none), with the backend's headers.
-void request(const std::string& method, const std::string& path, const nlohmann::json& body,
-             ResultHandler handler);
+void request(const std::string& method, const std::string& path, const nlohmann::json& body, ResultHandler handler);
 
 // The source the configuration module reads through.
 std::shared_ptr<app_configuration::Source> source();

@@ -4,7 +4,10 @@
 #include <optional>
 #include <string>
 
-namespace eng { class DisplayObject; class Group; }
+namespace eng {
+class DisplayObject;
+class Group;
+}  // namespace eng
 
 // What the scenes ask of the game's outside-facing modules: ads, the offer wall, the maker's
 // promotions, the prize draw, the answers' notes, sharing the question and the reminders.
@@ -126,7 +129,8 @@ class ExtraInfo {
 public:
     virtual ~ExtraInfo() = default;
     // The answer's note in a dialog in `view`: true when one opened; `onClosed` runs when it closes.
-    virtual bool show(eng::Group& view, const std::string& answer, bool returnsToBoard, std::function<void()> onClosed) {
+    virtual bool show(eng::Group& view, const std::string& answer, bool returnsToBoard,
+                      std::function<void()> onClosed) {
         return false;
     }
     // The web view a note's link may have opened.
@@ -135,7 +139,7 @@ public:
 
 // Where the puzzle screen's question panel stands, in content units.
 struct QuestionLayout {
-    float headerHeight = 0;    // the header's bottom edge
+    float headerHeight = 0;  // the header's bottom edge
     float questionTop = 0;
     float titleHeight = 0;     // the panel's title bar
     float questionCenter = 0;  // the panel's vertical centre

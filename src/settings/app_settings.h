@@ -3,7 +3,9 @@
 #include <string_view>
 #include <nlohmann/json.hpp>
 
-namespace comm_datasaver { class Store; }
+namespace comm_datasaver {
+class Store;
+}
 
 // The persisted user settings, progress counters and one-time flags: a thin layer over the
 // plain store "settings". A setting reads as its stored value, else its declared default;

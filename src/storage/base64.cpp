@@ -18,9 +18,7 @@ constexpr std::array<int8_t, 256> makeReverse() {
 }
 constexpr auto kReverse = makeReverse();
 
-char randomCapital() {
-    return static_cast<char>('A' + std::uniform_int_distribution<int>(0, 25)(eng::random()));
-}
+char randomCapital() { return static_cast<char>('A' + std::uniform_int_distribution<int>(0, 25)(eng::random())); }
 }  // namespace
 
 std::string encode(std::string_view in) {
@@ -98,7 +96,8 @@ Positions defaultPositions() {
     if (validPositions(p)) return p;
     static bool logged = false;
     if (!logged) {
-        eng::logError("base64", "scramblePositions is not six ascending positive numbers; scrambled files will not read");
+        eng::logError("base64",
+                      "scramblePositions is not six ascending positive numbers; scrambled files will not read");
         logged = true;
     }
     return {};

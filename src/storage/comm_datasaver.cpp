@@ -81,7 +81,8 @@ Store::Store(std::string fileName, bool encrypted) : fileName_(std::move(fileNam
         std::error_code ec;
         std::filesystem::rename(ioUtils::pathFor(fileName_), aside, ec);
         eng::logLine("store " + fileName_ + ": larger than " + std::to_string(kMaxStoreBytes) +
-                     " bytes, starting empty; the old file is kept as " + aside + (ec ? " (failed: " + ec.message() + ")" : ""));
+                     " bytes, starting empty; the old file is kept as " + aside +
+                     (ec ? " (failed: " + ec.message() + ")" : ""));
         if (ec) locked_ = true;
         return;
     }
@@ -126,8 +127,7 @@ std::map<int, json> Store::levels() const {
     return out;
 }
 
-ModuleStore::ModuleStore(std::string fileName, bool encrypted)
-    : fileName_(std::move(fileName)), encrypted_(encrypted) {
+ModuleStore::ModuleStore(std::string fileName, bool encrypted) : fileName_(std::move(fileName)), encrypted_(encrypted) {
     registry().push_back(this);
 }
 

@@ -31,7 +31,9 @@ public:
     nlohmann::json get(int level, const nlohmann::json& def = nullptr) const;
     // The stored value when it is of T's kind, else the default.
     template <class T, class K>
-    T getAs(const K& key, T def) const { return jsonAs<T>(get(key), def); }
+    T getAs(const K& key, T def) const {
+        return jsonAs<T>(get(key), def);
+    }
     bool has(std::string_view key) const;
 
     // Stores the value; a null value removes the key. Writes the whole store unless noWrite.

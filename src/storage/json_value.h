@@ -20,7 +20,9 @@ T jsonAs(const nlohmann::json& v, T def) {
             }
             auto i = v.get<int64_t>();
             return (i >= int64_t(std::numeric_limits<T>::min()) &&
-                    (i < 0 || uint64_t(i) <= uint64_t(std::numeric_limits<T>::max()))) ? T(i) : def;
+                    (i < 0 || uint64_t(i) <= uint64_t(std::numeric_limits<T>::max())))
+                       ? T(i)
+                       : def;
         }
         if (v.is_number_float()) {
             double d = v.get<double>();

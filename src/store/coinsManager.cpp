@@ -118,7 +118,9 @@ Credit creditPurchase(const Purchase& p) {
     return Credit::credited;
 }
 
-bool credited(const std::string& transaction) { return holds(g_store->get(kLedger, nlohmann::json::array()), transaction); }
+bool credited(const std::string& transaction) {
+    return holds(g_store->get(kLedger, nlohmann::json::array()), transaction);
+}
 
 nlohmann::json purchaseLedger() {
     nlohmann::json l = g_store->get(kLedger, nlohmann::json::array());

@@ -66,8 +66,7 @@ void onPurchased(const purchases::Transaction& t) {
     if (credit == coinsManager::Credit::notStored) return;  // delivered again at the next start
     if (credit == coinsManager::Credit::alreadyCredited)
         eng::logLine("iap: transaction " + t.identifier + " was credited before");
-    else
-        eng::logLine(std::string("purchased or restored:") + t.productIdentifier);
+    else eng::logLine(std::string("purchased or restored:") + t.productIdentifier);
     r.service->finishTransaction(t.identifier);
     if (r.pending) {
         auto done = std::move(r.pending);
@@ -94,7 +93,8 @@ void onStoreEvent(const purchases::StoreEvent& ev) {
 
 std::unique_ptr<purchases::Service> platformService() {
     auto settings = SimulatedBilling::fromJson(build_settings::value("/billing/simulator"));
-    return std::make_unique<SimulatedBilling>(settings, eng::joinPath(app_context::docsDir(), SimulatedBilling::kFileName));
+    return std::make_unique<SimulatedBilling>(settings,
+                                              eng::joinPath(app_context::docsDir(), SimulatedBilling::kFileName));
 }
 
 }  // namespace

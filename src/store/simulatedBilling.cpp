@@ -180,7 +180,8 @@ void SimulatedBilling::load() {
             continue;
         }
         Record r;
-        r.t = {j["id"], j["product"], j["state"], j.value("timeMs", json(0)).is_number_integer() ? j["timeMs"].get<int64_t>() : 0};
+        r.t = {j["id"], j["product"], j["state"],
+               j.value("timeMs", json(0)).is_number_integer() ? j["timeMs"].get<int64_t>() : 0};
         r.finished = j.value("finished", false);
         records_.push_back(r);
     }
@@ -204,7 +205,8 @@ json SimulatedBilling::dump() const {
     json unfinished = json::array();
     for (const auto& r : records_)
         if (!r.finished && paidState(r.t.state))
-            unfinished.push_back({{"transaction", r.t.identifier}, {"product", r.t.productIdentifier}, {"state", r.t.state}});
+            unfinished.push_back(
+                {{"transaction", r.t.identifier}, {"product", r.t.productIdentifier}, {"state", r.t.state}});
     json sheet = nullptr;
     if (sheetProduct_) {
         const auto* p = product(*sheetProduct_);

@@ -53,12 +53,11 @@ int run(std::vector<std::string>& args, tool::Io& io) {
     if (args.size() == 2 && args[0] == "set")
         io.err << "nasma-tool coins: the balance is a whole number from 0 to " << coinsManager::kMaxCoins << ", not "
                << args[1] << "\n";
-    else
-        io.err << kUsage;
+    else io.err << kUsage;
     return tool::kUsage;
 }
 
-const bool registered = tool::add({"coins", "show | set N",
-                                   "prints or sets the coin balance of the documents directory", run});
+const bool registered = tool::add(
+    {"coins", "show | set N", "prints or sets the coin balance of the documents directory", run});
 
 }  // namespace

@@ -39,8 +39,8 @@ int run(std::vector<std::string>& args, tool::Io& io) {
     return check(args[1], bank, io);
 }
 
-const bool registered = tool::add({"content", "check FILE [--bank BANK]",
-                                   "checks a content file against the rules of the boards; non-zero exit on any violation",
-                                   run});
+const bool registered = tool::add(
+    {"content", "check FILE [--bank BANK]",
+     "checks a content file against the rules of the boards; non-zero exit on any violation", run});
 
 }  // namespace

@@ -61,10 +61,8 @@ std::vector<std::string> noteProblems(const json& note, const std::string& font,
     std::vector<std::string> out;
     if (!note.is_object()) return {"the note is not an object"};
     if (auto t = note.find("title"); t != note.end()) {
-        if (!t->is_string())
-            out.push_back("the title is not a text");
-        else if (blank(t->get<std::string>()))
-            out.push_back("empty title");
+        if (!t->is_string()) out.push_back("the title is not a text");
+        else if (blank(t->get<std::string>())) out.push_back("empty title");
         else {
             auto line = eng::text::layout(t->get<std::string>(), {font, kTitleSize, 0});
             if (line->width > kParagraphWidth)
@@ -73,10 +71,8 @@ std::vector<std::string> noteProblems(const json& note, const std::string& font,
         }
     }
     auto d = note.find("desc");
-    if (d == note.end() || !d->is_string())
-        out.push_back("no paragraph (desc)");
-    else if (blank(d->get<std::string>()))
-        out.push_back("empty paragraph");
+    if (d == note.end() || !d->is_string()) out.push_back("no paragraph (desc)");
+    else if (blank(d->get<std::string>())) out.push_back("empty paragraph");
     else {
         auto para = eng::text::layout(d->get<std::string>(), {font, kParagraphSize, kParagraphWidth});
         float dialog = para->height + kBodyExtra + kDecorations;
@@ -92,8 +88,7 @@ std::vector<std::string> noteProblems(const json& note, const std::string& font,
     }
     if (auto l = note.find("link"); l != note.end()) {
         std::string s = l->is_string() ? l->get<std::string>() : "";
-        if (s.rfind("https://", 0) != 0 && s.rfind("http://", 0) != 0)
-            out.push_back("the link is not a web address");
+        if (s.rfind("https://", 0) != 0 && s.rfind("http://", 0) != 0) out.push_back("the link is not a web address");
     }
     return out;
 }

@@ -43,6 +43,7 @@ int run(std::vector<std::string>& args, tool::Io& io) {
     return tool::kOk;
 }
 
-const bool registered = tool::add({"purchases", "show", "lists the purchase ledger (time, product, transaction, coins)", run});
+const bool registered = tool::add(
+    {"purchases", "show", "lists the purchase ledger (time, product, transaction, coins)", run});
 
 }  // namespace

@@ -35,7 +35,7 @@ int run(std::vector<std::string>& args, tool::Io& io) {
     return tool::kOk;
 }
 
-const bool registered = tool::add({"push", "TEXT [JSON]",
-                                   "sends a push message (text, optional custom data) to the game", run});
+const bool registered = tool::add(
+    {"push", "TEXT [JSON]", "sends a push message (text, optional custom data) to the game", run});
 
 }  // namespace

@@ -74,7 +74,7 @@ int startOfRamadan(std::vector<std::string>& args, tool::Io& io) {
     return tool::kOk;
 }
 
-const bool registered = tool::add({"ramadan-start", "YEAR_AH",
-                                   "prints when 1 Ramadan of a Hijri year begins (Umm al-Qura), as ramadanStart", run});
+const bool registered = tool::add(
+    {"ramadan-start", "YEAR_AH", "prints when 1 Ramadan of a Hijri year begins (Umm al-Qura), as ramadanStart", run});
 
 }  // namespace

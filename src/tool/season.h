@@ -13,13 +13,13 @@
 namespace season {
 
 struct BankClue {
-    std::string id;     // where it came from, for messages
-    clue::Record rec;   // the content record; r, c and d are set when placed
-    std::string kind;   // text, split, flag, map, shadow, camera, zoom, picture, double, equation
-    int level = 2;      // 1 easy .. 3 hard
+    std::string id;                    // where it came from, for messages
+    clue::Record rec;                  // the content record; r, c and d are set when placed
+    std::string kind;                  // text, split, flag, map, shadow, camera, zoom, picture, double, equation
+    int level = 2;                     // 1 easy .. 3 hard
     std::vector<std::string> letters;  // the answer's letters, spaces left out
     std::vector<std::string> decoys;   // the bank's decoy letters, most plausible first
-    std::string key;    // the answer as the season tells answers apart (no spaces, no leading "ال")
+    std::string key;                   // the answer as the season tells answers apart (no spaces, no leading "ال")
 };
 
 // A word of the tutorial board, laid out by hand: the how-to-play hints point at its cells.
@@ -47,7 +47,7 @@ struct BoardPlan {
     std::string puzzleId;
     int rows = 11, cols = 10;
     int minClues = 12, maxClues = 16;
-    double level = 1;  // the mean clue level wanted, 1 easy .. 3 hard
+    double level = 1;       // the mean clue level wanted, 1 easy .. 3 hard
     bool tutorial = false;  // carries the first how-to-play words
 };
 
@@ -56,10 +56,10 @@ std::vector<BoardPlan> defaultPlan(int boards = 30);
 
 struct BuildOptions {
     uint64_t seed = 1;
-    int attempts = 150;            // randomised attempts per board, fewer once one is good enough
-    double secondsPerBoard = 60;   // a board that takes longer settles for its best attempt (far beyond
-                                   // any real board, so that a loaded machine builds the same season)
-    std::set<std::string> exclude; // answer keys (answerKey) the season must not ask
+    int attempts = 150;             // randomised attempts per board, fewer once one is good enough
+    double secondsPerBoard = 60;    // a board that takes longer settles for its best attempt (far beyond
+                                    // any real board, so that a loaded machine builds the same season)
+    std::set<std::string> exclude;  // answer keys (answerKey) the season must not ask
 };
 
 struct BuildReport {
@@ -109,8 +109,7 @@ inline constexpr int kMinDecoys = 4, kMaxDecoys = 8;
 
 // Draws boards first..last (from 0) of the table into a PNG for review: each board's grid of
 // answer letters, where its clues start, and its answer list. Needs no display.
-bool drawSheet(const contentTable::Table& table, size_t first, size_t last, const std::string& out,
-               std::string& error);
+bool drawSheet(const contentTable::Table& table, size_t first, size_t last, const std::string& out, std::string& error);
 
 // The answer as a season tells answers apart: no spaces, no leading "ال".
 std::string answerKey(const std::string& answer);

@@ -30,7 +30,8 @@ std::string text(const json& j, const char* name) {
 bool lettersOnly(const std::vector<std::string>& letters) {
     for (const auto& l : letters) {
         if (l.size() != 2) return false;
-        char32_t cp = (char32_t(static_cast<unsigned char>(l[0]) & 0x1F) << 6) | (static_cast<unsigned char>(l[1]) & 0x3F);
+        char32_t cp = (char32_t(static_cast<unsigned char>(l[0]) & 0x1F) << 6) |
+                      (static_cast<unsigned char>(l[1]) & 0x3F);
         if (!contentRules::isArabicLetter(cp)) return false;
     }
     return true;
@@ -125,14 +126,10 @@ Bank loadBank(const std::string& path, std::vector<std::string>& problems) {
         std::string bad;
         if (c.letters.size() < size_t(kMinLetters) || c.letters.size() > size_t(kMaxLetters))
             bad = std::to_string(c.letters.size()) + " letters";
-        else if (!lettersOnly(c.letters) || !lettersOnly(c.decoys))
-            bad = "a character that is not an Arabic letter";
-        else if (c.decoys.size() < size_t(kMinDecoys))
-            bad = "fewer than " + std::to_string(kMinDecoys) + " decoys";
-        else if (c.rec.q.empty() || c.rec.t.empty())
-            bad = "no question or heading";
-        else if (!c.id.empty() && !ids.insert(c.id).second)
-            bad = "an id used before";
+        else if (!lettersOnly(c.letters) || !lettersOnly(c.decoys)) bad = "a character that is not an Arabic letter";
+        else if (c.decoys.size() < size_t(kMinDecoys)) bad = "fewer than " + std::to_string(kMinDecoys) + " decoys";
+        else if (c.rec.q.empty() || c.rec.t.empty()) bad = "no question or heading";
+        else if (!c.id.empty() && !ids.insert(c.id).second) bad = "an id used before";
         if (!bad.empty()) {
             problems.push_back(where + ": " + bad + ", left out");
             continue;
@@ -194,7 +191,7 @@ std::vector<std::string> seasonProblems(const contentTable::Table& table, const 
     std::vector<std::string> out;
     for (const auto& p : contentRules::checkEditorial(table, bank.lexicon)) out.push_back(contentTable::describe(p));
     std::map<std::string, std::vector<std::string>> formulas;  // formula -> where used
-    std::map<std::string, std::string> seen;  // answer key -> where first asked
+    std::map<std::string, std::string> seen;                   // answer key -> where first asked
     std::map<std::string, int> kinds;
     int clues = 0, pictures = 0;
     for (size_t b = 0; b < table.boards.size(); ++b) {
@@ -288,11 +285,13 @@ std::vector<std::string> seasonProblems(const contentTable::Table& table, const 
     }
     // A whole month asks every kind of question, about a quarter of them pictures.
     if (table.boards.size() >= size_t(contentRules::kMaxBoards)) {
-        for (const char* k : {"text", "split", "camera", "flag", "map", "shadow", "equation", "zoom", "double", "picture"})
+        for (const char* k :
+             {"text", "split", "camera", "flag", "map", "shadow", "equation", "zoom", "double", "picture"})
             if (!kinds.count(k)) out.push_back(std::string("no clue of the kind ") + k + " in the season");
         double share = double(pictures) / std::max(1, clues);
         if (share < 0.2 || share > 0.35)
-            out.push_back("pictures are " + std::to_string(int(share * 100 + 0.5)) + "% of the clues, not about a quarter");
+            out.push_back("pictures are " + std::to_string(int(share * 100 + 0.5)) +
+                          "% of the clues, not about a quarter");
     }
     for (const auto& [f, where] : formulas)
         if (int(where.size()) > kMaxFormulaUses)

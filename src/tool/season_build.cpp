@@ -40,8 +40,8 @@ bool isPicture(const std::string& kind) { return kind != "text" && kind != "spli
 // The cells of one board while it grows.
 class Grid {
 public:
-    Grid(int rows, int cols) : R(rows), C(cols), letter_(size_t(rows * cols)), dirs_(letter_.size()),
-                               acrossOwner_(letter_.size(), -1) {}
+    Grid(int rows, int cols)
+        : R(rows), C(cols), letter_(size_t(rows * cols)), dirs_(letter_.size()), acrossOwner_(letter_.size(), -1) {}
 
     const int R, C;
     std::vector<Placed> words;
@@ -293,7 +293,8 @@ private:
                         int sr = d == kDown ? r - int(i) : r, sc = d == kDown ? c : c + int(i);
                         int cross = g.fits(b.letters, sr, sc, d);
                         if (cross < 1) continue;
-                        double s = base + cross * 12.0 + (cross >= 2 ? 6 : 0) - double(b.letters.size()) * 1.0 + rng_.uniform() * 8;
+                        double s = base + cross * 12.0 + (cross >= 2 ? 6 : 0) - double(b.letters.size()) * 1.0 +
+                                   rng_.uniform() * 8;
                         if (!best || s > best->score) best = Candidate{order_[k], sr, sc, d, cross, s};
                     }
             }

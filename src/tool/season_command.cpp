@@ -171,8 +171,8 @@ int run(std::vector<std::string>& args, tool::Io& io) {
     return tool::kUsage;
 }
 
-const bool registered = tool::add({"season", "build BANK OUT | check FILE | sheet FILE OUT.png",
-                                   "builds thirty boards from a clue bank, checks a season file, draws boards for review",
-                                   run});
+const bool registered = tool::add(
+    {"season", "build BANK OUT | check FILE | sheet FILE OUT.png",
+     "builds thirty boards from a clue bank, checks a season file, draws boards for review", run});
 
 }  // namespace

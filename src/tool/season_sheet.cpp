@@ -39,9 +39,9 @@ std::shared_ptr<eng::Text> label(eng::Group& g, const std::string& s, float x, f
 
 // A short mark of the question kind, so a clue line stays within its column.
 std::string tag(const std::string& kind) {
-    static const std::map<std::string, std::string> tags = {
-        {"split", "sp"}, {"camera", "cam"}, {"flag", "flg"}, {"map", "map"}, {"shadow", "thel"},
-        {"equation", "equ"}, {"zoom", "clz"}, {"double", "dbl"}, {"picture", "pic"}};
+    static const std::map<std::string, std::string> tags = {{"split", "sp"}, {"camera", "cam"},  {"flag", "flg"},
+                                                            {"map", "map"},  {"shadow", "thel"}, {"equation", "equ"},
+                                                            {"zoom", "clz"}, {"double", "dbl"},  {"picture", "pic"}};
     auto it = tags.find(kind);
     return it == tags.end() ? kind : it->second;
 }
@@ -52,8 +52,9 @@ float listHeight(const contentTable::Board& b) { return float((b.clues.size() + 
 void drawBoard(eng::Group& sheet, const contentTable::Board& b, float x, float y) {
     int pictures = 0;
     for (const auto& r : b.clues) pictures += kindOf(r) != "text" && kindOf(r) != "split";
-    label(sheet, b.puzzleId + "   " + std::to_string(b.rows) + "x" + std::to_string(b.cols) + "   " +
-                     std::to_string(b.clues.size()) + " clues, " + std::to_string(pictures) + " pictures",
+    label(sheet,
+          b.puzzleId + "   " + std::to_string(b.rows) + "x" + std::to_string(b.cols) + "   " +
+              std::to_string(b.clues.size()) + " clues, " + std::to_string(pictures) + " pictures",
           x + kSlotW / 2, y + kTitleH / 2, 20, eng::text::Align::Center, 0x1c2b3a);
     float gx = x + (kSlotW - b.cols * kCell) / 2, gy = y + kTitleH;
     std::vector<std::string> letter(size_t(b.rows * b.cols));
@@ -95,7 +96,8 @@ void drawBoard(eng::Group& sheet, const contentTable::Board& b, float x, float y
         const auto& r = b.clues[i];
         std::string kindName = kindOf(r);
         std::string line = r.a + "  " + std::to_string(r.r) + ":" + std::to_string(r.c) +
-                           (r.d == clue::DIRECTION_DOWN ? " ↓" : " ←") + (kindName == "text" ? "" : " " + tag(kindName));
+                           (r.d == clue::DIRECTION_DOWN ? " ↓" : " ←") +
+                           (kindName == "text" ? "" : " " + tag(kindName));
         float colX = i < half ? x + kSlotW - 8 : x + kSlotW / 2 - 4;
         label(sheet, line, colX, ly + float(i % half) * kLineH + kLineH / 2, 15, eng::text::Align::Right,
               kindName == "text" ? 0x1c2b3a : 0x9a4a00);

@@ -28,8 +28,8 @@ int show(std::vector<std::string>& args, tool::Io& io) {
     std::optional<nlohmann::json> table;
     if (auto decoded = ioUtils::decodeObj(*text, encrypted)) table = comm_datasaver::fromFileLayout(*decoded);
     if (!table) {
-        io.err << "store show: " << path << " does not decode as a " << (encrypted ? "scrambled" : "plain")
-               << " store" << (encrypted ? "" : " (scrambled? try --encrypted)") << "\n";
+        io.err << "store show: " << path << " does not decode as a " << (encrypted ? "scrambled" : "plain") << " store"
+               << (encrypted ? "" : " (scrambled? try --encrypted)") << "\n";
         return tool::kFailed;
     }
     io.out << table->dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
@@ -45,7 +45,7 @@ int run(std::vector<std::string>& args, tool::Io& io) {
     return show(args, io);
 }
 
-const bool registered = tool::add({"store", "show FILE [--encrypted]",
-                                   "prints a store (a name in the documents directory, or a path) as JSON", run});
+const bool registered = tool::add(
+    {"store", "show FILE [--encrypted]", "prints a store (a name in the documents directory, or a path) as JSON", run});
 
 }  // namespace

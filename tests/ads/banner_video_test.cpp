@@ -73,8 +73,8 @@ TEST_F(Banners, HeightIsFiftyDpOnPhonesAndNinetyOnTablets) {
         int pixels;
     };
     // dp × (pixel height / inches high) / 160
-    for (const auto& c : {Case{"iphone8", 102}, Case{"android-small", 71}, Case{"android", 120},
-                          Case{"ipad", 146}, Case{"android-tablet", 165}}) {
+    for (const auto& c : {Case{"iphone8", 102}, Case{"android-small", 71}, Case{"android", 120}, Case{"ipad", 146},
+                          Case{"android-tablet", 165}}) {
         useDevice(*eng::findDeviceProfile(c.device));
         comm_bannerNetworks::Service b(displayNetworks);
         EXPECT_EQ(b.getHeightInPixels(), c.pixels) << c.device;
@@ -115,9 +115,9 @@ TEST_F(Video, AVideoWatchedToTheEndPaysOneCoinAndASkippedOneNothing) {
     v.show();
     EXPECT_TRUE(adScreen::finishVideo());
     EXPECT_EQ(coinsManager::coins(), before + 2);
-    EXPECT_THAT(adEvents(), ::testing::ElementsAre("shown video AdmobVideo", "rewarded AdmobVideo",
-                                                   "shown video AdmobVideo", "shown video AdmobVideo",
-                                                   "rewarded AdmobVideo"));
+    EXPECT_THAT(adEvents(),
+                ::testing::ElementsAre("shown video AdmobVideo", "rewarded AdmobVideo", "shown video AdmobVideo",
+                                       "shown video AdmobVideo", "rewarded AdmobVideo"));
 }
 
 TEST_F(Video, TheFirstNetworkWithAVideoPlaysAndUnknownNamesAreSkipped) {
@@ -183,7 +183,8 @@ using AdsFile = AdsTest;
 TEST_F(AdsFile, WrongMembersKeepTheirDefaultsAndAMissingFileFillsEverything) {
     std::vector<std::string> problems;
     auto s = simSdk::parse(nlohmann::json::parse(R"({"default": {"latencyMs": "soon", "fillRate": 3},
-        "networks": {"maddict": {"fill": "no"}, "admob": 7}, "videoMs": [1]})"), problems);
+        "networks": {"maddict": {"fill": "no"}, "admob": 7}, "videoMs": [1]})"),
+                           problems);
     EXPECT_EQ(problems.size(), 5u);
     EXPECT_EQ(s.defaults.latencyMs, 300);
     EXPECT_EQ(s.defaults.fillRate, 1.0);

@@ -26,10 +26,11 @@ TEST(AdsBinary, P1ShowsWhenTheBoardComesBackAndBackClosesOnlyTheCard) {
     testsupport::Player p;
     // The first start holds ads off for two minutes. The right-hand column of day 1 is one
     // word: a swipe over it opens its clue.
-    auto d = p.play(kArgs + "--device-time '2025-03-05 12:00:00'",
-                    "wait 160000\ngoto scene_board levelNum=1\nwait 4000\nswipe 725 350 725 567\nwait 2500\ndump @puzzle\n"
-                    "key back\nwait 1000\ndump @card\nkey back\nwait 1000\ndump @closed\n"
-                    "adFill admob off\nswipe 725 350 725 567\nwait 2500\nkey back\nwait 1000\n");
+    auto d =
+        p.play(kArgs + "--device-time '2025-03-05 12:00:00'",
+               "wait 160000\ngoto scene_board levelNum=1\nwait 4000\nswipe 725 350 725 567\nwait 2500\ndump @puzzle\n"
+               "key back\nwait 1000\ndump @card\nkey back\nwait 1000\ndump @closed\n"
+               "adFill admob off\nswipe 725 350 725 567\nwait 2500\nkey back\nwait 1000\n");
     ASSERT_FALSE(d.empty());
     EXPECT_EQ(d["puzzle"]["scene"], "scene_puzzle");
     EXPECT_EQ(d["puzzle"]["ads"]["placements"]["P1"]["status"], "loaded");

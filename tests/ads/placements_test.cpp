@@ -74,9 +74,9 @@ TEST_F(Placements, MaddictSiteNumbersFollowTheFormFactor) {
         const char* p1;
         const char* banner;
     };
-    for (const auto& c : {Case{"iphone8", "100001", "100011", "100021"}, Case{"ipad", "100002", "100012", "100022"},
-                          Case{"android", "100003", "100013", "100023"},
-                          Case{"android-tablet", "100004", "100014", "100024"}}) {
+    for (const auto& c :
+         {Case{"iphone8", "100001", "100011", "100021"}, Case{"ipad", "100002", "100012", "100022"},
+          Case{"android", "100003", "100013", "100023"}, Case{"android-tablet", "100004", "100014", "100024"}}) {
         useDevice(*eng::findDeviceProfile(c.device));
         EXPECT_EQ(config_networks_ids::get("maddict_enterance_siteId"), c.enterance) << c.device;
         EXPECT_EQ(config_networks_ids::get("maddict_p1_siteId"), c.p1) << c.device;

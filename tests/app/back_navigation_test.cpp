@@ -47,8 +47,14 @@ TEST_F(BackTest, TheChainIsConsultedInOrder) {
     b.returnTo = "scene_levels";
     b.returnParams = {{"level", 3}};
     bool overlayTakes = true, sceneTakes = true;
-    b.overlayOnBack = [&] { log.push_back("overlay"); return overlayTakes; };
-    b.onBack = [&] { log.push_back("scene"); return sceneTakes; };
+    b.overlayOnBack = [&] {
+        log.push_back("overlay");
+        return overlayTakes;
+    };
+    b.onBack = [&] {
+        log.push_back("scene");
+        return sceneTakes;
+    };
     EXPECT_TRUE(back());
     overlayTakes = false;
     EXPECT_TRUE(back());
@@ -67,7 +73,10 @@ TEST_F(BackTest, DisabledBackIsSwallowedEvenWithHandlers) {
     auto& b = navigation::backNavigation();
     int calls = 0;
     b.backDisabled = true;
-    b.onBack = [&] { ++calls; return false; };
+    b.onBack = [&] {
+        ++calls;
+        return false;
+    };
     b.returnTo = "scene_levels";
     EXPECT_TRUE(back());
     EXPECT_EQ(calls, 0);

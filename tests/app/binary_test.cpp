@@ -35,8 +35,9 @@ protected:
         fs::remove(dir / "dump.json");
         std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(NASMA_BIN_DIR) +
                           "/nasma --headless --virtual-time --time-url device --device-time '2025-02-20 12:00:00' "
-                          "--docs " + (dir / "docs").string() + " " + args + " --script " +
-                          (dir / "script").string() + " >" + (dir / "log").string() + " 2>&1";
+                          "--docs " +
+                          (dir / "docs").string() + " " + args + " --script " + (dir / "script").string() + " >" +
+                          (dir / "log").string() + " 2>&1";
         int r = status(std::system(cmd.c_str()));
         if (rc) *rc = r;
         std::ifstream in(dir / "dump.json");
@@ -91,7 +92,9 @@ TEST_F(TwoRuns, PushMessagesFromTheToolArriveOnceAcrossRuns) {
 }
 
 TEST_F(TwoRuns, LaunchedFromANotification) {
-    auto d = game("wait 500\n", "--launch-notification '{\"type\":\"local\",\"custom\":{\"type\":\"new release\",\"releaseNumber\":5}}'");
+    auto d =
+        game("wait 500\n",
+             "--launch-notification '{\"type\":\"local\",\"custom\":{\"type\":\"new release\",\"releaseNumber\":5}}'");
     ASSERT_TRUE(d.is_object());
     EXPECT_TRUE(d["alert"].get<bool>());
     EXPECT_EQ(d["lifecycle"]["launchNotification"]["type"], "local");

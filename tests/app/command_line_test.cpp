@@ -97,16 +97,17 @@ TEST(CommandLine, TheBinarySaysItShortAndKnowsItsVersion) {
     GameRun help = game("--help");
     EXPECT_EQ(help.code, 0);
     // The engine's steps and those the game's modules add (lifecycle, ads, menus, store).
-    for (const char* step : {"goto SCENE", "touch began|moved|ended|cancelled X Y", "--res DIR", "--opt=VALUE",
-                             "  push TEXT [JSON]\n", "  adFill NETWORK on|off\n", "  videoSkip\n", "  offerwallEarn\n",
-                             "  tapName NAME\n"})
+    for (const char* step :
+         {"goto SCENE", "touch began|moved|ended|cancelled X Y", "--res DIR", "--opt=VALUE", "  push TEXT [JSON]\n",
+          "  adFill NETWORK on|off\n", "  videoSkip\n", "  offerwallEarn\n", "  tapName NAME\n"})
         EXPECT_NE(help.out.find(step), std::string::npos) << step;
 }
 
 TEST(CommandLine, ASetNameThatIsNoParameterIsWarnedAbout) {
-    GameRun r = game("--headless --virtual-time --time-url device --docs /tmp/nasma-cli-docs-$$ "
-                 "--set 'ramadanstart=\"1 March 2025 00:00:01\"' --set ramadanDays=29 --script -",
-                 "quit\n");
+    GameRun r = game(
+        "--headless --virtual-time --time-url device --docs /tmp/nasma-cli-docs-$$ "
+        "--set 'ramadanstart=\"1 March 2025 00:00:01\"' --set ramadanDays=29 --script -",
+        "quit\n");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("configuration: --set ramadanstart is not a configuration parameter (did you mean "
                          "ramadanStart?)"),
@@ -119,7 +120,7 @@ TEST(CommandLine, ASetNameThatIsNoParameterIsWarnedAbout) {
 TEST(CommandLine, AScriptEndsWhenTheAppCloses) {
     // Back on the main menu closes the app: the steps after it never run, and the run succeeds.
     GameRun r = game("--headless --virtual-time --time-url device --docs /tmp/nasma-cli-close-$$ --script -",
-                 "wait 3000\nkey back\ndump\nwait 1000\nfly away\n");
+                     "wait 3000\nkey back\ndump\nwait 1000\nfly away\n");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("back: closing the app"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
@@ -129,7 +130,7 @@ TEST(CommandLine, AScriptEndsWhenTheAppCloses) {
 TEST(CommandLine, AScreenshotThatCannotBeSavedFailsTheRun) {
     for (const char* path : {"/nonexistent-nasma/d/x.png", "/dev/null/x.png"}) {
         GameRun r = game(std::string("--headless --virtual-time --demo --docs /tmp/nasma-cli-shot-$$ --script -"),
-                     std::string("wait 100\nscreenshot ") + path + "\ndump\n");
+                         std::string("wait 100\nscreenshot ") + path + "\ndump\n");
         EXPECT_EQ(r.code, 2) << path;
         EXPECT_NE(r.err.find("line 2: "), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "") << path;

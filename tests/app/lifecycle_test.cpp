@@ -33,7 +33,8 @@ TEST_F(LifecycleTest, AFreshInstallGetsItsGrantOnceAndNoEntranceAd) {
     EXPECT_EQ(coinsManager::coins(), coinsManager::kWelcomeGrant);
     // The start resumes the networks in their order, and says so in the crash log.
     EXPECT_EQ(log, (Log{"video resume", "banner resume", "fullscreen resume"}));
-    EXPECT_NE(std::find(crashLog.begin(), crashLog.end(), std::string(comm_crash_report::kPrefix) + "app event applicationStart"),
+    EXPECT_NE(std::find(crashLog.begin(), crashLog.end(),
+                        std::string(comm_crash_report::kPrefix) + "app event applicationStart"),
               crashLog.end());
     // Spent to nothing, the balance stays at nothing, in this run and the next.
     coinsManager::update(-coinsManager::kWelcomeGrant);
@@ -118,24 +119,22 @@ TEST_F(LifecycleTest, ANewReleaseIsOfferedOnlyWhenItIsHigher) {
         std::string data;
         bool offered;
     };
-    for (const Case& c : {Case{R"({"type":"new release","releaseNumber":3})", true},
-                          Case{R"({"type":"new release","releaseNumber":"2.5","dialogBody":"نسخة أجمل"})", true},
-                          Case{R"({"type":"new release","releaseNumber":2.1})", false},
-                          Case{R"({"type":"new release","releaseNumber":"2.1"})", false},
-                          Case{R"({"type":"new release","releaseNumber":1})", false},
-                          Case{R"({"type":"new release","releaseNumber":"soon"})", false},
-                          Case{R"({"type":"new release","releaseNumber":[3]})", false},
-                          Case{R"({"type":"new release"})", false},
-                          Case{R"({"type":"sale","releaseNumber":9})", false},
-                          Case{R"(5)", false},
-                          Case{R"("new release")", false},
-                          Case{R"([{"type":"new release","releaseNumber":9}])", false}}) {
+    for (const Case& c :
+         {Case{R"({"type":"new release","releaseNumber":3})", true},
+          Case{R"({"type":"new release","releaseNumber":"2.5","dialogBody":"نسخة أجمل"})", true},
+          Case{R"({"type":"new release","releaseNumber":2.1})", false},
+          Case{R"({"type":"new release","releaseNumber":"2.1"})", false},
+          Case{R"({"type":"new release","releaseNumber":1})", false},
+          Case{R"({"type":"new release","releaseNumber":"soon"})", false},
+          Case{R"({"type":"new release","releaseNumber":[3]})", false}, Case{R"({"type":"new release"})", false},
+          Case{R"({"type":"sale","releaseNumber":9})", false}, Case{R"(5)", false}, Case{R"("new release")", false},
+          Case{R"([{"type":"new release","releaseNumber":9}])", false}}) {
         SCOPED_TRACE(c.data);
         start();
         ASSERT_EQ(run("push hi " + c.data), "");
         EXPECT_EQ(dump()["alert"].get<bool>(), c.offered);
         EXPECT_EQ(hasText("يتوفر تحديث للتطبيق"), c.offered);
-        EXPECT_FALSE(hasText("نسمة رمضان!"));  // data never falls back to the plain alert
+        EXPECT_FALSE(hasText("نسمة رمضان!"));                                // data never falls back to the plain alert
         EXPECT_EQ(engine->services().notifications().pending().size(), 3u);  // the plan is untouched
         if (c.offered && c.data.find("dialogBody") != std::string::npos) {
             EXPECT_TRUE(hasText("نسخة أجمل"));
@@ -161,8 +160,9 @@ TEST_F(LifecycleTest, ALaunchFromANotificationHandsItsDataOn) {
     start(l);
     EXPECT_TRUE(hasText("يتوفر تحديث للتطبيق"));
     // Another kind, or no custom data, changes nothing.
-    for (nlohmann::json n : {nlohmann::json{{"type", "other"}, {"custom", {{"type", "new release"}, {"releaseNumber", 9}}}},
-                             nlohmann::json{{"type", "local"}}}) {
+    for (nlohmann::json n :
+         {nlohmann::json{{"type", "other"}, {"custom", {{"type", "new release"}, {"releaseNumber", 9}}}},
+          nlohmann::json{{"type", "local"}}}) {
         l.launchNotification = n;
         start(l);
         EXPECT_FALSE(dump()["alert"].get<bool>()) << n;

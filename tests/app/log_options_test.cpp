@@ -20,8 +20,8 @@ std::string consoleOf(const std::string& args, const std::string& script) {
         s << script << "quit\n";
     }
     std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(NASMA_BIN_DIR) +
-                      "/nasma --headless --virtual-time --docs " + (dir / "docs").string() + " " + args +
-                      " --script " + (dir / "script").string() + " >/dev/null 2>" + (dir / "err").string();
+                      "/nasma --headless --virtual-time --docs " + (dir / "docs").string() + " " + args + " --script " +
+                      (dir / "script").string() + " >/dev/null 2>" + (dir / "err").string();
     std::system(cmd.c_str());
     std::ifstream in(dir / "err");
     std::stringstream ss;

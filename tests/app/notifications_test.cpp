@@ -21,7 +21,6 @@ std::vector<N::Planned> pending(eng::Engine& e) {
     return out;
 }
 
-
 // A local time on Ramadan day d of a season starting 1 March 2025 00:00:01, read six hours
 // ahead: from 18:00 on 28 February + d - 1 to 18:00 on 28 February + d.
 std::string onDay(int day, int hour) {
@@ -56,9 +55,7 @@ TEST(NotificationPlan, BeforeRamadanAndAfterASolve) {
     for (const Case& c : {Case{-4, {{d1, N::kTextDaily}, {d2, N::kTextDaily}, {d3, N::kTextDaily}}},
                           Case{5, {{d1, N::kTextDaily}, {d2, N::kTextDaily}, {d3, N::kTextDaily}}},
                           Case{28, {{d1, N::kTextDaily}, {d2, N::kTextPrize}, {d3, N::kTextPrize}}},
-                          Case{31, {{d1, N::kTextPrize}}},
-                          Case{32, {}},
-                          Case{45, {}}}) {
+                          Case{31, {{d1, N::kTextPrize}}}, Case{32, {}}, Case{45, {}}}) {
         SCOPED_TRACE(c.day);
         auto p = N::plan(true, -1, c.day);
         EXPECT_TRUE(p.replaces);  // even an empty plan clears the old one

@@ -46,8 +46,8 @@ struct Ran {
 // Runs a command line with standard error caught; PREFIX goes before it (another user, strace).
 Ran run(const TempDir& t, const std::string& cmd, const std::string& prefix = "") {
     fs::path err = t.path / "stderr.txt";
-    std::string line = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + prefix + " " + cmd + " </dev/null >/dev/null 2>" +
-                       err.string();
+    std::string line = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + prefix + " " + cmd +
+                       " </dev/null >/dev/null 2>" + err.string();
     int rc = std::system(line.c_str());
     Ran r;
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -144,8 +144,10 @@ TEST(PlayerFiles, AnAtomicWriteFlushesTheFolderAfterTheRename) {
     fs::create_directory(docs);
     ASSERT_EQ(run(t, tool(docs, "coins set 5")).status, 0);
     fs::path trace = t.path / "trace";
-    Ran r = run(t, tool(docs, "coins set 7"),
-                "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=openat,rename,renameat,renameat2,fsync,fdatasync -o " + trace.string());
+    Ran r =
+        run(t, tool(docs, "coins set 7"),
+            "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=openat,rename,renameat,renameat2,fsync,fdatasync -o " +
+                trace.string());
     if (r.status != 0 && r.err.find("ptrace") != std::string::npos) GTEST_SKIP() << "tracing not allowed";
     ASSERT_EQ(r.status, 0) << r.err;
     std::string calls = slurp(trace);

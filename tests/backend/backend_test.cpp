@@ -43,10 +43,8 @@ protected:
         req.method = method;
         req.url = url;
         req.headers.set("X-Parse-Application-Id", env.appId);
-        if (key == Key::Master)
-            req.headers.set("X-Parse-Master-Key", env.masterKey);
-        else
-            req.headers.set("X-Parse-REST-API-Key", key == Key::Rest ? env.restKey : env.restKey + "x");
+        if (key == Key::Master) req.headers.set("X-Parse-Master-Key", env.masterKey);
+        else req.headers.set("X-Parse-REST-API-Key", key == Key::Rest ? env.restKey : env.restKey + "x");
         req.headers.set("Content-Type", "application/json");
         req.headers.set("Accept", "application/json");
         req.body = body;
@@ -112,8 +110,9 @@ protected:
 
 TEST_F(BackendTest, GameKeysCreateAndUpdateAPrizeRecordButNeverReadOne) {
     const std::string id = marker();
-    json record = {{"name", "سارة Smith"}, {"country", "الأردن"}, {"email", "sara@example.com"},
-                   {"insta", "sara_s"},     {"ID", id},           {"stars", 90}};
+    json record = {
+        {"name", "سارة Smith"}, {"country", "الأردن"}, {"email", "sara@example.com"}, {"insta", "sara_s"}, {"ID", id},
+        {"stars", 90}};
     Answer created = parse("POST", "classes/Prize2", Key::Rest, record);
     ASSERT_EQ(created.status, 201) << created.text;
     ASSERT_TRUE(created.body.contains("objectId")) << created.text;
@@ -182,8 +181,8 @@ TEST_F(BackendTest, ConfigAnswersTheSeedFileWithTheComputedRamadanStart) {
     std::function<void(json&)> fill = [&](json& v) {
         if (v.is_string()) {
             std::string s = v;
-            for (auto [from, to] : {std::pair<std::string, std::string>{"${STATIC_URL}", env.staticUrl},
-                                    {"${RAMADAN_START}", start}})
+            for (auto [from, to] :
+                 {std::pair<std::string, std::string>{"${STATIC_URL}", env.staticUrl}, {"${RAMADAN_START}", start}})
                 for (size_t at; (at = s.find(from)) != std::string::npos;) s.replace(at, from.size(), to);
             v = s;
         } else if (v.is_structured()) {
@@ -215,9 +214,13 @@ TEST_F(BackendTest, StaticFolderIsServedReadOnly) {
     Answer readme = send("GET", env.staticUrl + "README.md", Key::Rest);
     EXPECT_EQ(readme.status, 200);
     EXPECT_EQ(readme.text, slurp(std::string(NASMA_SOURCE_DIR) + "/backend/static/README.md"));
-    for (const auto& [method, path] : std::vector<std::pair<std::string, std::string>>{
-             {"PUT", "README.md"}, {"POST", "README.md"}, {"DELETE", "README.md"},
-             {"GET", "../index.js"}, {"GET", "%2e%2e/index.js"}, {"GET", "%2e%2e%2fseed-config.json"}}) {
+    for (const auto& [method, path] :
+         std::vector<std::pair<std::string, std::string>>{{"PUT", "README.md"},
+                                                          {"POST", "README.md"},
+                                                          {"DELETE", "README.md"},
+                                                          {"GET", "../index.js"},
+                                                          {"GET", "%2e%2e/index.js"},
+                                                          {"GET", "%2e%2e%2fseed-config.json"}}) {
         Answer a = send(method, env.staticUrl + path, Key::Rest, method == "GET" ? "" : "overwritten");
         EXPECT_GE(a.status, 400) << method << " " << path;
     }

@@ -50,17 +50,19 @@ public:
     //   row 3: سكوت across from column 10 (crosses كرسي at column 10, بيت at column 7)
     //   row 5: مستشفيات across from column 9 (eight letters, columns 9 to 2)
     static nlohmann::json boardOne() {
-        return {{"puzzleId", "f_1"}, {"rows", 5}, {"cols", 10},
-                {"clues", {clueJson(1, 10, 1, "كتاب"), clueJson(3, 10, 1, "سكوت"), clueJson(5, 9, 1, "مستشفيات"),
-                           clueJson(1, 10, 2, "كرسي"), clueJson(1, 7, 2, "بيت")}}};
+        return {{"puzzleId", "f_1"},
+                {"rows", 5},
+                {"cols", 10},
+                {"clues",
+                 {clueJson(1, 10, 1, "كتاب"), clueJson(3, 10, 1, "سكوت"), clueJson(5, 9, 1, "مستشفيات"),
+                  clueJson(1, 10, 2, "كرسي"), clueJson(1, 7, 2, "بيت")}}};
     }
     static nlohmann::json clueJson(int r, int c, int d, const std::string& a) {
         return {{"r", r}, {"c", c}, {"d", d}, {"a", a}, {"q", "?"}, {"t", "عام"}, {"e", "ثجخ"}};
     }
     // Level 1 is boardOne; level 2 a one-word board with its own id.
     static nlohmann::json content(const std::string& secondId = "f_2") {
-        nlohmann::json two = {{"puzzleId", secondId}, {"rows", 1}, {"cols", 3},
-                              {"clues", {clueJson(1, 3, 1, "نور")}}};
+        nlohmann::json two = {{"puzzleId", secondId}, {"rows", 1}, {"cols", 3}, {"clues", {clueJson(1, 3, 1, "نور")}}};
         return {{"headings", {"عام"}}, {"puzzles", {boardOne(), two}}};
     }
 

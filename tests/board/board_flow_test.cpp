@@ -59,8 +59,8 @@ TEST_F(BoardFlowTest, FirstEntryFliesTheTilesInAndShowsTheHintOverTheDownClue) {
     struct Sample {
         int64_t at;
         bool visible;
-    } samples[] = {{2999, true}, {3000, false}, {4499, false}, {4500, true}, {6499, true},
-                   {6500, false}, {8000, true}, {10000, false}, {20000, false}};
+    } samples[] = {{2999, true},  {3000, false}, {4499, false},  {4500, true},  {6499, true},
+                   {6500, false}, {8000, true},  {10000, false}, {20000, false}};
     int64_t now = 1000;
     for (auto s : samples) {
         wait(s.at - now);
@@ -355,8 +355,12 @@ TEST_F(BoardFlowTest, TheP1AdSpanDependsOnTodayAndOnAFinishedBoard) {
         bool ramadan;
         std::optional<int> today;
         int level, stars, span;
-    } cases[] = {{false, std::nullopt, 1, 0, 150}, {false, std::nullopt, 1, 3, 90}, {true, 1, 1, 0, 60},
-                 {true, 1, 1, 3, 60}, {true, 2, 1, 3, 90}, {false, 1, 1, 2, 150}};
+    } cases[] = {{false, std::nullopt, 1, 0, 150},
+                 {false, std::nullopt, 1, 3, 90},
+                 {true, 1, 1, 0, 60},
+                 {true, 1, 1, 3, 60},
+                 {true, 2, 1, 3, 90},
+                 {false, 1, 1, 2, 150}};
     for (const auto& c : cases)
         EXPECT_EQ(scene_board::p1SpanSec(c.ramadan, c.level, c.today, c.stars), c.span)
             << c.ramadan << " " << c.today.value_or(0) << " " << c.stars;
@@ -441,8 +445,9 @@ TEST_F(BoardFlowTest, TheCompletedPanelWordsTheGiftAndTheButtonAsTheDayAsks) {
         std::optional<int> today;
         const char* caption;
     } captions[] = {
-        {true, 30, 30, 30, "أدخل السحب!"}, {true, 29, 29, 12, "أدخل السحب!"},  {true, 12, 30, 12, "نراك غداً بإذن الله !"},
-        {true, 11, 30, 12, "التـــــالي"}, {false, 30, 30, 30, "التـــــالي"}, {true, 5, 30, std::nullopt, "التـــــالي"},
+        {true, 30, 30, 30, "أدخل السحب!"},          {true, 29, 29, 12, "أدخل السحب!"},
+        {true, 12, 30, 12, "نراك غداً بإذن الله !"}, {true, 11, 30, 12, "التـــــالي"},
+        {false, 30, 30, 30, "التـــــالي"},         {true, 5, 30, std::nullopt, "التـــــالي"},
     };
     for (auto c : captions)
         EXPECT_EQ(boardCelebrations::completedCaption(c.ramadan, c.level, c.days, c.today), c.caption)

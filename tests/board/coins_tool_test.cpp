@@ -28,8 +28,8 @@ protected:
         std::filesystem::remove(err, ec);
     }
     Result tool(const std::string& args) {
-        std::string cmd = std::string(NASMA_BIN_DIR) + "/nasma-tool --docs '" + docs + "' --res '" +
-                          NASMA_SOURCE_DIR + "/res' coins " + args + " > '" + out + "' 2> '" + err + "'";
+        std::string cmd = std::string(NASMA_BIN_DIR) + "/nasma-tool --docs '" + docs + "' --res '" + NASMA_SOURCE_DIR +
+                          "/res' coins " + args + " > '" + out + "' 2> '" + err + "'";
         int status = std::system(cmd.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, eng::readFile(out).value_or(""),
                 eng::readFile(err).value_or("")};
@@ -72,8 +72,8 @@ TEST_F(CoinsToolTest, SetWritesBothCopiesSoTheGameReadsTheNewBalance) {
 }
 
 TEST_F(CoinsToolTest, UsageErrors) {
-    for (const char* args : {"", "list", "set", "set x", "set 12abc", "set 99999999999", "show 3", "set 1 2",
-                             "set -1", "set -5", "set 10000000", "set 2147483647", "set -2147483648"})
+    for (const char* args : {"", "list", "set", "set x", "set 12abc", "set 99999999999", "show 3", "set 1 2", "set -1",
+                             "set -5", "set 10000000", "set 2147483647", "set -2147483648"})
         EXPECT_EQ(tool(args).code, 2) << args;
     EXPECT_NE(tool("set").err.find("coins show | set N"), std::string::npos);
 }

@@ -65,8 +65,7 @@ inline std::string httpDate(int64_t epochMs) {
 // default configuration; `set` gives configuration values by remote name.
 class DeviceEnv {
 public:
-    explicit DeviceEnv(std::string platform = "ios", int64_t wallMs = 1500000000000)
-        : clock(wallMs), timers(clock) {
+    explicit DeviceEnv(std::string platform = "ios", int64_t wallMs = 1500000000000) : clock(wallMs), timers(clock) {
         profile.name = "test-" + platform;
         profile.platform = platform;
         profile.model = platform == "ios" ? "iPhone" : "Pixel";
@@ -96,7 +95,8 @@ public:
     }
 
     // A network clock on this device, installed as the process clock.
-    std::unique_ptr<NetworkClock> makeClock(const std::string& url, int64_t timeoutMs = NetworkClock::kDefaultTimeoutMs) {
+    std::unique_ptr<NetworkClock> makeClock(const std::string& url,
+                                            int64_t timeoutMs = NetworkClock::kDefaultTimeoutMs) {
         auto c = std::make_unique<NetworkClock>(http, events, clock, timers, NetworkClock::Options{url, timeoutMs});
         NetworkClock::setShared(c.get());
         return c;

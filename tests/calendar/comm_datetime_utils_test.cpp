@@ -11,11 +11,11 @@ TEST(DatetimeUtils, TimeInInterval) {
         int h, m, sh, sm, eh, em;
         bool in;
     } cases[] = {
-        {10, 0, 9, 0, 17, 0, true},   {9, 0, 9, 0, 17, 0, true},   {17, 0, 9, 0, 17, 0, true},
-        {8, 59, 9, 0, 17, 0, false},  {17, 1, 9, 0, 17, 0, false}, {23, 30, 22, 0, 2, 0, true},
-        {1, 0, 22, 0, 2, 0, true},    {22, 0, 22, 0, 2, 0, true},  {2, 0, 22, 0, 2, 0, true},
-        {3, 0, 22, 0, 2, 0, false},   {21, 59, 22, 0, 2, 0, false}, {8, 0, 8, 0, 8, 0, false},
-        {12, 0, 8, 0, 8, 0, false},   {9, 30, 9, 15, 9, 45, true}, {9, 46, 9, 15, 9, 45, false},
+        {10, 0, 9, 0, 17, 0, true},  {9, 0, 9, 0, 17, 0, true},    {17, 0, 9, 0, 17, 0, true},
+        {8, 59, 9, 0, 17, 0, false}, {17, 1, 9, 0, 17, 0, false},  {23, 30, 22, 0, 2, 0, true},
+        {1, 0, 22, 0, 2, 0, true},   {22, 0, 22, 0, 2, 0, true},   {2, 0, 22, 0, 2, 0, true},
+        {3, 0, 22, 0, 2, 0, false},  {21, 59, 22, 0, 2, 0, false}, {8, 0, 8, 0, 8, 0, false},
+        {12, 0, 8, 0, 8, 0, false},  {9, 30, 9, 15, 9, 45, true},  {9, 46, 9, 15, 9, 45, false},
     };
     for (auto& c : cases)
         EXPECT_EQ(utils::isTimeInInterval(c.h, c.m, c.sh, c.sm, c.eh, c.em), c.in)
@@ -27,13 +27,12 @@ TEST(DatetimeUtils, TimeInIntervalFromTexts) {
         const char *t, *s, *e;
         bool in;
     } cases[] = {
-        {"10:00", "09:00", "17:00", true},  {"09:00", "09:00", "17:00", true},
-        {"17:00", "09:00", "17:00", true},  {"17:01", "09:00", "17:00", false},
-        {"23:30", "22:00", "02:00", true},  {"01:00", "22:00", "02:00", true},
-        {"03:00", "22:00", "02:00", false}, {"08:00", "08:00", "08:00", false},
-        {"9:5", "09:05", "09:05", false},   {"09::30", "9:00", "10:00", true},  // a run of colons is one
-        {":10:00:", "09:00", "11:00", true},  {"10", "09:00", "11:00", false},
-        {"aa:bb", "09:00", "11:00", false}, {"10:00", "", "11:00", false},
+        {"10:00", "09:00", "17:00", true},   {"09:00", "09:00", "17:00", true},  {"17:00", "09:00", "17:00", true},
+        {"17:01", "09:00", "17:00", false},  {"23:30", "22:00", "02:00", true},  {"01:00", "22:00", "02:00", true},
+        {"03:00", "22:00", "02:00", false},  {"08:00", "08:00", "08:00", false}, {"9:5", "09:05", "09:05", false},
+        {"09::30", "9:00", "10:00", true},  // a run of colons is one
+        {":10:00:", "09:00", "11:00", true}, {"10", "09:00", "11:00", false},    {"aa:bb", "09:00", "11:00", false},
+        {"10:00", "", "11:00", false},
     };
     for (auto& c : cases)
         EXPECT_EQ(utils::isTimeInIntervalStr(c.t, c.s, c.e), c.in) << c.t << " in " << c.s << "-" << c.e;
@@ -62,8 +61,8 @@ TEST(DatetimeUtils, ReviewWindowsOnTheDeviceClock) {
         {"android", 3, "prizeShowDate3", 1, true}, {"ios", 0, "prizeShowDate3", -1, false},
     };
     for (auto& c : cases) {
-        SCOPED_TRACE(std::string(c.platform) + " window " + std::to_string(c.which) + " " +
-                     std::to_string(c.minutes) + " min");
+        SCOPED_TRACE(std::string(c.platform) + " window " + std::to_string(c.which) + " " + std::to_string(c.minutes) +
+                     " min");
         // Summer time in Berlin: the local reading differs from UTC by two hours.
         DeviceEnv env(c.platform, caltest::localToEpochMs(2017, 6, 23, 15, 0, 0));
         env.set(c.key, nlohmann::json(minutesFromNow(c.minutes)).dump());

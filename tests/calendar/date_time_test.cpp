@@ -24,7 +24,7 @@ TEST(DateTime, ParsesHttpDates) {
         {"Sunday, 06-Nov-94 08:49:37 GMT", "1994-11-06 08:49:37 UTC"},  // RFC 850
         {"Thursday, 01-Jan-04 00:00:00 GMT", "2004-01-01 00:00:00 UTC"},
         {"Thursday, 01-Jan-004 00:00:00 GMT", "none"},
-        {"Sun Nov  6 08:49:37 1994", "1994-11-06 08:49:37 UTC"},        // asctime
+        {"Sun Nov  6 08:49:37 1994", "1994-11-06 08:49:37 UTC"},  // asctime
         {"Mon, 29 Feb 2016 23:59:59 GMT", "2016-02-29 23:59:59 UTC"},
         {"Fri, 26 May 2017 18:00:01 +0300", "2017-05-26 15:00:01 UTC"},
         {"Fri, 26 May 2017 10:00:01 -0500", "2017-05-26 15:00:01 UTC"},
@@ -172,8 +172,8 @@ TEST(DateTime, FormatsAndCountsDaysOfTheYear) {
         int yday;
         const char* weekday;
     } cases[] = {
-        {2017, 1, 1, 1, "Sunday"},     {2017, 3, 1, 60, "Wednesday"}, {2016, 3, 1, 61, "Tuesday"},
-        {2016, 12, 31, 366, "Saturday"}, {2017, 5, 26, 146, "Friday"}, {1969, 12, 31, 365, "Wednesday"},
+        {2017, 1, 1, 1, "Sunday"},       {2017, 3, 1, 60, "Wednesday"}, {2016, 3, 1, 61, "Tuesday"},
+        {2016, 12, 31, 366, "Saturday"}, {2017, 5, 26, 146, "Friday"},  {1969, 12, 31, 365, "Wednesday"},
     };
     for (auto& c : cases) {
         auto d = *DateTime::fromFields(c.y, c.m, c.d, 7, 8, 9);

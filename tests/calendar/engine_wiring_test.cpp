@@ -56,7 +56,9 @@ TEST(EngineWiring, DeviceTimeSourceSyncsOnTheLoop) {
 
 TEST(EngineWiring, HttpAnswersArriveThroughTheEnginesLoop) {
     ZoneScope zone("Europe/Berlin");
-    LocalHttpServer server([](const ReceivedRequest&) { return Reply{200, {{"Date", "Sat, 27 May 2017 10:00:00 GMT"}}, ""}; });
+    LocalHttpServer server([](const ReceivedRequest&) {
+        return Reply{200, {{"Date", "Sat, 27 May 2017 10:00:00 GMT"}}, ""};
+    });
     HeadlessEngine h("2030-01-01 00:00:00");
     eng::net::HttpClient http;
     eng::net::attach(http, *h.engine);

@@ -37,8 +37,8 @@ TEST(Ramadan, DayBoundariesOfTheDefaultsInSeveralZones) {
         int d, h, mi, s;  // local time in May 2017 (day of month beyond 31 runs into June)
         int day;
     } cases[] = {
-        {25, 18, 0, 1, -1}, {25, 18, 0, 2, 0},  {26, 18, 0, 1, 0},  {26, 18, 0, 2, 1},
-        {27, 0, 0, 0, 1},   {27, 18, 0, 1, 1},  {27, 18, 0, 2, 2},  {55, 18, 0, 2, 30},
+        {25, 18, 0, 1, -1}, {25, 18, 0, 2, 0}, {26, 18, 0, 1, 0}, {26, 18, 0, 2, 1},
+        {27, 0, 0, 0, 1},   {27, 18, 0, 1, 1}, {27, 18, 0, 2, 2}, {55, 18, 0, 2, 30},
     };
     for (const char* zoneName : {"Asia/Riyadh", "Europe/Berlin", "America/New_York"}) {
         ZoneScope zone(zoneName);
@@ -100,14 +100,10 @@ TEST(Ramadan, ModeFollowsDayFortyUnlessForced) {
         bool mode;
         bool stores;  // the call refreshes the stored day
     } cases[] = {
-        {"", 39, {}, true, true},
-        {"", 40, {}, false, true},
-        {"", {}, {}, true, false},
-        {"", {}, 39, true, false},
-        {"", {}, 40, false, false},
-        {"normal", 10, {}, false, false},
-        {"normal", {}, {}, false, false},
-        {"ramadan", 45, {}, true, false},
+        {"", 39, {}, true, true},         {"", 40, {}, false, true},
+        {"", {}, {}, true, false},        {"", {}, 39, true, false},
+        {"", {}, 40, false, false},       {"normal", 10, {}, false, false},
+        {"normal", {}, {}, false, false}, {"ramadan", 45, {}, true, false},
         {"Ramadan", 40, {}, false, true},  // not one of the two words: the calendar decides
     };
     for (auto& c : cases) {
@@ -186,10 +182,9 @@ TEST(Ramadan, ReadsStartAndShiftFromTheConfiguration) {
 TEST(ClockDump, ShowsTheClockWithoutStoring) {
     ZoneScope zone("Asia/Riyadh");
     DeviceEnv env;
-    EXPECT_EQ(calendar::clockDump(), (nlohmann::json{{"synced", false},
-                                                     {"localTime", nullptr},
-                                                     {"ramadanDay", nullptr},
-                                                     {"ramadanMode", true}}));
+    EXPECT_EQ(
+        calendar::clockDump(),
+        (nlohmann::json{{"synced", false}, {"localTime", nullptr}, {"ramadanDay", nullptr}, {"ramadanMode", true}}));
     auto clock = syncedInDay(env, 40);
     env.clock.advance(1500);
     EXPECT_EQ(calendar::clockDump(), (nlohmann::json{{"synced", true},

@@ -126,8 +126,9 @@ TEST_F(CatalogueTest, PackOpensAfterTheLevelBeforeItAndItsStars) {
 }
 
 TEST_F(CatalogueTest, MissingOrHostileContentGivesAPlayableEmptyCatalogue) {
-    const std::string files[] = {"", "not json", "[1,2]", R"({"puzzles": 5})",
-                                 R"({"puzzles": [7, {"puzzleId": 3, "rows": -4, "cols": 1e9, "clues": [null, {"r": "x", "a": 5}]}]})"};
+    const std::string files[] = {
+        "", "not json", "[1,2]", R"({"puzzles": 5})",
+        R"({"puzzles": [7, {"puzzleId": 3, "rows": -4, "cols": 1e9, "clues": [null, {"r": "x", "a": 5}]}]})"};
     for (const auto& f : files) {
         writeDoc("content.json", f);
         crosswordDB::setContentPath(docPath("content.json"));
@@ -173,13 +174,16 @@ TEST_F(CatalogueTest, CluePositionsOutsideAnyBoardAreHeldAtTheEdge) {
         long long at;
         int read;
         bool said;
-    } cases[] = {{-2147483648LL, 1, true}, {-1, 1, true}, {0, 1, true}, {1, 1, false},
-                 {64, 64, false},          {65, 64, true}, {2147483647LL, 64, true}};
+    } cases[] = {{-2147483648LL, 1, true}, {-1, 1, true},           {0, 1, true}, {1, 1, false}, {64, 64, false},
+                 {65, 64, true},           {2147483647LL, 64, true}};
     for (auto c : cases) {
         SCOPED_TRACE(c.at);
         std::vector<contentTable::Problem> problems;
-        json doc = {{"puzzles", {{{"puzzleId", "b"}, {"rows", 5}, {"cols", 5},
-                                  {"clues", {{{"r", c.at}, {"c", c.at}, {"a", "من"}, {"q", "?"}}}}}}}};
+        json doc = {{"puzzles",
+                     {{{"puzzleId", "b"},
+                       {"rows", 5},
+                       {"cols", 5},
+                       {"clues", {{{"r", c.at}, {"c", c.at}, {"a", "من"}, {"q", "?"}}}}}}}};
         auto t = contentTable::parse(doc.dump(), &problems);
         ASSERT_EQ(t.boards.size(), 1u);
         ASSERT_EQ(t.boards[0].clues.size(), 1u);
@@ -187,18 +191,22 @@ TEST_F(CatalogueTest, CluePositionsOutsideAnyBoardAreHeldAtTheEdge) {
         EXPECT_EQ(t.boards[0].clues[0].c, c.read);
         std::string said;
         for (auto& p : problems) said += contentTable::describe(p) + "\n";
-        EXPECT_EQ(said.find("\"c\" is " + std::to_string(c.at) + ", read as " + std::to_string(c.read)) != std::string::npos,
+        EXPECT_EQ(said.find("\"c\" is " + std::to_string(c.at) + ", read as " + std::to_string(c.read)) !=
+                      std::string::npos,
                   c.said)
             << said;
     }
 }
 
 TEST_F(CatalogueTest, QuestionSizesOutsideWhatAScreenShowsReadAsTheDefault) {
-    for (auto [size, read] : {std::pair{4.0, 4.0}, {400.0, 400.0}, {3.9, 50.0}, {400.5, 50.0}, {1e300, 50.0},
-                              {-1.0, 50.0}, {0.0, 50.0}}) {
+    for (auto [size, read] :
+         {std::pair{4.0, 4.0}, {400.0, 400.0}, {3.9, 50.0}, {400.5, 50.0}, {1e300, 50.0}, {-1.0, 50.0}, {0.0, 50.0}}) {
         std::vector<contentTable::Problem> problems;
-        json doc = {{"puzzles", {{{"puzzleId", "b"}, {"rows", 5}, {"cols", 5},
-                                  {"clues", {{{"r", 1}, {"c", 2}, {"a", "من"}, {"q", "?"}, {"tSize", size}}}}}}}};
+        json doc = {{"puzzles",
+                     {{{"puzzleId", "b"},
+                       {"rows", 5},
+                       {"cols", 5},
+                       {"clues", {{{"r", 1}, {"c", 2}, {"a", "من"}, {"q", "?"}, {"tSize", size}}}}}}}};
         auto t = contentTable::parse(doc.dump(), &problems);
         ASSERT_EQ(t.boards.at(0).clues.size(), 1u);
         EXPECT_EQ(t.boards[0].clues[0].tSize, read) << size;

@@ -82,8 +82,9 @@ TEST_F(ContentCheckTest, UnreadableFilesAreViolationsToo) {
     writeDoc("bad.json", R"({"puzzles": [{"puzzleId": "z", "rows": 3, "clues": [{"r": 1, "c": 1, "a": "من"}]}]})");
     Result r = check(docPath("bad.json"));
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(lines(r.err), (std::vector<std::string>{"z: missing \"cols\"", "z z:1-1: missing \"q\"",
-                                                      "z z:1-1: letter 2 falls off the 3 x 1 board at row 1, column 0"}));
+    EXPECT_EQ(lines(r.err),
+              (std::vector<std::string>{"z: missing \"cols\"", "z z:1-1: missing \"q\"",
+                                        "z z:1-1: letter 2 falls off the 3 x 1 board at row 1, column 0"}));
     Result missing = check(docPath("nothing.json"));
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos);
@@ -103,7 +104,8 @@ TEST_F(ContentCheckTest, LettersAreTheArabicAlphabet) {
 json rowsBoard(const std::vector<std::array<std::string, 3>>& clues) {
     json list = json::array();
     int row = 0;
-    for (const auto& [a, q, e] : clues) list.push_back({{"r", ++row}, {"c", 9}, {"a", a}, {"q", q}, {"t", "?"}, {"e", e}});
+    for (const auto& [a, q, e] : clues)
+        list.push_back({{"r", ++row}, {"c", 9}, {"a", a}, {"q", q}, {"t", "?"}, {"e", e}});
     return {{"puzzles", json::array({{{"puzzleId", "g"}, {"rows", row}, {"cols", 9}, {"clues", list}}})}};
 }
 
@@ -116,24 +118,31 @@ TEST_F(ContentCheckTest, GiveawaysTraySynonymsAndSynonymPairsAreFound) {
         {"answer inside another question, without its article",
          {{"الخبز", "يصنع من الدقيق والماء", "بتثن"}, {"خباز", "يصنع الخبز", "بتثن"}},
          {"g g:2-9: the question gives away \"الخبز\", the answer of g:1-9"}},
-        {"a word made of the answer", {{"مصر", "map/egypt.png", "بتثن"}, {"العقاد", "أديب مصري صاحب العبقريات", "بتثن"}},
+        {"a word made of the answer",
+         {{"مصر", "map/egypt.png", "بتثن"}, {"العقاد", "أديب مصري صاحب العبقريات", "بتثن"}},
          {"g g:2-9: the question gives away \"مصر\", the answer of g:1-9"}},
         {"the singular of a plural answer, from the bank",
          {{"الأهرامات", "من عجائب الدنيا السبع", "بتثن"}, {"خوفو", "صاحب أكبر هرم في الجيزة", "بتثن"}},
          {"g g:2-9: the question gives away \"الأهرامات\", the answer of g:1-9"}},
         {"both ways, marks and hamza forms aside",
-         {{"أنهار", "جمع كلمة نَهْر", "بتثن"}, {"النهر", "أجري ولا أمشي", "بتثن"}, {"الصين", "عاصمتها بكين", "بتثن"},
+         {{"أنهار", "جمع كلمة نَهْر", "بتثن"},
+          {"النهر", "أجري ولا أمشي", "بتثن"},
+          {"الصين", "عاصمتها بكين", "بتثن"},
           {"بكين", "مدينة في الصّين", "بتثن"}},
          {"g g:1-9: the question gives away \"النهر\", the answer of g:2-9",
           "g g:3-9: the question gives away \"بكين\", the answer of g:4-9",
           "g g:4-9: the question gives away \"الصين\", the answer of g:3-9"}},
         {"no giveaway: a two-letter stem inside a longer word, or an answer in its own question",
-         {{"الين", "عملة اليابان", "بتثن"}, {"سيناء", "شبه جزيرة بين خليجين", "بتثن"}, {"عيون", "جمع كلمة عين", "بتثن"}},
+         {{"الين", "عملة اليابان", "بتثن"},
+          {"سيناء", "شبه جزيرة بين خليجين", "بتثن"},
+          {"عيون", "جمع كلمة عين", "بتثن"}},
          {}},
-        {"a tray that spells a synonym", {{"بيت", "cam/1f3e0.png", "دارن"}, {"نهر", "يجري", "بتثن"}},
+        {"a tray that spells a synonym",
+         {{"بيت", "cam/1f3e0.png", "دارن"}, {"نهر", "يجري", "بتثن"}},
          {"g g:1-9: the tray spells \"دار\", another answer to the question"}},
         {"a tray short of the synonym's letters", {{"بيت", "cam/1f3e0.png", "داكن"}}, {}},
-        {"synonyms on one board", {{"زورق", "pic/1f6f6.png", "بتثن"}, {"قارب", "تركبه في البحر", "بتثن"}},
+        {"synonyms on one board",
+         {{"زورق", "pic/1f6f6.png", "بتثن"}, {"قارب", "تركبه في البحر", "بتثن"}},
          {"g g:2-9: \"قارب\" and \"زورق\" of g:1-9 are synonyms on one board"}},
     };
     for (const auto& c : cases) {

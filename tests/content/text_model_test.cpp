@@ -88,8 +88,8 @@ TEST(FixTextSize, EndsWithinOneOfTheLargestSizeThatFits) {
         float maxSize, maxWidth, maxHeight;
     } cases[] = {
         {"ما هي عاصمة المملكة العربية السعودية؟", 80, 300, 200},  // the width limits
-        {"قمر", 120, 1000, 60},                                    // the height limits
-        {"نعم", 40, 1000, 1000},                                   // fits at full size
+        {"قمر", 120, 1000, 60},                                   // the height limits
+        {"نعم", 40, 1000, 1000},                                  // fits at full size
     };
     for (const auto& c : cases) {
         eng::Text t(c.text, "CoconNextArabic-Light", c.maxSize);
@@ -138,8 +138,13 @@ TEST(RandomString, DrawsOnlyFromTheClass) {
     std::set<int> notAbc = every;
     for (int b : abc) notAbc.erase(b);
     const Case cases[] = {
-        {RandomString::kAlphaNumeric, alnum}, {"%d", digits}, {"a-c", abc}, {"cab", abc},
-        {"^a-c", notAbc}, {"%A", notLetters}, {std::nullopt, every},
+        {RandomString::kAlphaNumeric, alnum},
+        {"%d", digits},
+        {"a-c", abc},
+        {"cab", abc},
+        {"^a-c", notAbc},
+        {"%A", notLetters},
+        {std::nullopt, every},
     };
     for (const auto& c : cases) {
         std::string s = RandomString::random(20000, c.cls);

@@ -18,8 +18,8 @@ struct GameRun {
 // tests end.
 const std::filesystem::path& runFolder() {
     static const struct Folder {
-        std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("nasma-auto-" + std::to_string(::getpid()));
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("nasma-auto-" + std::to_string(::getpid()));
         ~Folder() {
             std::error_code ec;
             std::filesystem::remove_all(path, ec);
@@ -34,8 +34,9 @@ GameRun runGame(const std::string& script, const std::string& extra = "") {
     std::filesystem::create_directories(dir);
     auto scriptPath = dir / "script.txt";
     std::ofstream(scriptPath) << script;
-    std::string cmd = std::string(NASMA_BIN_DIR) + "/nasma --headless --virtual-time --demo --docs " + (dir / "docs").string() +
-                      " " + extra + " --script - < " + scriptPath.string() + " 2>" + (dir / "err.txt").string();
+    std::string cmd = std::string(NASMA_BIN_DIR) + "/nasma --headless --virtual-time --demo --docs " +
+                      (dir / "docs").string() + " " + extra + " --script - < " + scriptPath.string() + " 2>" +
+                      (dir / "err.txt").string();
     GameRun r{0, ""};
     FILE* p = popen(cmd.c_str(), "r");
     char buf[4096];
@@ -60,7 +61,8 @@ TEST(Automation, DumpCountsTheFramesDrawn) {
     std::string first, second;
     std::getline(lines, first);
     std::getline(lines, second);
-    auto a = nlohmann::json::parse(first)["time"]["framesDrawn"], b = nlohmann::json::parse(second)["time"]["framesDrawn"];
+    auto a = nlohmann::json::parse(first)["time"]["framesDrawn"],
+         b = nlohmann::json::parse(second)["time"]["framesDrawn"];
     ASSERT_TRUE(a.is_number_unsigned()) << first;
     ASSERT_TRUE(b.is_number_unsigned()) << second;
     EXPECT_EQ(b.get<uint64_t>(), a.get<uint64_t>() + 1);
@@ -83,18 +85,20 @@ TEST(Automation, DumpHasTimeSceneAndVisibleTexts) {
 }
 
 TEST(Automation, BadStepStopsWithItsLineNumber) {
-    struct Case { const char* script; const char* message; };
-    for (Case c : {Case{"wait 10\n\nfly 3\n", "line 3: unknown step \"fly\""},
-                   Case{"tap 1\n", "line 1: tap takes X Y"},
-                   Case{"wait soon\n", "line 1: wait takes milliseconds"},
-                   // no wait past a day of virtual time, and no number a 64-bit sum overflows on
-                   Case{"wait 86400001\n", "line 1: wait takes milliseconds, 0 to 86400000"},
-                   Case{"wait 9223372036854775807\n", "line 1: wait takes milliseconds"},
-                   Case{"wait 99999999999999999999\n", "line 1: wait takes milliseconds"},
-                   Case{"wait 1e11\n", "line 1: wait takes milliseconds"},
-                   Case{"wait -1\n", "line 1: wait takes milliseconds"},
-                   Case{"settle 9223372036854775807\n", "line 1: settle takes an optional limit"},
-                   Case{"# comment\ntapText \"no such text\"\n", "line 2: no visible text \"no such text\""}}) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    for (Case c :
+         {Case{"wait 10\n\nfly 3\n", "line 3: unknown step \"fly\""}, Case{"tap 1\n", "line 1: tap takes X Y"},
+          Case{"wait soon\n", "line 1: wait takes milliseconds"},
+          // no wait past a day of virtual time, and no number a 64-bit sum overflows on
+          Case{"wait 86400001\n", "line 1: wait takes milliseconds, 0 to 86400000"},
+          Case{"wait 9223372036854775807\n", "line 1: wait takes milliseconds"},
+          Case{"wait 99999999999999999999\n", "line 1: wait takes milliseconds"},
+          Case{"wait 1e11\n", "line 1: wait takes milliseconds"}, Case{"wait -1\n", "line 1: wait takes milliseconds"},
+          Case{"settle 9223372036854775807\n", "line 1: settle takes an optional limit"},
+          Case{"# comment\ntapText \"no such text\"\n", "line 2: no visible text \"no such text\""}}) {
         GameRun r = runGame(c.script);
         EXPECT_NE(r.status, 0) << c.script;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;

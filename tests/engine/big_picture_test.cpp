@@ -66,7 +66,7 @@ TEST_F(BigPictureTest, ATurnedPictureLargerThanTheRasteriserCanTakeStillShowsIts
         {1316, 1160, 30},  // the camera's blades on an iPad
         {2048, 1500, 10},
         {512, 1400, 45},
-        {1316, 500, 30},   // small enough either way
+        {1316, 500, 30},  // small enough either way
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.texture) + " px drawn " + std::to_string(int(c.side)) + " at " +
@@ -165,7 +165,8 @@ TEST_F(BigPictureTest, AHalfTurnedPictureTakesTheSamePixelsAsAnUprightOne) {
         int differ = 0;
         for (int x = 0; x < p.w; ++x)
             if (p.at(x, uy) != p.at(x, ty) && differ++ < 3)
-                ADD_FAILURE() << "column " << x << ": upright 0x" << std::hex << p.at(x, uy) << ", turned 0x" << p.at(x, ty);
+                ADD_FAILURE() << "column " << x << ": upright 0x" << std::hex << p.at(x, uy) << ", turned 0x"
+                              << p.at(x, ty);
         EXPECT_EQ(differ, 0);
         holder->removeSelf();
     }

@@ -18,7 +18,8 @@ eng::PixelBuffer bySdl(const std::string& file) {
     if (!s) return out;
     out = eng::PixelBuffer(s->w, s->h);
     for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x) out.px[size_t(y) * size_t(s->w) + size_t(x)] = static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+        for (int x = 0; x < s->w; ++x)
+            out.px[size_t(y) * size_t(s->w) + size_t(x)] = static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
     SDL_FreeSurface(s);
     return out;
 }

@@ -154,7 +154,8 @@ TEST_F(ImageMemoryTest, ATurnedPictureUnderAMaskKeepsOnlyThePartThatShows) {
     for (int y = cy - r; y < cy + r; ++y)
         for (int x = cx - r; x < cx + r; ++x) {
             uint32_t a = whole[size_t(y) * size_t(w) + size_t(x)], b = part[size_t(y) * size_t(w) + size_t(x)];
-            for (int sh = 0; sh < 24; sh += 8) worst = std::max(worst, std::abs(int((a >> sh) & 0xff) - int((b >> sh) & 0xff)));
+            for (int sh = 0; sh < 24; sh += 8)
+                worst = std::max(worst, std::abs(int((a >> sh) & 0xff) - int((b >> sh) & 0xff)));
         }
     EXPECT_LE(worst, 2);
     // Held still, the masked result is kept and drawn alone: the part's copy is let go too.

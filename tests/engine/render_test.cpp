@@ -21,7 +21,9 @@ struct Pixels {
             SDL_FreeSurface(raw);
         }
     }
-    ~Pixels() { if (s) SDL_FreeSurface(s); }
+    ~Pixels() {
+        if (s) SDL_FreeSurface(s);
+    }
     SDL_Color at(int x, int y) const {
         uint32_t p = static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
         return {Uint8(p & 0xff), Uint8((p >> 8) & 0xff), Uint8((p >> 16) & 0xff), Uint8(p >> 24)};
@@ -52,7 +54,7 @@ std::string writeMask(const std::filesystem::path& path, const std::function<boo
 class RenderTest : public EngineTest {
 protected:
     void SetUp() override {
-        start("iphone4");  // 640 x 960 pixels
+        start("iphone4");               // 640 x 960 pixels
         e().setContentSize(800, 1200);  // 0.8 pixels per unit
         auto bg = e().stage().background().add<Rect>(800, 1200);
         bg->setAnchor(0, 0);
@@ -162,8 +164,8 @@ TEST_F(RenderTest, MaskHidesWhereItIsDarkAndMissingFilesDrawAnEmptyBox) {
 TEST_F(RenderTest, AFilteredPictureInsideAMaskedGroupOfTheSameSize) {
     // Nested effects must not draw into the texture the outer one is still using.
     std::string red = redPicture(docs_);
-    std::string maskPath =
-        writeMask(docs_ / "square.png", [](int x, int y) { return x >= 16 && x < 48 && y >= 16 && y < 48; });
+    std::string maskPath = writeMask(docs_ / "square.png",
+                                     [](int x, int y) { return x >= 16 && x < 48 && y >= 16 && y < 48; });
     auto g = e().stage().scenes().add<Group>();
     g->setPosition(400, 600);
     auto under = g->add<Rect>(300, 300);

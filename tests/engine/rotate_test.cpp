@@ -37,7 +37,7 @@ TEST(Rotate, SmallTiltKeepsTheInsideAndLeavesTheCornersClear) {
     EXPECT_GT(out.w, 40);
     EXPECT_GT(out.h, 40);
     EXPECT_EQ(out.px[size_t(out.h / 2) * size_t(out.w) + size_t(out.w / 2)], 0xff204080u);
-    EXPECT_EQ(out.px[0], 0u);                                  // a corner of the canvas, outside
+    EXPECT_EQ(out.px[0], 0u);  // a corner of the canvas, outside
     EXPECT_EQ(out.px[size_t(out.w) * size_t(out.h) - 1], 0u);
     // Edge pixels are partly covered, their colour not darkened by the clear outside.
     bool sawPartial = false;

@@ -21,7 +21,9 @@ public:
     void willHide() override { g_log.push_back(n_ + ".willHide"); }
     void didHide() override { g_log.push_back(n_ + ".didHide"); }
     void destroy() override { g_log.push_back(n_ + ".destroy"); }
-    void overlayHidden(const std::string& o, const nlohmann::json&) override { g_log.push_back(n_ + ".overlayHidden " + o); }
+    void overlayHidden(const std::string& o, const nlohmann::json&) override {
+        g_log.push_back(n_ + ".overlayHidden " + o);
+    }
     std::string n_;
 };
 
@@ -87,7 +89,10 @@ TEST_F(ScenesTest, ModalOverlayKeepsTouchesFromTheSceneBelow) {
     auto button = s.scene("a")->view().add<Rect>(200, 200);
     button->setPosition(400, 600);
     int sceneTaps = 0;
-    button->onTap = [&](const TapEvent&) { ++sceneTaps; return true; };
+    button->onTap = [&](const TapEvent&) {
+        ++sceneTaps;
+        return true;
+    };
     auto tap = [&] {
         e().input().touch(TouchPhase::Began, 400, 600);
         e().input().touch(TouchPhase::Ended, 400, 600);
@@ -143,9 +148,18 @@ TEST_F(EngineTest, TouchesGoFrontToBackUntilOneIsTaken) {
     front->setPosition(200, 200);
     std::vector<std::string> log;
     bool frontTakes = false;
-    front->onTap = [&](const TapEvent&) { log.push_back("front"); return frontTakes; };
-    back->onTap = [&](const TapEvent&) { log.push_back("back"); return true; };
-    g->onTap = [&](const TapEvent&) { log.push_back("group"); return true; };
+    front->onTap = [&](const TapEvent&) {
+        log.push_back("front");
+        return frontTakes;
+    };
+    back->onTap = [&](const TapEvent&) {
+        log.push_back("back");
+        return true;
+    };
+    g->onTap = [&](const TapEvent&) {
+        log.push_back("group");
+        return true;
+    };
     auto tap = [&](float x, float y) {
         e().input().touch(TouchPhase::Began, x, y);
         e().input().touch(TouchPhase::Ended, x, y);
@@ -209,6 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, Letterbox,
                              // iPad 1536 x 2048 with 1067 x 1422: a hair wider than the screen's shape.
                              LetterboxCase{"ipad", 1067, 1422, 1536.f / 1067.f, 0, (2048 - 1422 * 1536.f / 1067.f) / 2},
                              // Content taller than the screen's shape: bars left and right.
-                             LetterboxCase{"android", 800, 1500, 1920.f / 1500.f, (1080 - 800 * 1920.f / 1500.f) / 2, 0},
+                             LetterboxCase{"android", 800, 1500, 1920.f / 1500.f, (1080 - 800 * 1920.f / 1500.f) / 2,
+                                           0},
                              // Content wider: bars top and bottom.
                              LetterboxCase{"android-small", 800, 1200, 0.6f, 0, (800 - 1200 * 0.6f) / 2}));

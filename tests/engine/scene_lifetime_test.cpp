@@ -23,9 +23,12 @@ public:
     void create(const nlohmann::json&) override {
         for (auto [until, tag] : {std::pair{Until::hide, "hide"}, std::pair{Until::destroy, "destroy"}}) {
             const std::string t = tag;
-            scheduleOnce(100, [this, t] { note("once." + t); }, until);
-            schedule(50, [this, t](int) { note("every." + t); }, 0, until);
-            listen("ping", [this, t](const nlohmann::json&) { note("heard." + t); }, until);
+            scheduleOnce(
+                100, [this, t] { note("once." + t); }, until);
+            schedule(
+                50, [this, t](int) { note("every." + t); }, 0, until);
+            listen(
+                "ping", [this, t](const nlohmann::json&) { note("heard." + t); }, until);
         }
         guardedHide = guard([this] { note("guard.hide"); }, Until::hide);
         guardedDestroy = guard([this] { note("guard.destroy"); });
@@ -59,7 +62,7 @@ protected:
 };
 
 using Fired = std::set<std::string>;
-const Fired kAll = {"once.hide", "every.hide", "heard.hide", "guard.hide",
+const Fired kAll = {"once.hide",    "every.hide",    "heard.hide",    "guard.hide",
                     "once.destroy", "every.destroy", "heard.destroy", "guard.destroy"};
 const Fired kUntilDestroy = {"once.destroy", "every.destroy", "heard.destroy", "guard.destroy"};
 
@@ -98,7 +101,7 @@ TEST_F(SceneLifetimeTest, AHiddenOverlayStopsAtOnceAndIsGoneAfterItsEffect) {
     s.showOverlay("pop");
     auto hideGuard = TimedScene::guardedHide, destroyGuard = TimedScene::guardedDestroy;
     s.hideOverlay("fade", 400);
-    EXPECT_EQ(firedOf("pop", 200, hideGuard, destroyGuard), kUntilDestroy);  // still fading out
+    EXPECT_EQ(firedOf("pop", 200, hideGuard, destroyGuard), kUntilDestroy);              // still fading out
     EXPECT_EQ(firedOf("pop", 200, hideGuard, destroyGuard).count("heard.destroy"), 0u);  // gone at 400
     EXPECT_EQ(firedOf("pop", 300, hideGuard, destroyGuard), Fired{});
 }

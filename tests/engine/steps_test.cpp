@@ -62,8 +62,18 @@ TEST(Audio, PlayingNeverFailsAndLoadsOnce) {
         auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
         auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
         const uint32_t samples = 441;
-        f.write("RIFF", 4); u32(36 + samples * 2); f.write("WAVEfmt ", 8); u32(16); u16(1); u16(1);
-        u32(44100); u32(88200); u16(2); u16(16); f.write("data", 4); u32(samples * 2);
+        f.write("RIFF", 4);
+        u32(36 + samples * 2);
+        f.write("WAVEfmt ", 8);
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(44100);
+        u32(88200);
+        u16(2);
+        u16(16);
+        f.write("data", 4);
+        u32(samples * 2);
         for (uint32_t i = 0; i < samples; ++i) u16(0);
     }
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -97,22 +97,14 @@ TEST(Easing, InteriorPointsFollowTheStandardCurves) {
     // Robert Penner's curves (back overshoot 1.70158) at a quarter, half and three quarters of
     // the time, worked out apart from the engine's code.
     const std::vector<std::pair<std::string, std::array<float, 3>>> curves = {
-        {"linear", {0.250000f, 0.500000f, 0.750000f}},
-        {"inSine", {0.076120f, 0.292893f, 0.617317f}},
-        {"outSine", {0.382683f, 0.707107f, 0.923880f}},
-        {"inOutSine", {0.146447f, 0.500000f, 0.853553f}},
-        {"inQuad", {0.062500f, 0.250000f, 0.562500f}},
-        {"outQuad", {0.437500f, 0.750000f, 0.937500f}},
-        {"inOutQuad", {0.125000f, 0.500000f, 0.875000f}},
-        {"inCubic", {0.015625f, 0.125000f, 0.421875f}},
-        {"outCubic", {0.578125f, 0.875000f, 0.984375f}},
-        {"inOutCubic", {0.062500f, 0.500000f, 0.937500f}},
-        {"inExpo", {0.005524f, 0.031250f, 0.176777f}},
-        {"outExpo", {0.823223f, 0.968750f, 0.994476f}},
-        {"inOutExpo", {0.015625f, 0.500000f, 0.984375f}},
-        {"inBack", {-0.064137f, -0.087698f, 0.182590f}},
-        {"outBack", {0.817410f, 1.087697f, 1.064137f}},
-        {"inOutBack", {-0.099682f, 0.500000f, 1.099682f}},
+        {"linear", {0.250000f, 0.500000f, 0.750000f}},    {"inSine", {0.076120f, 0.292893f, 0.617317f}},
+        {"outSine", {0.382683f, 0.707107f, 0.923880f}},   {"inOutSine", {0.146447f, 0.500000f, 0.853553f}},
+        {"inQuad", {0.062500f, 0.250000f, 0.562500f}},    {"outQuad", {0.437500f, 0.750000f, 0.937500f}},
+        {"inOutQuad", {0.125000f, 0.500000f, 0.875000f}}, {"inCubic", {0.015625f, 0.125000f, 0.421875f}},
+        {"outCubic", {0.578125f, 0.875000f, 0.984375f}},  {"inOutCubic", {0.062500f, 0.500000f, 0.937500f}},
+        {"inExpo", {0.005524f, 0.031250f, 0.176777f}},    {"outExpo", {0.823223f, 0.968750f, 0.994476f}},
+        {"inOutExpo", {0.015625f, 0.500000f, 0.984375f}}, {"inBack", {-0.064137f, -0.087698f, 0.182590f}},
+        {"outBack", {0.817410f, 1.087697f, 1.064137f}},   {"inOutBack", {-0.099682f, 0.500000f, 1.099682f}},
     };
     for (const auto& [name, values] : curves) {
         Easing f = easing::byName(name);
@@ -142,7 +134,8 @@ TEST(Timers, RepeatingTimerRunsItsCountAndCanCancelItself) {
     VirtualClock c(0);
     Timers t(c);
     std::vector<int> runs;
-    t.every(100, [&](int n) { runs.push_back(n); }, 3);
+    t.every(
+        100, [&](int n) { runs.push_back(n); }, 3);
     TimerId self = 0;
     int selfRuns = 0;
     self = t.every(50, [&](int n) {
@@ -191,7 +184,7 @@ TEST(Events, ListenersAddedOrRemovedDuringDispatch) {
     ListenerId second = 0;
     ev.add("x", [&](const nlohmann::json&) {
         log.push_back("first");
-        ev.remove(second);                                              // not called any more
+        ev.remove(second);                                                   // not called any more
         ev.add("x", [&](const nlohmann::json&) { log.push_back("late"); });  // from the next dispatch
     });
     second = ev.add("x", [&](const nlohmann::json&) { log.push_back("second"); });

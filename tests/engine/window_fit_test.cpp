@@ -26,11 +26,21 @@ TEST(WindowFit, DeviceRectanglesLandOnTheScreenBetweenTheBars) {
         {"same size", 1080, 1920, 1080, 1920, {0, 0, 1080, 1920}, field},
         {"half size", 1080, 1920, 540, 960, {0, 0, 540, 960}, {50, 100, 200, 40}},
         // 1920 high into 1000: 0.5208 a pixel, the screen 562 wide between bars of 219.
-        {"bars left and right", 1080, 1920, 1000, 1000, {219, 0, 562, 1000},
+        {"bars left and right",
+         1080,
+         1920,
+         1000,
+         1000,
+         {219, 0, 562, 1000},
          {219 + 100 * 1000.f / 1920, 200 * 1000.f / 1920, 400 * 1000.f / 1920, 80 * 1000.f / 1920}},
         {"bars above and below", 640, 960, 640, 1600, {0, 320, 640, 960}, {100, 520, 400, 80}},
         // An odd leftover: the extra pixel goes to the bar after the screen.
-        {"odd bars", 640, 960, 641, 2000, {0, 519, 641, 961},
+        {"odd bars",
+         640,
+         960,
+         641,
+         2000,
+         {0, 519, 641, 961},
          {100 * 641.f / 640, 519 + 200 * 641.f / 640, 400 * 641.f / 640, 80 * 641.f / 640}},
     };
     for (const Case& c : cases) {
@@ -39,8 +49,10 @@ TEST(WindowFit, DeviceRectanglesLandOnTheScreenBetweenTheBars) {
         // The mouse over the field's corners comes back to the device's pixels.
         for (auto [x, y] : {std::pair{c.field.x, c.field.y}, {c.field.x + c.field.w, c.field.y + c.field.h}}) {
             eng::Vec2 d = eng::windowToDevice({x, y}, c.pw, c.ph, c.ww, c.wh);
-            expectRect({d.x, d.y, 0, 0}, {x == c.field.x ? field.x : field.x + field.w,
-                                          y == c.field.y ? field.y : field.y + field.h, 0, 0}, c.what);
+            expectRect({d.x, d.y, 0, 0},
+                       {x == c.field.x ? field.x : field.x + field.w, y == c.field.y ? field.y : field.y + field.h, 0,
+                        0},
+                       c.what);
         }
     }
     // On a bar the mouse is off the screen.

@@ -47,9 +47,11 @@ std::string slurp(const fs::path& p) {
     return ss.str();
 }
 
-const std::vector<std::string> kGameArgs = {
-    "--headless", "--virtual-time", "--time-url", "device", "--device", "android", "--device-time",
-    "2025-03-05 12:00:00", "--set", "ramadanStart=\"1 March 2025 00:00:01\""};
+const std::vector<std::string> kGameArgs = {"--headless",    "--virtual-time",
+                                            "--time-url",    "device",
+                                            "--device",      "android",
+                                            "--device-time", "2025-03-05 12:00:00",
+                                            "--set",         "ramadanStart=\"1 March 2025 00:00:01\""};
 
 // A running game with its script on a pipe and its dumps read back.
 struct Game {
@@ -280,8 +282,8 @@ void worker(int w, int trials, unsigned seed, const Board& board, Totals& t) {
         // Never a coin paid for nothing, never more than one free letter a kill.
         long long nowFree = *balance - (kStartBalance - cells);
         if (nowFree < free || nowFree > free + 1) {
-            t.fail(where + "balance " + std::to_string(*balance) + " with " + std::to_string(cells) +
-                   " cells shown, " + std::to_string(free) + " free before");
+            t.fail(where + "balance " + std::to_string(*balance) + " with " + std::to_string(cells) + " cells shown, " +
+                   std::to_string(free) + " free before");
             return;
         }
         t.freeLetters += int(nowFree - free);

@@ -48,7 +48,7 @@ TEST(GameBinary, PlayLeadsFromTheMenuToTheDays) {
 // come with progress (rating at 3, the regular edition at 10) stay away.
 TEST(GameBinary, LeavingABoardWithoutAStarLeavesProgressAlone) {
     struct Case {
-        int day;               // the open day visited, its board untouched
+        int day;  // the open day visited, its board untouched
         nlohmann::json settings;
         std::vector<int> stars;
     };
@@ -92,8 +92,9 @@ TEST(GameBinary, HeadersAndTopButtonsKeepOutOfTheTopInset) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);
         Player p;
-        auto d = p.play("--device " + c.device + " --set \"ramadanStart=1 March 2025 00:00:01\" "
-                        "--device-time \"2025-03-05 12:00:00\"",
+        auto d = p.play("--device " + c.device +
+                            " --set \"ramadanStart=1 March 2025 00:00:01\" "
+                            "--device-time \"2025-03-05 12:00:00\"",
                         "wait 4000\ndump @menu\ntapName mainMenu.play\nwait 3000\ndump @days\n"
                         "goto scene_board levelNum=1\nwait 4000\ndump @board\n"
                         "goto scene_puzzle levelNum=1 clueId=\"c_1:1|10\"\nwait 2500\ndump @puzzle\n");

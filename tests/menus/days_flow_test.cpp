@@ -200,7 +200,10 @@ protected:
     void SetUp() override {
         MenuTest::SetUp();
         setStars({3, 3, 3, 3, 3, 3, 3});
-        setSettings({{"maxSolvedLevelKey", 7}, {"newGratedStars", 2}, {"starsShared", 2}, {"appRatingAskedOn", 9},
+        setSettings({{"maxSolvedLevelKey", 7},
+                     {"newGratedStars", 2},
+                     {"starsShared", 2},
+                     {"appRatingAskedOn", 9},
                      {"regNasmaAsked", 30}});
         start(menutest::Launch(), "scene_main_menu");
         ASSERT_EQ(run("goto scene_levels level=7"), "");

@@ -68,12 +68,8 @@ TEST_F(MenuTest, ThePanelComesDownIntoPlaceAtTwoFifthsOfTheScreen) {
             float x, y;
         };
         const Place places[] = {
-            {"الجائزة اليومية", W / 2, -230},
-            {"عُد غداً لتحصل على المزيد", W / 2, 170},
-            {"حســـــــــــناً", W / 2, 275},
-            {"يــوم 1", boxX(1), dayY(1)},
-            {"يــوم 2", boxX(2), dayY(2)},
-            {"يــوم 3", boxX(3), dayY(3)},
+            {"الجائزة اليومية", W / 2, -230}, {"عُد غداً لتحصل على المزيد", W / 2, 170}, {"حســـــــــــناً", W / 2, 275},
+            {"يــوم 1", boxX(1), dayY(1)},    {"يــوم 2", boxX(2), dayY(2)},           {"يــوم 3", boxX(3), dayY(3)},
         };
         const auto texts = dump()["texts"];
         for (const Place& pl : places) {

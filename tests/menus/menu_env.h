@@ -130,7 +130,8 @@ protected:
         sc.registerScene(popup_settings::kName, popup_settings::make);
         sc.registerScene(popup_starsCong::kName, popup_starsCong::make);
         menuSteps::addSteps();
-        engine->scenes().registerScene("scene_board", [this] { return std::make_unique<RecordingScene>(&boardEntries); });
+        engine->scenes().registerScene("scene_board",
+                                       [this] { return std::make_unique<RecordingScene>(&boardEntries); });
         engine->scenes().gotoScene(first);
         engine->advance(0);
     }

@@ -43,10 +43,8 @@ TEST_F(MenuTest, MenuButtonsComeToTheirCells) {
             float x, y;
             bool visible;
         } wants[] = {
-            {"settings", g.x(1), g.y(1, A::Top), true},
-            {"share", g.x(6), g.y(1, A::Top), true},
-            {"play", g.x(3.5f), g.y(2.5f, A::Bottom), true},
-            {"prize", g.x(5), g.y(2, A::Bottom), false},
+            {"settings", g.x(1), g.y(1, A::Top), true},      {"share", g.x(6), g.y(1, A::Top), true},
+            {"play", g.x(3.5f), g.y(2.5f, A::Bottom), true}, {"prize", g.x(5), g.y(2, A::Bottom), false},
             {"noPrize", g.x(5), g.y(2, A::Bottom), false},
         };
         for (const Want& w : wants) {
@@ -169,7 +167,9 @@ TEST_F(MenuTest, SettingsLinksOpenTheirPages) {
 TEST_F(MenuTest, StarsShareTextPluralForms) {
     start(menutest::Launch(), "demo");
     const std::string tail = " في #لعبة #نسمة #رمضان #مسابقة من #وردانة\nايفون: ";
-    std::pair<int, const char*> cases[] = {{10, "جمعت 10 نجوم"}, {3, "جمعت 3 نجوم"}, {11, "جمعت 11 نجمة"},
+    std::pair<int, const char*> cases[] = {{10, "جمعت 10 نجوم"},
+                                           {3, "جمعت 3 نجوم"},
+                                           {11, "جمعت 11 نجمة"},
                                            {20, "جمعت 20 نجمة"}};
     for (auto [n, head] : cases) {
         std::string t = popup_starsCong::shareText(n);

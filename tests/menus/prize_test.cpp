@@ -67,8 +67,12 @@ TEST(PrizeRules, RegistrationChecks) {
 TEST(PrizeRules, TheRecordAndWhatIsStored) {
     prizeRules::Entry e{"محمد علي", "مصر", "m@x.com", "m.ali"};
     auto r = prizeRules::record(e, "abcdEFGH2905", 87);
-    EXPECT_EQ(r, (nlohmann::json{{"name", "محمد علي"}, {"country", "مصر"}, {"email", "m@x.com"},
-                                 {"insta", "m.ali"}, {"ID", "abcdEFGH2905"}, {"stars", 87}}));
+    EXPECT_EQ(r, (nlohmann::json{{"name", "محمد علي"},
+                                 {"country", "مصر"},
+                                 {"email", "m@x.com"},
+                                 {"insta", "m.ali"},
+                                 {"ID", "abcdEFGH2905"},
+                                 {"stars", 87}}));
     auto back = prizeRules::entryOf(r);
     EXPECT_EQ(back.name, e.name);
     EXPECT_EQ(back.insta, e.insta);
@@ -153,7 +157,8 @@ TEST_F(PrizeMenuTest, TheNoPrizeNoticeHasItsOwnWords) {
     EXPECT_EQ(a["nextText"], "موافق");
     EXPECT_EQ(a["body"], "لا جوائز هذه السنة");
     EXPECT_TRUE(hasText("تسلّى وتعلّم."));
-    auto card = std::dynamic_pointer_cast<eng::Group>(engine->scenes().currentScene()->view().find("prize.announcement"));
+    auto card = std::dynamic_pointer_cast<eng::Group>(
+        engine->scenes().currentScene()->view().find("prize.announcement"));
     ASSERT_NE(card, nullptr);
     for (auto& c : card->children()) {
         auto img = std::dynamic_pointer_cast<eng::Image>(c);
@@ -209,8 +214,9 @@ TEST_F(MenuTest, WithoutEnoughStarsEverySendAsksForStars) {
     ASSERT_EQ(overlay(), "popup_scene");
     auto pop = dump()["popup"];
     EXPECT_EQ(pop["title"], "جائزة نسمة رمضــانية");
-    EXPECT_EQ(pop["text"], "لتدخل السحب على الجائزة\n1. حل جميع المراحل وإجمع 90 نجمة\n2. تابع صفحتنا على "
-                           "الانستغرام \n3. اعمل لايك لبوست المسابقة");
+    EXPECT_EQ(pop["text"],
+              "لتدخل السحب على الجائزة\n1. حل جميع المراحل وإجمع 90 نجمة\n2. تابع صفحتنا على "
+              "الانستغرام \n3. اعمل لايك لبوست المسابقة");
     ASSERT_EQ(run("tapName positive"), "");
     wait(300);
     auto r = dump()["prize"]["registration"];
@@ -241,7 +247,10 @@ TEST_F(MenuTest, WithoutEnoughStarsEverySendAsksForStars) {
 // Registered before: the prize tile warns that a new sending replaces the old one.
 TEST_F(MenuTest, ARegisteredPlayerIsWarnedBeforeTheDialog) {
     setStars(threeStarsEach(30));
-    setSettings({{"starsShared", 5}, {"showWelcome", false}, {"showReg4Prize", false}, {"parseEntryId", "abc123"},
+    setSettings({{"starsShared", 5},
+                 {"showWelcome", false},
+                 {"showReg4Prize", false},
+                 {"parseEntryId", "abc123"},
                  {"userInfo", {{"name", "Mohamed Ali"}, {"country", "Egypt"}}}});
     start(drawOn());
     prizeDraw::install();
@@ -409,7 +418,11 @@ TEST_F(MenuTest, OnlyAnAnswerNamingTheNewRecordRegisters) {
         EXPECT_EQ(r.header("X-Parse-REST-API-Key").value_or(""), "the-rest-key");
     }
     auto body = nlohmann::json::parse(reqs[2].body, nullptr, false);
-    EXPECT_EQ(body, (nlohmann::json{{"name", "محمد علي"}, {"country", "مصر"}, {"email", "m@example.com"},
-                                    {"insta", ""}, {"ID", prizeRules::subscriberCode()}, {"stars", 90}}));
+    EXPECT_EQ(body, (nlohmann::json{{"name", "محمد علي"},
+                                    {"country", "مصر"},
+                                    {"email", "m@example.com"},
+                                    {"insta", ""},
+                                    {"ID", prizeRules::subscriberCode()},
+                                    {"stars", 90}}));
     parse_mod_wrapper::resetRun();
 }

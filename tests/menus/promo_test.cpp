@@ -52,8 +52,11 @@ TEST_F(MenuTest, TheFollowLinkIsTheFirstNetworkWithAppAndLink) {
         {"only Facebook", {"facebook"}, kLinks, "fb://maker", "فيسبوك"},
         {"Twitter before Facebook", {"facebook", "twitter"}, kLinks, "tw://maker", "تويتر"},
         {"Instagram first", {"instagram", "twitter"}, kLinks, "insta://maker", "إنستغرام"},
-        {"a network without a link is left out", {"instagram", "twitter"},
-         R"(followUsLinks=["xxx", "tw://maker", "fb://maker"])", "tw://maker", "تويتر"},
+        {"a network without a link is left out",
+         {"instagram", "twitter"},
+         R"(followUsLinks=["xxx", "tw://maker", "fb://maker"])",
+         "tw://maker",
+         "تويتر"},
         {"a short list", {"instagram"}, R"(followUsLinks=["insta://maker"])", "insta://maker", "إنستغرام"},
         {"no list", {"instagram"}, R"(followUsLinks=7)", std::nullopt, std::nullopt},
     };

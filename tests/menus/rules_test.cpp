@@ -52,17 +52,22 @@ TEST(LevelsRules, OpenDays) {
         int day;
         bool open;
     } cases[] = {
-        {"Ramadan: today", ramadan, 5, true},     {"Ramadan: tomorrow", ramadan, 6, false},
-        {"Ramadan: day 1", ramadan, 1, true},     {"normal: the next unsolved", normal, 13, true},
-        {"normal: beyond", normal, 14, false},    {"before Ramadan", before, 1, false},
-        {"review window: day 1", review, 1, true}, {"review window: day 2", review, 2, false},
-        {"all open", all, 30, true},              {"no day known", noDay, 1, false},
+        {"Ramadan: today", ramadan, 5, true},
+        {"Ramadan: tomorrow", ramadan, 6, false},
+        {"Ramadan: day 1", ramadan, 1, true},
+        {"normal: the next unsolved", normal, 13, true},
+        {"normal: beyond", normal, 14, false},
+        {"before Ramadan", before, 1, false},
+        {"review window: day 1", review, 1, true},
+        {"review window: day 2", review, 2, false},
+        {"all open", all, 30, true},
+        {"no day known", noDay, 1, false},
     };
     for (const Case& c : cases) EXPECT_EQ(levelsRules::isOpen(c.day, c.s), c.open) << c.label;
 }
 
 TEST(LevelsRules, StarBands) {
-    std::pair<int, int> cases[] = {{0, 0}, {9, 0}, {10, 1}, {19, 1}, {20, 2}, {39, 2},
+    std::pair<int, int> cases[] = {{0, 0},  {9, 0},  {10, 1}, {19, 1}, {20, 2}, {39, 2},
                                    {40, 3}, {41, 3}, {60, 4}, {80, 5}, {90, 5}};
     for (auto [total, band] : cases) EXPECT_EQ(levelsRules::starsBand(total), band) << total;
 }
@@ -84,29 +89,109 @@ TEST(LevelsRules, OneFollowUpPerShowing) {
         change(s);
         cases.push_back({label, s, f});
     };
-    add("nothing", [](auto&) {}, FollowUp::None);
-    add("18 to 41 stars", [](auto& s) { s.totalStars = 41; s.starsShared = 1; }, FollowUp::StarsCongratulation);
-    add("band already congratulated", [](auto& s) { s.totalStars = 41; s.starsShared = 3; }, FollowUp::None);
-    add("no congratulation without the clock",
-        [](auto& s) { s.totalStars = 41; s.clockSynced = false; }, FollowUp::None);
-    add("registration before all",
-        [](auto& s) { s.totalStars = 90; s.maxSolved = 9; }, FollowUp::Registration);
-    add("registered: congratulation",
-        [](auto& s) { s.totalStars = 90; s.showReg4Prize = false; }, FollowUp::StarsCongratulation);
-    add("rating at 9 after 6", [](auto& s) { s.maxSolved = 9; s.appRatingAskedOn = 6; }, FollowUp::Rating);
-    add("rating asked at 9 already", [](auto& s) { s.maxSolved = 9; s.appRatingAskedOn = 9; }, FollowUp::None);
-    add("rating at 3", [](auto& s) { s.maxSolved = 3; }, FollowUp::Rating);
-    add("no rating at 4", [](auto& s) { s.maxSolved = 4; }, FollowUp::None);
-    add("no rating at 12", [](auto& s) { s.maxSolved = 12; }, FollowUp::None);
-    add("congratulation before rating",
-        [](auto& s) { s.maxSolved = 6; s.totalStars = 12; }, FollowUp::StarsCongratulation);
-    add("offer at 10", [](auto& s) { s.maxSolved = 10; }, FollowUp::RegularEdition);
-    add("offer at 20", [](auto& s) { s.maxSolved = 20; s.regNasmaAsked = 10; }, FollowUp::RegularEdition);
-    add("accepted at 10: not at 20", [](auto& s) { s.maxSolved = 20; s.regNasmaAsked = 29; }, FollowUp::None);
-    add("accepted at 10: at 30", [](auto& s) { s.maxSolved = 30; s.regNasmaAsked = 29; }, FollowUp::RegularEdition);
-    add("no offer at 25", [](auto& s) { s.maxSolved = 25; }, FollowUp::None);
-    add("no offer at 30 twice", [](auto& s) { s.maxSolved = 30; s.regNasmaAsked = 30; }, FollowUp::None);
-    add("nothing at 0", [](auto& s) { s.maxSolved = 0; s.appRatingAskedOn = -3; }, FollowUp::None);
+    add(
+        "nothing", [](auto&) {}, FollowUp::None);
+    add(
+        "18 to 41 stars",
+        [](auto& s) {
+            s.totalStars = 41;
+            s.starsShared = 1;
+        },
+        FollowUp::StarsCongratulation);
+    add(
+        "band already congratulated",
+        [](auto& s) {
+            s.totalStars = 41;
+            s.starsShared = 3;
+        },
+        FollowUp::None);
+    add(
+        "no congratulation without the clock",
+        [](auto& s) {
+            s.totalStars = 41;
+            s.clockSynced = false;
+        },
+        FollowUp::None);
+    add(
+        "registration before all",
+        [](auto& s) {
+            s.totalStars = 90;
+            s.maxSolved = 9;
+        },
+        FollowUp::Registration);
+    add(
+        "registered: congratulation",
+        [](auto& s) {
+            s.totalStars = 90;
+            s.showReg4Prize = false;
+        },
+        FollowUp::StarsCongratulation);
+    add(
+        "rating at 9 after 6",
+        [](auto& s) {
+            s.maxSolved = 9;
+            s.appRatingAskedOn = 6;
+        },
+        FollowUp::Rating);
+    add(
+        "rating asked at 9 already",
+        [](auto& s) {
+            s.maxSolved = 9;
+            s.appRatingAskedOn = 9;
+        },
+        FollowUp::None);
+    add(
+        "rating at 3", [](auto& s) { s.maxSolved = 3; }, FollowUp::Rating);
+    add(
+        "no rating at 4", [](auto& s) { s.maxSolved = 4; }, FollowUp::None);
+    add(
+        "no rating at 12", [](auto& s) { s.maxSolved = 12; }, FollowUp::None);
+    add(
+        "congratulation before rating",
+        [](auto& s) {
+            s.maxSolved = 6;
+            s.totalStars = 12;
+        },
+        FollowUp::StarsCongratulation);
+    add(
+        "offer at 10", [](auto& s) { s.maxSolved = 10; }, FollowUp::RegularEdition);
+    add(
+        "offer at 20",
+        [](auto& s) {
+            s.maxSolved = 20;
+            s.regNasmaAsked = 10;
+        },
+        FollowUp::RegularEdition);
+    add(
+        "accepted at 10: not at 20",
+        [](auto& s) {
+            s.maxSolved = 20;
+            s.regNasmaAsked = 29;
+        },
+        FollowUp::None);
+    add(
+        "accepted at 10: at 30",
+        [](auto& s) {
+            s.maxSolved = 30;
+            s.regNasmaAsked = 29;
+        },
+        FollowUp::RegularEdition);
+    add(
+        "no offer at 25", [](auto& s) { s.maxSolved = 25; }, FollowUp::None);
+    add(
+        "no offer at 30 twice",
+        [](auto& s) {
+            s.maxSolved = 30;
+            s.regNasmaAsked = 30;
+        },
+        FollowUp::None);
+    add(
+        "nothing at 0",
+        [](auto& s) {
+            s.maxSolved = 0;
+            s.appRatingAskedOn = -3;
+        },
+        FollowUp::None);
     for (const Case& c : cases) EXPECT_EQ(levelsRules::followUp(c.s), c.expected) << c.label;
 }
 
@@ -116,9 +201,12 @@ TEST(MoonView, PhaseAndTurn) {
         std::string image;
         float rotation;
     } cases[] = {
-        {1, "res/ui/moon/moon_day1.png", 5},    {15, "res/ui/moon/moon_day15.png", 5},
-        {16, "res/ui/moon/moon_day15.png", 180}, {30, "res/ui/moon/moon_day1.png", 180},
-        {0, "", 5},                              {31, "", 180},
+        {1, "res/ui/moon/moon_day1.png", 5},
+        {15, "res/ui/moon/moon_day15.png", 5},
+        {16, "res/ui/moon/moon_day15.png", 180},
+        {30, "res/ui/moon/moon_day1.png", 180},
+        {0, "", 5},
+        {31, "", 180},
         {-5, "", 5},
     };
     for (const Case& c : cases) {
@@ -133,8 +221,8 @@ TEST(MainMenu, MoonOfTheDayAndCaption) {
         int day;
         const char* caption;  // nullptr: none
     } cases[] = {
-        {5, 5, "5 رمضان "},  {30, 30, "30 رمضان "}, {31, 31, nullptr},  {-3, 27, "27 شعبان "},
-        {-30, 0, "0 شعبان "}, {-45, 15, "15"},       {-31, 29, "29"},    {0, 30, "30 شعبان "},
+        {5, 5, "5 رمضان "},   {30, 30, "30 رمضان "}, {31, 31, nullptr}, {-3, 27, "27 شعبان "},
+        {-30, 0, "0 شعبان "}, {-45, 15, "15"},       {-31, 29, "29"},   {0, 30, "30 شعبان "},
     };
     for (const Case& c : cases) {
         auto m = scene_main_menu::moonDayOf(c.ramadanDay);

@@ -10,7 +10,7 @@ namespace {
 //   row 1: قمر across from column 6; قلم down from (1,6); رمضان down from (1,4)
 //   row 3: مرض across from column 6;  row 5: بنت across from column 5
 const std::vector<clue::Record> kBoard = {
-    ModelTest::rec(1, 6, 1, "قمر"), ModelTest::rec(1, 6, 2, "قلم"), ModelTest::rec(3, 6, 1, "مرض"),
+    ModelTest::rec(1, 6, 1, "قمر"),   ModelTest::rec(1, 6, 2, "قلم"), ModelTest::rec(3, 6, 1, "مرض"),
     ModelTest::rec(1, 4, 2, "رمضان"), ModelTest::rec(5, 5, 1, "بنت"),
 };
 
@@ -56,7 +56,7 @@ TEST_F(CrosswordTest, CellsKnowTheirLettersAndHoles) {
 
 TEST_F(CrosswordTest, ACrossingClueCountsAsSolvedOnceItsLastCellIsFilled) {
     auto b = make();
-    b->clueSolved(*across(*b, {1, 6}));      // fills (1,6) of قلم
+    b->clueSolved(*across(*b, {1, 6}));          // fills (1,6) of قلم
     b->revealLetter(*down(*b, {1, 6}), 2, "ل");  // (2,6)
     b->updateNumOfSolvedClues();
     EXPECT_EQ(b->getNumOfSolvedClues(), 1);

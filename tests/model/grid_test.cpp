@@ -60,9 +60,9 @@ TEST(GridFit, PointsInThePaddingBelongToNoColumn) {
     struct Case {
         float fromLeft;
         std::optional<int> col;
-    } cases[] = {{0, 1}, {70, 1}, {71, std::nullopt}, {72, std::nullopt}, {73, 2}, {359, 5},
-                 {361, std::nullopt},  // just past the last cell's edge, as in any padding
-                 {365, 6},             // right of the grid: a column past the last
+    } cases[] = {{0, 1},   {70, 1},  {71, std::nullopt},  {72, std::nullopt},
+                 {73, 2},  {359, 5}, {361, std::nullopt},  // just past the last cell's edge, as in any padding
+                 {365, 6},                                 // right of the grid: a column past the last
                  {-10, 0}};
     for (auto c : cases) EXPECT_EQ(g->colOfX(g->left() + c.fromLeft), c.col) << c.fromLeft;
     // rows the same way, from the top edge
@@ -184,12 +184,12 @@ TEST_F(GridInputTest, EveryTouchOnTheScreenIsPassedWithItsCell) {
         return true;
     });
     touch(TouchPhase::Began, centreOf({2, 3}));
-    touch(TouchPhase::Moved, fromEdges(73, 0.5f));   // column 2 of row 1
-    touch(TouchPhase::Moved, fromEdges(71, 0.5f));   // padding between columns 1 and 2
-    touch(TouchPhase::Moved, fromEdges(-10, 100));   // 10 left of the grid
-    touch(TouchPhase::Moved, fromEdges(100, 433));   // below the last row
+    touch(TouchPhase::Moved, fromEdges(73, 0.5f));  // column 2 of row 1
+    touch(TouchPhase::Moved, fromEdges(71, 0.5f));  // padding between columns 1 and 2
+    touch(TouchPhase::Moved, fromEdges(-10, 100));  // 10 left of the grid
+    touch(TouchPhase::Moved, fromEdges(100, 433));  // below the last row
     touch(TouchPhase::Ended, centreOf({6, 5}));
-    touch(TouchPhase::Began, {20, 20});              // far from the grid
+    touch(TouchPhase::Began, {20, 20});  // far from the grid
     touch(TouchPhase::Cancelled, {20, 20});
     EXPECT_EQ(seen, (std::vector<Touch>{{TouchPhase::Began, 2, 3},
                                         {TouchPhase::Moved, 1, 2},

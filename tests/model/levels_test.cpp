@@ -122,7 +122,7 @@ TEST_F(LevelsTest, LaterLevelsTakeUnusedBoardsKeepingTheSpareOnesForLast) {
     EXPECT_EQ(levelMapper::getLevel(43), 43);  // then the spare ones
     EXPECT_EQ(levelMapper::getLevel(44), 41);
     EXPECT_EQ(asked, (std::vector<size_t>{2, 1, 2, 1}));
-    EXPECT_EQ(levelMapper::getLevel(45), 0);  // nothing left
+    EXPECT_EQ(levelMapper::getLevel(45), 0);   // nothing left
     EXPECT_EQ(levelMapper::getLevel(41), 44);  // entries never change
     restart();
     EXPECT_EQ(levelMapper::getLevel(43), 43);

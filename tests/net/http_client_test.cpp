@@ -28,8 +28,8 @@ Reply echo(const ReceivedRequest& r) {
 struct TempDir {
     fs::path path;
     TempDir() {
-        path = fs::temp_directory_path() / ("nasma-net-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(reinterpret_cast<uintptr_t>(this)));
+        path = fs::temp_directory_path() /
+               ("nasma-net-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
         fs::create_directories(path);
     }
     ~TempDir() { fs::remove_all(path); }
@@ -78,12 +78,10 @@ TEST(HttpClient, MethodsBodiesAndHeadersTravelBothWays) {
         std::optional<Response> got;
         Headers extra{{"X-Parse-Application-Id", "app"}};
         auto done = [&](const Response& r) { got = r; };
-        if (c.method == "GET")
-            client.get(server.url("/path?q=1"), done, extra);
+        if (c.method == "GET") client.get(server.url("/path?q=1"), done, extra);
         else if (c.method == "POST")
             client.postJson(server.url("/path?q=1"), nlohmann::json::parse(c.sentBody), done, extra);
-        else
-            client.putJson(server.url("/path?q=1"), nlohmann::json::parse(c.sentBody), done, extra);
+        else client.putJson(server.url("/path?q=1"), nlohmann::json::parse(c.sentBody), done, extra);
         ASSERT_TRUE(client.waitAll(5000));
         ASSERT_TRUE(got.has_value());
         EXPECT_TRUE(got->ok);
@@ -128,7 +126,10 @@ TEST(HttpClient, CompletionsArriveOnlyInsidePollOnTheCallingThread) {
     HttpClient client;
     int calls = 0;
     std::thread::id where;
-    client.get("ftp://nowhere/", [&](const Response&) { ++calls; where = std::this_thread::get_id(); });
+    client.get("ftp://nowhere/", [&](const Response&) {
+        ++calls;
+        where = std::this_thread::get_id();
+    });
     client.get(server.url(), [&](const Response&) { ++calls; });
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(client.outstanding(), 2);
@@ -154,7 +155,11 @@ TEST(HttpClient, CallbackMaySendTheNextRequest) {
 }
 
 TEST(HttpClient, TotalTimeoutEndsASilentServer) {
-    LocalHttpServer server([](const ReceivedRequest&) { Reply r; r.hang = true; return r; });
+    LocalHttpServer server([](const ReceivedRequest&) {
+        Reply r;
+        r.hang = true;
+        return r;
+    });
     HttpClient client;
     std::optional<Response> got;
     Request req;
@@ -169,7 +174,11 @@ TEST(HttpClient, TotalTimeoutEndsASilentServer) {
 }
 
 TEST(HttpClient, CancelledRequestNeverCallsBack) {
-    LocalHttpServer server([](const ReceivedRequest&) { Reply r; r.hang = true; return r; });
+    LocalHttpServer server([](const ReceivedRequest&) {
+        Reply r;
+        r.hang = true;
+        return r;
+    });
     HttpClient client;
     int calls = 0;
     auto id = client.get(server.url(), [&](const Response&) { ++calls; });
@@ -236,7 +245,11 @@ TEST(HttpClient, DownloadOverItsLimitFailsAndKeepsTheOldFile) {
 }
 
 TEST(HttpClient, CancelledDownloadLeavesNoFile) {
-    LocalHttpServer server([](const ReceivedRequest&) { Reply r; r.hang = true; return r; });
+    LocalHttpServer server([](const ReceivedRequest&) {
+        Reply r;
+        r.hang = true;
+        return r;
+    });
     TempDir dir;
     HttpClient client;
     auto id = client.download(server.url(), (dir.path / "pic.png").string(), [](const Response&) {});

@@ -289,7 +289,8 @@ TEST_F(PopupTest, ARichDialogIgnoresClosingWhileItGrowsIn) {
 
 TEST_F(PopupTest, TheBackgroundLayerFadesInAfterItsDelayAndSwallowsTouches) {
     int taps = 0;
-    auto layer = richDialog::createBgOverlay(engine_->scenes().currentScene()->view(), std::nullopt, 300, [&] { ++taps; });
+    auto layer = richDialog::createBgOverlay(engine_->scenes().currentScene()->view(), std::nullopt, 300,
+                                             [&] { ++taps; });
     wait(300);
     EXPECT_FLOAT_EQ(layer->alpha, 0);
     tapAt(cw_ / 2, ch_ / 2);  // transparent, and still in front

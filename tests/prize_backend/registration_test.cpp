@@ -21,8 +21,10 @@ using testsupport::Player;
 // Day 5 of a Ramadan with the draw on since its first day, on the given backend. A new seed
 // each time, so that each player draws a subscriber code of its own (the code is kept once made).
 std::string launch(const std::string& parseUrl, const std::string& appId) {
-    return "--seed " + std::to_string(std::random_device()() % 1000000000u) + " --device-time \"2025-03-05 12:00:00\" --set 'ramadanStart=\"1 March 2025 00:00:01\"' "
-           "--set 'prizeShowDate3=\"1 March 2025 00:00:00\"' --parse-url " + parseUrl + " --parse-app-id " + appId;
+    return "--seed " + std::to_string(std::random_device()() % 1000000000u) +
+           " --device-time \"2025-03-05 12:00:00\" --set 'ramadanStart=\"1 March 2025 00:00:01\"' "
+           "--set 'prizeShowDate3=\"1 March 2025 00:00:00\"' --parse-url " +
+           parseUrl + " --parse-app-id " + appId;
 }
 
 std::vector<int> allStars() { return std::vector<int>(30, 3); }
@@ -32,9 +34,9 @@ nlohmann::json records(const BackendEnv& env) {
     eng::net::HttpClient http;
     nlohmann::json out;
     eng::net::Headers h{{"X-Parse-Application-Id", env.appId}, {"X-Parse-Master-Key", env.masterKey}};
-    http.get(env.parseUrl + "classes/Prize2?limit=1000", [&](const eng::net::Response& r) {
-        out = nlohmann::json::parse(r.body, nullptr, false);
-    }, h);
+    http.get(
+        env.parseUrl + "classes/Prize2?limit=1000",
+        [&](const eng::net::Response& r) { out = nlohmann::json::parse(r.body, nullptr, false); }, h);
     http.waitAll(10000);
     return out.is_object() && out["results"].is_array() ? out["results"] : nlohmann::json();
 }
@@ -103,10 +105,11 @@ TEST_F(PrizeBackendTest, TheFirstSendingCreatesOneRecordAndTheNextUpdatesIt) {
     // Registered: the days no longer open the dialog; the prize tile warns, then the same
     // record is replaced.
     auto second = p.play(launch(env.parseUrl, env.appId),
-                         std::string(kToDays) + "dump @days\ntapName days.prize\nwait 400\ndump @warned\n"
-                         "tapName positive\nwait 1000\ndump @refilled\ntapName prize.field.country\n"
-                         "key selectall\ntype \"الأردن\"\n"
-                         "tapName prize.send\nsettle 10000\nwait 1000\ndump @updated\n");
+                         std::string(kToDays) +
+                             "dump @days\ntapName days.prize\nwait 400\ndump @warned\n"
+                             "tapName positive\nwait 1000\ndump @refilled\ntapName prize.field.country\n"
+                             "key selectall\ntype \"الأردن\"\n"
+                             "tapName prize.send\nsettle 10000\nwait 1000\ndump @updated\n");
     ASSERT_TRUE(second.count("updated"));
     EXPECT_TRUE(second["days"]["prize"]["registration"].is_null());
     EXPECT_EQ(second["warned"]["popup"]["title"], "إنتبه !!");
@@ -127,9 +130,9 @@ TEST_F(PrizeBackendTest, TheFirstSendingCreatesOneRecordAndTheNextUpdatesIt) {
 // The backend answers a Parse error (no such object): the error popup, and nothing is lost.
 TEST_F(PrizeBackendTest, AParseErrorAnswerGivesTheErrorPopup) {
     Player p;
-    p.setProgress({{"showWelcome", false}, {"starsShared", 5}, {"showReg4Prize", false},
-                   {"parseEntryId", "noSuchObject"}},
-                  allStars());
+    p.setProgress(
+        {{"showWelcome", false}, {"starsShared", 5}, {"showReg4Prize", false}, {"parseEntryId", "noSuchObject"}},
+        allStars());
     auto run = p.play(launch(env.parseUrl, env.appId),
                       std::string(kToDays) + "tapName days.prize\nwait 400\ntapName positive\nwait 1000\n" +
                           fillAndSend("Mohamed Ali", "Egypt", "m.ali@example.com", "") + "dump @answered\n");

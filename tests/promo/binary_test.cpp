@@ -5,9 +5,10 @@
 TEST(PromoBinary, TheMenuShowsTheLogoWithItsBadgeCardAndPromotion) {
     testsupport::Player p;
     ASSERT_TRUE(eng::writeFileAtomic((p.docs() / "settings").string(), R"({"promosShown": 2})"));
-    auto d = p.play("--set promoUpdates=3 --set 'promoType=\"text\"' --set 'promoContent=\"خبر من وردانة\"' "
-                    "--set promoShowHeader=true --seed 4",
-                    "wait 1700\ndump @menu\nwait 1800\ntapName promo.logo\nwait 400\n");
+    auto d = p.play(
+        "--set promoUpdates=3 --set 'promoType=\"text\"' --set 'promoContent=\"خبر من وردانة\"' "
+        "--set promoShowHeader=true --seed 4",
+        "wait 1700\ndump @menu\nwait 1800\ntapName promo.logo\nwait 400\n");
     ASSERT_TRUE(d["menu"].is_object());
     auto promo = d["menu"]["promo"];
     EXPECT_TRUE(promo["logo"]["badge"]);

@@ -37,7 +37,8 @@ TEST_F(PromoTest, TheGamesListFallsBackToTheBuiltInOneOnWrongTypes) {
         {"a text that is no JSON", R"("[[oops")", kBuiltInIos},
         {"every entry of the wrong type", R"([["a", "b"], ["x", 3, "id"], {"k": 1}, "z"])", kBuiltInIos},
         {"a list as its JSON text", R"("[[\"res/ui/ad_wardana.png\", \"ن\", \"id1\"]]")", {"id1"}},
-        {"bad entries left out", R"([["res/ui/ad_wardana.png", "ن", "id1", true], [1, 2, 3], ["../../../etc/passwd", "x", "id2"]])",
+        {"bad entries left out",
+         R"([["res/ui/ad_wardana.png", "ن", "id1", true], [1, 2, 3], ["../../../etc/passwd", "x", "id2"]])",
          {"id1"}},
         {"empty", "[]", {}},
     };
@@ -71,8 +72,7 @@ TEST_F(PromoTest, GameLinksByPlatform) {
         const char* id;
         std::string link;
     } cases[] = {
-        {"iphone8", "id1234567811",
-         "itms-apps://itunes.apple.com/app/id1234567811?pt=118000000&ct=nasmabanner&mt=8"},
+        {"iphone8", "id1234567811", "itms-apps://itunes.apple.com/app/id1234567811?pt=118000000&ct=nasmabanner&mt=8"},
         {"android", "huroof", "https://play.google.com/store/apps/details?id=com.wardana.huroof"},
         {"android", "https://example.org/game", "https://example.org/game"},
         {"iphone8", "http://example.org/g", "http://example.org/g"},

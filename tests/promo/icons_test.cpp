@@ -15,7 +15,9 @@ bool hasPicture(const eng::DisplayObject& icon) {
 
 TEST_F(PromoTest, AGameIconIsDownloadedOnceAndReusedInTheNextRun) {
     const std::string png = promotest::served("icons/huroof.png");
-    LocalHttpServer server([&](const testsupport::ReceivedRequest&) { return Reply{200, {{"Content-Type", "image/png"}}, png}; });
+    LocalHttpServer server([&](const testsupport::ReceivedRequest&) {
+        return Reply{200, {{"Content-Type", "image/png"}}, png};
+    });
     const std::string url = server.url("/static/promo/icons/huroof.png");
     startWithPromo({}, "demo");
     auto parent = std::make_shared<eng::Group>();
@@ -57,7 +59,8 @@ TEST_F(PromoTest, IdsWithPathSeparatorsStayInsideTheTemporaryDirectory) {
     const std::string temp = eng::dirs().temp;
     auto outside = filesUnder(docs);
     auto parent = std::make_shared<eng::Group>();
-    const std::vector<std::string> ids = {"../../settings", "../settings", "/etc/passwd", "a/../../b", "..", "x\\..\\y"};
+    const std::vector<std::string> ids = {"../../settings", "../settings", "/etc/passwd",
+                                          "a/../../b",      "..",          "x\\..\\y"};
     for (const auto& id : ids) {
         const std::string url = server.url("/icons/" + std::string("..%2F") + "x.png");
         std::string path = AdBanner::iconCachePath(id, url);

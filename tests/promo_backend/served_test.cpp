@@ -15,8 +15,9 @@ protected:
     }
     // A seeded value with the run's static address in place.
     nlohmann::json seeded(const std::string& key) {
-        nlohmann::json seed = nlohmann::json::parse(
-            promotest::fileText(std::string(NASMA_SOURCE_DIR) + "/backend/seed-config.json"), nullptr, false);
+        nlohmann::json seed =
+            nlohmann::json::parse(promotest::fileText(std::string(NASMA_SOURCE_DIR) + "/backend/seed-config.json"),
+                                  nullptr, false);
         std::string text = seed.value(key, nlohmann::json()).dump();
         for (size_t at; (at = text.find("${STATIC_URL}")) != std::string::npos;) text.replace(at, 13, env.staticUrl);
         return nlohmann::json::parse(text);

@@ -55,8 +55,7 @@ TEST_F(PuzzleFlow, ARightAnswerFlashesGoldFillsTheBoardAndReturnsSolved) {
         EXPECT_EQ(flash->tint, colors::toRGB(letterTile::kCorrectColour)) << i;
     }
     ASSERT_EQ(BoardStub::visits.size(), 1u);
-    EXPECT_EQ(BoardStub::visits[0].params,
-              (nlohmann::json{{"levelNum", 1}, {"clueId", "p1:1|10"}, {"solved", true}}));
+    EXPECT_EQ(BoardStub::visits[0].params, (nlohmann::json{{"levelNum", 1}, {"clueId", "p1:1|10"}, {"solved", true}}));
     EXPECT_TRUE(BoardStub::visits[0].backDisabled);  // the board turns Back on again
     wait(150);
     EXPECT_EQ(scene(), "scene_board");
@@ -219,7 +218,7 @@ TEST_F(PuzzleFlow, TheTrayLeavesTheBannersRoomWhereTheDeviceShowsOne) {
         const char* device;
         const char* setting;  // a configuration value, or ""
         bool ad;
-        float room;           // -1: the banner's 150 pixels over the screen's height
+        float room;  // -1: the banner's 150 pixels over the screen's height
     };
     for (const Case& c : {Case{"iphone8", "", true, 115}, Case{"iphone4", "", true, 111},
                           Case{"iphone4", "noBannerInShort=true", false, 0}, Case{"ipad", "", true, 122},

@@ -25,11 +25,12 @@ std::string shots() {
 }  // namespace
 
 TEST(NotesBinary, ARightAnswerShowsTheNoteFromTheServerAndItsControlsWork) {
-    nlohmann::json notes = {
-        {"version", 1},
-        {"info",
-         {{"عيون", {{"title", "العين"}, {"desc", "عضو الإبصار، وجمعها عيون وأعين. تنقل العين الضوء إلى الدماغ صوراً."},
-                    {"link", "http://127.0.0.1:9/wiki/عين"}}}}}};
+    nlohmann::json notes = {{"version", 1},
+                            {"info",
+                             {{"عيون",
+                               {{"title", "العين"},
+                                {"desc", "عضو الإبصار، وجمعها عيون وأعين. تنقل العين الضوء إلى الدماغ صوراً."},
+                                {"link", "http://127.0.0.1:9/wiki/عين"}}}}}};
     // Scrambled with the game's own positions.
     ASSERT_TRUE(build_settings::load(std::string(NASMA_SOURCE_DIR) + "/res/settings.json"));
     const std::string body = base64::encodeEncrypt(notes.dump());
@@ -42,14 +43,18 @@ TEST(NotesBinary, ARightAnswerShowsTheNoteFromTheServerAndItsControlsWork) {
     fs::remove(shot);
     auto d = p.play("--seed 7 --set 'extraInfoLink=\"" + server.url("/static/extraInfo") + "\"'",
                     "wait 1000\n"
-                    "goto scene_puzzle levelNum=1 clueId=c_1:1-10\nwait 1500\n" + testsupport::tapLetters({"ج", "ر", "و"}) +
-                    "wait 1000\nsettle 5000\ndump @first\n"
-                    "goto scene_puzzle levelNum=1 clueId=c_1:1-4\nwait 1500\n" + testsupport::tapLetters({"ع", "ي", "و", "ن"}) +
-                    "wait 1200\nscreenshot " + shot + "\ndump @note\n"
-                    "tapText المزيد\nwait 400\nscreenshot " + shots() + "/note-web.png\ndump @web\n"
-                    "tapText \"إغلاق X\"\nwait 100\n"
-                    "tapText أنشر\nwait 200\ndump @shared\n"
-                    "tapText \"< تم >\"\nwait 800\n");
+                    "goto scene_puzzle levelNum=1 clueId=c_1:1-10\nwait 1500\n" +
+                        testsupport::tapLetters({"ج", "ر", "و"}) +
+                        "wait 1000\nsettle 5000\ndump @first\n"
+                        "goto scene_puzzle levelNum=1 clueId=c_1:1-4\nwait 1500\n" +
+                        testsupport::tapLetters({"ع", "ي", "و", "ن"}) + "wait 1200\nscreenshot " + shot +
+                        "\ndump @note\n"
+                        "tapText المزيد\nwait 400\nscreenshot " +
+                        shots() +
+                        "/note-web.png\ndump @web\n"
+                        "tapText \"إغلاق X\"\nwait 100\n"
+                        "tapText أنشر\nwait 200\ndump @shared\n"
+                        "tapText \"< تم >\"\nwait 800\n");
     ASSERT_TRUE(d.count("end")) << "the game did not finish its script";
     // The first answer found no notes: the usual return, and the file downloaded.
     EXPECT_EQ(d["first"]["scene"], "scene_board");
@@ -85,9 +90,13 @@ TEST(NotesBinary, TheShareTabFoldsOutAndAButtonPostsTheQuestion) {
     Player p;
     auto d = p.play("",
                     "wait 1000\ngoto scene_puzzle levelNum=2 clueId=c_2:3-6\nwait 3500\n"
-                    "screenshot " + shots() + "/share-tab.png\n"
-                    "tapName questionShare.tab\nwait 500\nscreenshot " + shots() + "/share-out.png\ndump @out\n"
-                    "tapName questionShare.twitter\nwait 700\n");
+                    "screenshot " +
+                        shots() +
+                        "/share-tab.png\n"
+                        "tapName questionShare.tab\nwait 500\nscreenshot " +
+                        shots() +
+                        "/share-out.png\ndump @out\n"
+                        "tapName questionShare.twitter\nwait 700\n");
     ASSERT_TRUE(d.count("end"));
     auto buttons = d["out"]["questionShare"]["buttons"];
     ASSERT_EQ(buttons.size(), 3u);

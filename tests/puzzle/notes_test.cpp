@@ -17,14 +17,16 @@ using testsupport::Reply;
 
 namespace {
 
-const std::vector<std::string> kMoon = {"ق", "م", "ر"};  // p1:1|10
+const std::vector<std::string> kMoon = {"ق", "م", "ر"};   // p1:1|10
 const std::vector<std::string> kLight = {"ن", "و", "ر"};  // p1:3|6
 
 nlohmann::json notes(double version) {
     return {{"version", version},
             {"info",
-             {{"قمر", {{"title", "القمر"}, {"desc", "تابع الأرض الوحيد، يدور حولها مرة كل شهر قمري تقريباً."},
-                       {"link", "https://ar.wikipedia.org/wiki/قمر"}}},
+             {{"قمر",
+               {{"title", "القمر"},
+                {"desc", "تابع الأرض الوحيد، يدور حولها مرة كل شهر قمري تقريباً."},
+                {"link", "https://ar.wikipedia.org/wiki/قمر"}}},
               {"نور", {{"desc", "الضوء الذي تراه العين."}}},
               {"عيدسعيد", {{"desc", "تهنئة تقال في العيد."}}}}}};
 }
@@ -73,7 +75,8 @@ protected:
     std::vector<std::string> downloadLabels() const {
         std::vector<std::string> out;
         for (auto& e : analytics_->events)
-            if (e.value("category", "") == "Extra" && e.value("action", "") == "Download") out.push_back(e.value("label", ""));
+            if (e.value("category", "") == "Extra" && e.value("action", "") == "Download")
+                out.push_back(e.value("label", ""));
         return out;
     }
     void settle() { ASSERT_EQ(run("settle 5000"), ""); }
@@ -139,7 +142,7 @@ TEST_F(Notes, TheFirstAnswerDownloadsTheFileAndTheNextAnswerShowsItsNote) {
     ASSERT_EQ(BoardStub::visits.size(), 2u);
     EXPECT_EQ(BoardStub::visits[1].params["solved"], true);
     EXPECT_TRUE(BoardStub::visits[1].backDisabled);  // off again until the board turns it on
-    EXPECT_EQ(server.requests, 1);  // current notes are not fetched again
+    EXPECT_EQ(server.requests, 1);                   // current notes are not fetched again
 }
 
 TEST_F(Notes, ASolvedClueShowsItsNoteAtOnceAndClosingStaysOnTheClue) {
@@ -245,12 +248,13 @@ TEST_F(Notes, ABadFileOrAnswerShowsNoCardLogsAndKeepsThePreviousFile) {
         const char* name;
         std::string body;
         int status;
-        std::string label;     // the download's last analytics label
-        bool keepsPrevious;    // the old file is still there afterwards
+        std::string label;   // the download's last analytics label
+        bool keepsPrevious;  // the old file is still there afterwards
     } cases[] = {
         {"not scrambled", "{\"version\":1,\"info\":{}}", 200, "erorr-readFile", false},
         {"scrambled garbage", base64::encodeEncrypt("not json at all"), 200, "erorr-readFile", false},
-        {"version a text", scrambled({{"version", "1"}, {"info", nlohmann::json::object()}}), 200, "erorr-readFile", false},
+        {"version a text", scrambled({{"version", "1"}, {"info", nlohmann::json::object()}}), 200, "erorr-readFile",
+         false},
         {"info a list", scrambled({{"version", 1}, {"info", nlohmann::json::array()}}), 200, "erorr-readFile", false},
         {"note of the wrong type", scrambled({{"version", 2}, {"info", {{"قمر", 5}, {"نور", {{"desc", 7}}}}}}), 200,
          "success", false},

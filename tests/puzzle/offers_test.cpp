@@ -106,8 +106,9 @@ TEST_F(OfferTest, OffersComeInTheirOrderWithTheirCountersAndAnswers) {
         st::Key counter;
     };
     const std::string follow = "هل تريد متابعة صفحتنا على إنستغرام والحصول على ٣ مساعدات ؟";
-    for (const Step& s : {Step{"هل تريد الحصول على 3 مساعدات مقابل تقييم اللعبة ب 5 نجوم أو إضافة تعليق", st::rateSuggested},
-                          Step{follow.c_str(), st::followSuggested}}) {
+    for (const Step& s :
+         {Step{"هل تريد الحصول على 3 مساعدات مقابل تقييم اللعبة ب 5 نجوم أو إضافة تعليق", st::rateSuggested},
+          Step{follow.c_str(), st::followSuggested}}) {
         for (int i = 1; i <= 2; ++i) {
             askForHint();
             ASSERT_EQ(overlay(), "popup_scene") << s.text << i;

@@ -44,7 +44,9 @@ struct BoardVisit {
 class BoardStub : public eng::Scene {
 public:
     static inline std::vector<BoardVisit> visits;
-    void willShow(const nlohmann::json& p) override { visits.push_back({p, navigation::backNavigation().backDisabled}); }
+    void willShow(const nlohmann::json& p) override {
+        visits.push_back({p, navigation::backNavigation().backDisabled});
+    }
 };
 
 // Analytics events as the service would receive them.
@@ -59,9 +61,8 @@ public:
     }
     void setScreen(const std::string&) override {}
     int count(const std::string& action) const {
-        return int(std::count_if(events.begin(), events.end(), [&](const nlohmann::json& e) {
-            return e.value("action", "") == action;
-        }));
+        return int(std::count_if(events.begin(), events.end(),
+                                 [&](const nlohmann::json& e) { return e.value("action", "") == action; }));
     }
 };
 
@@ -189,7 +190,8 @@ protected:
     std::string rowValue() {
         std::string s;
         const nlohmann::json p = puzzle();
-        for (auto& sl : p["slots"]) s += sl["letter"].get<std::string>().empty() ? " " : sl["letter"].get<std::string>();
+        for (auto& sl : p["slots"])
+            s += sl["letter"].get<std::string>().empty() ? " " : sl["letter"].get<std::string>();
         return s;
     }
     int visibleKeys() {

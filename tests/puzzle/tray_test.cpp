@@ -167,9 +167,9 @@ TEST_F(TrayTest, LettersSitByTheirOwnSizeAndHeightAndATileScalesToItsSlot) {
         const char* letter;
         float size, y;
     };
-    for (const Case& c : {Case{"ر", 69, -8}, Case{"د", 72, -5}, Case{"ذ", 72, -5}, Case{"ز", 68, -8},
-                          Case{"و", 69, -8}, Case{"ا", 70, -3}, Case{"أ", 70, -3}, Case{"ه", 69, -5},
-                          Case{"ة", 69, -5}, Case{"ي", 66, -11}, Case{"ب", 66, -8}}) {
+    for (const Case& c : {Case{"ر", 69, -8}, Case{"د", 72, -5}, Case{"ذ", 72, -5}, Case{"ز", 68, -8}, Case{"و", 69, -8},
+                          Case{"ا", 70, -3}, Case{"أ", 70, -3}, Case{"ه", 69, -5}, Case{"ة", 69, -5},
+                          Case{"ي", 66, -11}, Case{"ب", 66, -8}}) {
         letterTile t(c.letter, 114, 114, false);
         EXPECT_FLOAT_EQ(t.text()->style().size, c.size) << c.letter;
         EXPECT_FLOAT_EQ(t.text()->y, c.y) << c.letter;

@@ -43,13 +43,15 @@ GameRun runGame(const std::string& args, const std::string& env = "") {
 TEST(RemoteBinary, TheCommandLinesBackendIsAskedWithTheEnvironmentsKeyThatNoLogShows) {
     testsupport::LocalHttpServer server([](const testsupport::ReceivedRequest& r) {
         if (r.target == "/parse/config")
-            return testsupport::Reply{200, {}, json{{"params", {{"starsForPrize", 60}, {"configSrc", "parse"}}}}.dump()};
+            return testsupport::Reply{200,
+                                      {},
+                                      json{{"params", {{"starsForPrize", 60}, {"configSrc", "parse"}}}}.dump()};
         return testsupport::Reply{404, {}, ""};
     });
     const std::string key = "rest-key-never-logged-7f3a";
     GameRun r = runGame("--device android --play-services 0 --parse-url " + server.url("/parse/") +
-                        " --parse-app-id app-x --set 'farseLink=\"" + server.url("/gc_a") + "\"'",
-                    "NASMA_PARSE_REST_KEY=" + key);
+                            " --parse-app-id app-x --set 'farseLink=\"" + server.url("/gc_a") + "\"'",
+                        "NASMA_PARSE_REST_KEY=" + key);
     ASSERT_EQ(r.status, 0) << r.log;
     bool fetched = false;
     for (auto& q : server.requests())

@@ -17,7 +17,8 @@ protected:
 };
 
 TEST_F(FarseTest, DownloadKeepsTheBodyAsReceivedAndFalseGivesTheDefault) {
-    std::string body = scrambled({{"tellNoPrize2", false}, {"starsForPrize", 60}, {"configSrc", "parse"}, {"nothing", nullptr}});
+    std::string body = scrambled(
+        {{"tellNoPrize2", false}, {"starsForPrize", 60}, {"configSrc", "parse"}, {"nothing", nullptr}});
     LocalHttpServer server([&](const testsupport::ReceivedRequest&) { return Reply{200, {}, body}; });
     farse::init(server.url("/gc_a"));
     farse::refresh();

@@ -49,7 +49,8 @@ TEST(FirebaseValues, ServiceTextsReadAsJsonWithBareWordsKept) {
 }
 
 TEST_F(FirebaseTest, FetchProtocolRequestAndAnswerStatesAcrossRestarts) {
-    json next = {{"state", "UPDATE"}, {"entries", {{"configSrc", "parse"}, {"starsForPrize", "60"}, {"ParseTTL", "1"}}}};
+    json next = {{"state", "UPDATE"},
+                 {"entries", {{"configSrc", "parse"}, {"starsForPrize", "60"}, {"ParseTTL", "1"}}}};
     LocalHttpServer server([&](const testsupport::ReceivedRequest&) { return answer(next); });
     serve(server);
     fb::init();
@@ -102,10 +103,10 @@ TEST_F(FirebaseTest, BadAnswersKeepTheValues) {
         answer({{"error", {{"code", 400}}}}, 400),
         Reply{500, {}, "<html/>"},
         Reply{200, {}, "{not json"},
-        answer({{"entries", {{"a", "1"}}}}),                   // no state
-        answer({{"state", "UPDATE"}, {"entries", "oops"}}),    // entries not an object
+        answer({{"entries", {{"a", "1"}}}}),                 // no state
+        answer({{"state", "UPDATE"}, {"entries", "oops"}}),  // entries not an object
         answer({{"state", "SOMETHING_ELSE"}}),
-        Reply{200, {}, "", true},                              // hangs
+        Reply{200, {}, "", true},  // hangs
     };
     for (size_t i = 0; i < bad.size(); ++i) {
         restart();

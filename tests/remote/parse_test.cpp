@@ -39,8 +39,8 @@ protected:
 };
 
 TEST_F(ParseTest, PrefixedKeyWinsOnItsPlatformAndFalseAndNullReadAsStored) {
-    json params = {{"nasmaAnd_adsFsSpanSec", 30}, {"nasmaIos_adsFsSpanSec", 45}, {"adsFsSpanSec", 200},
-                   {"tellNoPrize2", false}, {"nasmaAnd_starsForPrize", nullptr}, {"starsForPrize", 60}};
+    json params = {{"nasmaAnd_adsFsSpanSec", 30}, {"nasmaIos_adsFsSpanSec", 45},       {"adsFsSpanSec", 200},
+                   {"tellNoPrize2", false},       {"nasmaAnd_starsForPrize", nullptr}, {"starsForPrize", 60}};
     struct Case {
         const char* device;
         json span;
@@ -137,7 +137,8 @@ TEST_F(ParseTest, ACorruptCacheFileReadsAsEmpty) {
 
 TEST_F(ParseTest, RecordsAreCreatedAndUpdatedAndParseErrorsReachTheCaller) {
     LocalHttpServer server([](const testsupport::ReceivedRequest& r) {
-        if (r.method == "POST") return jsonReply(201, {{"objectId", "abc123XYZ0"}, {"createdAt", "2026-01-01T00:00:00Z"}});
+        if (r.method == "POST")
+            return jsonReply(201, {{"objectId", "abc123XYZ0"}, {"createdAt", "2026-01-01T00:00:00Z"}});
         if (r.target.find("missing") != std::string::npos)
             return jsonReply(404, {{"code", 101}, {"error", "Object not found."}});
         return jsonReply(200, {{"updatedAt", "2026-01-02T00:00:00Z"}});

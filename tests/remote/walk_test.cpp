@@ -160,9 +160,10 @@ TEST_F(WalkTest, TheBackendConnectionIsReadThroughTheSourceTheRunBeganWith) {
 
 TEST_F(WalkTest, AHourShiftThatWouldOverflowLeavesTheCalendarSane) {
     app_settings::set(app_settings::configSrc, "parse");
-    writeDoc(parse_mod_wrapper::kCacheFile,
-             base64::encodeEncrypt(json{{"ramadanStart", "1 March 2025 00:00:01"}, {"ramadanHourShift", 2562000000LL},
-                                        {"configSrc", "parse"}}.dump()));
+    writeDoc(parse_mod_wrapper::kCacheFile, base64::encodeEncrypt(json{{"ramadanStart", "1 March 2025 00:00:01"},
+                                                                       {"ramadanHourShift", 2562000000LL},
+                                                                       {"configSrc", "parse"}}
+                                                                      .dump()));
     newRun();
     comm_firebase_config::setPlayServicesVersion(0);
     comm_remoteConfSetup::run();

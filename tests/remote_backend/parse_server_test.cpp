@@ -101,9 +101,10 @@ TEST_F(ParseServerTest, ConfigIsReadThroughTheBackendSourceWithBothPlatformPrefi
         std::filesystem::remove(docPath("EventRecorder"));
     }
     master("PUT", "config",
-           {{"params", {{"nasmaAnd_testSpan", {{"__op", "Delete"}}},
-                        {"nasmaIos_testSpan", {{"__op", "Delete"}}},
-                        {"testSpan", {{"__op", "Delete"}}}}}});
+           {{"params",
+             {{"nasmaAnd_testSpan", {{"__op", "Delete"}}},
+              {"nasmaIos_testSpan", {{"__op", "Delete"}}},
+              {"testSpan", {{"__op", "Delete"}}}}}});
     EXPECT_EQ(master("GET", "config")["params"], before) << "the shared config was not put back";
 }
 
@@ -124,8 +125,9 @@ TEST_F(ParseServerTest, TheWalkOfSourcesReachesTheSeededConfigOnAnOldAndroid) {
 TEST_F(ParseServerTest, ARecordIsCreatedOnceUpdatedUnderItsIdAndAParseErrorReachesTheCaller) {
     connect();
     std::string id = uniqueId();
-    json record = {{"name", "سارة Sara"}, {"country", "الأردن"}, {"email", "sara@example.com"},
-                   {"insta", "sara_j"}, {"ID", id}, {"stars", 90}};
+    json record = {
+        {"name", "سارة Sara"}, {"country", "الأردن"}, {"email", "sara@example.com"}, {"insta", "sara_j"}, {"ID", id},
+        {"stars", 90}};
     Result created = run([&](auto h) { pmw::sendObject("Prize2", record, h); });
     ASSERT_TRUE(created.success);
     ASSERT_TRUE(created.body && created.body->contains("objectId")) << created.body.value_or(json()).dump();

@@ -104,33 +104,33 @@ TEST_F(SeasonTool, SeasonCheckFindsEachBrokenRule) {
         json season;
         std::string message;
     } cases[] = {
-        {"tutorial across word gone",
-         mutate([&](json& b) { b[0]["clues"].erase(firstBoardAcross(b)); }),
+        {"tutorial across word gone", mutate([&](json& b) { b[0]["clues"].erase(firstBoardAcross(b)); }),
          "c_1: no across clue at row 1, column 10"},
         {"seventh board renamed", mutate([](json& b) { b[6]["puzzleId"] = "d_7"; }),
          "d_7: the seventh board's id is c_7"},
         {"too many decoys", mutate([](json& b) { b[2]["clues"][0]["e"] = "بتثنيبتثن"; }), "9 decoy letters"},
         {"missing picture", mutate([&](json& b) { pictureClue(b)["q"] = "flg/zz.png"; }), "no picture x/flg/zz.png"},
-        {"board too wide",
-         json{{"puzzles", json::array({board("w1", 4, 12, json::array({across(1, 12, "مصر")}))})}},
+        {"board too wide", json{{"puzzles", json::array({board("w1", 4, 12, json::array({across(1, 12, "مصر")}))})}},
          "w1: 4 x 12 is larger than 11 x 10"},
         // Two across words stacked: their columns make runs of two cells that no answer covers.
         {"stacked words",
          json{{"puzzles", json::array({board("s1", 3, 3, json::array({across(1, 3, "مصر"), across(2, 3, "علم")}))})}},
          "s1: column 3 from row 1: a run of 2 cells that is not one answer"},
         {"answer asked twice",
-         json{{"puzzles", json::array({board("a1", 1, 5, json::array({across(1, 5, "الجمل")})), board("a2", 1, 3, json::array({across(1, 3, "جمل")}))})}},
+         json{{"puzzles", json::array({board("a1", 1, 5, json::array({across(1, 5, "الجمل")})),
+                                       board("a2", 1, 3, json::array({across(1, 3, "جمل")}))})}},
          "a2 a2:1-3: the answer of a1:1-5 again"},
-        {"a formula worn out",
-         mutate([](json& b) {
+        {"a formula worn out", mutate([](json& b) {
              for (int day = 10; day < 19; ++day) b[day]["clues"][0]["q"] = "عاصمة بلد ما";
          }),
          "\"عاصمة\" opens "},
         {"the month run backwards", mutate([](json& b) { std::reverse(b.begin(), b.end()); }),
          "days 6-10 are no harder than the five days before"},
-        {"an easy last week", mutate([](json& b) { std::reverse(b.begin(), b.end()); }), "the last week has 0 hard clues"},
+        {"an easy last week", mutate([](json& b) { std::reverse(b.begin(), b.end()); }),
+         "the last week has 0 hard clues"},
         {"a giveaway on a board",
-         json{{"puzzles", json::array({board("g1", 2, 5, json::array({across(1, 5, "خباز"), across(2, 5, "الخبز")}))})}},
+         json{
+             {"puzzles", json::array({board("g1", 2, 5, json::array({across(1, 5, "خباز"), across(2, 5, "الخبز")}))})}},
          "g1 g1:2-5: the question gives away \"خباز\", the answer of g1:1-5"},
         {"answer too long for the tray",
          json{{"puzzles", json::array({board("t1", 1, 10, json::array({across(1, 10, "المحظوراتي", "بتثنيبتث")}))})}},
@@ -152,7 +152,8 @@ TEST_F(SeasonTool, SeasonCheckPrintsTheDifficultyOfEachFiveDays) {
     while (std::getline(out, line)) {
         int first, last, clues, easy, medium, hard;
         double mean;
-        if (std::sscanf(line.c_str(), "%d-%d %d %d %d %d %lf", &first, &last, &clues, &easy, &medium, &hard, &mean) == 7) {
+        if (std::sscanf(line.c_str(), "%d-%d %d %d %d %d %lf", &first, &last, &clues, &easy, &medium, &hard, &mean) ==
+            7) {
             EXPECT_EQ(first, int(means.size()) * 5 + 1) << line;
             EXPECT_EQ(clues, easy + medium + hard) << line;
             means.push_back(mean);

@@ -72,7 +72,8 @@ protected:
     // Any command line, standard input from `input`, its outputs kept.
     Result run(const std::string& command, const std::string& input = "") {
         std::ofstream(path("in.txt"), std::ios::binary) << input;
-        std::string cmd = command + " < '" + path("in.txt") + "' > '" + path("out.txt") + "' 2> '" + path("err.txt") + "'";
+        std::string cmd = command + " < '" + path("in.txt") + "' > '" + path("out.txt") + "' 2> '" + path("err.txt") +
+                          "'";
         int status = std::system(cmd.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(path("out.txt")), slurp(path("err.txt"))};
     }

@@ -32,12 +32,13 @@ TEST_F(AnalyticsTest, ReportWritesOneLinePerEvent) {
     comm_analytics::report("system", "PlayVersion", "12451000", 2);
     comm_analytics::report("Farse", "Download");
     comm_analytics::reportEvent("custom", {{"x", 1}});
-    EXPECT_EQ(lines(), (std::vector<json>{
-                           event({{"category", "Progress"}, {"action", "Solved"}, {"label", "level_3"}}),
-                           event({{"category", "system"}, {"action", "PlayVersion"}, {"label", "12451000"}, {"num", 2}}),
-                           event({{"category", "Farse"}, {"action", "Download"}}),
-                           {{"event", "custom"}, {"params", {{"x", 1}}}},
-                       }));
+    EXPECT_EQ(lines(),
+              (std::vector<json>{
+                  event({{"category", "Progress"}, {"action", "Solved"}, {"label", "level_3"}}),
+                  event({{"category", "system"}, {"action", "PlayVersion"}, {"label", "12451000"}, {"num", 2}}),
+                  event({{"category", "Farse"}, {"action", "Download"}}),
+                  {{"event", "custom"}, {"params", {{"x", 1}}}},
+              }));
 }
 
 TEST_F(AnalyticsTest, InitOnlyOnce) {

@@ -21,9 +21,15 @@ std::string bytesOfLength(size_t n) {
 
 TEST(Base64, KnownVectorsBothWays) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
-        {std::string("\xff\xfe\x00", 3), "//4A"}, {"\xd9\x86\xd8\xb3\xd9\x85\xd8\xa9", "2YbYs9mF2Kk="},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {std::string("\xff\xfe\x00", 3), "//4A"},
+        {"\xd9\x86\xd8\xb3\xd9\x85\xd8\xa9", "2YbYs9mF2Kk="},
     };
     for (auto& [plain, b64] : cases) {
         EXPECT_EQ(base64::encode(plain), b64) << plain;
@@ -43,7 +49,8 @@ TEST(Base64, EveryByteValueAcrossSliceBoundaries) {
 }
 
 TEST(Base64, MalformedTextDecodesToNothing) {
-    for (const char* bad : {"Zg=", "Zm9", "Z", "Zg=a", "Z===", "=Zg=", "Zm9v!A==", "Zg==Zm9v", "Zm 9v", "Zm9v\x80==="}) {
+    for (const char* bad :
+         {"Zg=", "Zm9", "Z", "Zg=a", "Z===", "=Zg=", "Zm9v!A==", "Zg==Zm9v", "Zm 9v", "Zm9v\x80==="}) {
         EXPECT_FALSE(base64::decode(bad).has_value()) << bad;
     }
     EXPECT_EQ(base64::decode("Zm9v\nYmFy\r\n"), "foobar");  // line breaks are skipped
@@ -51,8 +58,12 @@ TEST(Base64, MalformedTextDecodesToNothing) {
 
 TEST(Base64, PositionListValidation) {
     EXPECT_TRUE(base64::validPositions({1, 2, 3, 4, 5, 6}));
-    for (base64::Positions p : std::vector<base64::Positions>{{}, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5, 6, 7},
-                                                              {0, 2, 3, 4, 5, 6}, {1, 2, 2, 4, 5, 6}, {6, 5, 4, 3, 2, 1}})
+    for (base64::Positions p : std::vector<base64::Positions>{{},
+                                                              {1, 2, 3, 4, 5},
+                                                              {1, 2, 3, 4, 5, 6, 7},
+                                                              {0, 2, 3, 4, 5, 6},
+                                                              {1, 2, 2, 4, 5, 6},
+                                                              {6, 5, 4, 3, 2, 1}})
         EXPECT_FALSE(base64::validPositions(p));
     EXPECT_TRUE(base64::validPositions(base64::defaultPositions())) << "res/settings.json scramblePositions";
 }
@@ -76,8 +87,10 @@ void expectScrambledShape(const std::string& b64, const std::string& scrambled, 
 
 TEST(Scrambled, RoundTripAndShapeForEveryLength) {
     // multiples of four, so some Base64 texts end exactly on a position; and odd spacings
-    const std::vector<base64::Positions> lists = {
-        base64::defaultPositions(), {4, 8, 12, 16, 20, 24}, {1, 2, 3, 4, 5, 6}, {3, 7, 50, 51, 200, 401}};
+    const std::vector<base64::Positions> lists = {base64::defaultPositions(),
+                                                  {4, 8, 12, 16, 20, 24},
+                                                  {1, 2, 3, 4, 5, 6},
+                                                  {3, 7, 50, 51, 200, 401}};
     for (const auto& positions : lists) {
         int endsOnPosition = 0;
         for (size_t n = 0; n <= 400; ++n) {

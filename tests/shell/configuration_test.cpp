@@ -73,9 +73,10 @@ TEST_F(ShellTest, LinkDefaultsComeFromTheBuildSettingsByPlatform) {
 }
 
 TEST_F(ShellTest, ConfigSrcSelectsTheSource) {
-    const std::vector<std::pair<json, std::string>> cases = {
-        {nullptr, "firebase"}, {"firebase", "firebase"}, {"parse", "parse"},
-        {"farse", "farse"}, {"anything", "farse"}, {"", "farse"}, {12, "firebase"}};
+    const std::vector<std::pair<json, std::string>> cases = {{nullptr, "firebase"}, {"firebase", "firebase"},
+                                                             {"parse", "parse"},    {"farse", "farse"},
+                                                             {"anything", "farse"}, {"", "farse"},
+                                                             {12, "firebase"}};
     for (auto& [stored, kind] : cases) {
         app_settings::set(app_settings::configSrc, stored);
         conf::updateConfSrc();
@@ -150,8 +151,8 @@ TEST_F(ShellTest, CommandLineValuesActAsTheSourceValues) {
     auto src = std::make_shared<FakeSource>();
     src->values = {{"starsForPrize", 60}, {"ramadanDays", 29}};
     conf::setSource("firebase", src);
-    auto errors = conf::setCommandLineValues(
-        {"starsForPrize=120", "bannerNetworks=[[100,[\"maddict\"]]]", "promoType=newVersion", "playMode=\"\"", "=5", "noValue"});
+    auto errors = conf::setCommandLineValues({"starsForPrize=120", "bannerNetworks=[[100,[\"maddict\"]]]",
+                                              "promoType=newVersion", "playMode=\"\"", "=5", "noValue"});
     EXPECT_EQ(errors.size(), 2u);
     EXPECT_EQ(conf::get(conf::starsForPrize), 120);
     EXPECT_EQ(conf::get(conf::ramadanDays), 29);
@@ -172,10 +173,10 @@ TEST_F(ShellTest, ContentSizeByDevice) {
         double cw, ch;
     };
     const std::vector<Case> cases = {
-        {"android", "Pixel", 1080, 1920, 5.0, false, 800, 1422},       // 799.875 rounded
+        {"android", "Pixel", 1080, 1920, 5.0, false, 800, 1422},  // 799.875 rounded
         {"ios", "iPhone", 640, 960, 2.9, false, 800, 1200},
         {"ios", "iPad", 1536, 2048, 7.9, false, 1067, 1422},
-        {"ios", "iPhone", 750, 1334, 4.1, true, 799, 1422},            // the simulator
+        {"ios", "iPhone", 750, 1334, 4.1, true, 799, 1422},  // the simulator
         {"ios", "iPhone", 1125, 2436, 5.3, false, 800, 800 * 2436.0 / 1125},
         {"android", "GT-S5360", 480, 800, 3.5, false, 800, 800 * 800.0 / 480},
         {"android", "Phone", 720, 1280, 3.9, false, 800, 1422},

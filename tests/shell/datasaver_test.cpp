@@ -4,8 +4,8 @@
 #include "storage/comm_datasaver.h"
 #include "storage/ioUtils.h"
 
-using nlohmann::json;
 using comm_datasaver::Store;
+using nlohmann::json;
 
 namespace {
 
@@ -21,9 +21,17 @@ protected:
 
 TEST_P(StoreTest, ValuesReadBackExactlyAfterARestart) {
     const std::vector<std::pair<std::string, json>> values = {
-        {"false", false}, {"true", true}, {"zero", 0}, {"neg", -7}, {"real", 2.5}, {"empty", ""},
-        {"text", "نسمة"}, {"list", {1, "two", false}}, {"record", {{"a", 1}, {"b", {{"c", nullptr}}}}},
-        {"emptyList", json::array()}, {"emptyRecord", json::object()},
+        {"false", false},
+        {"true", true},
+        {"zero", 0},
+        {"neg", -7},
+        {"real", 2.5},
+        {"empty", ""},
+        {"text", "نسمة"},
+        {"list", {1, "two", false}},
+        {"record", {{"a", 1}, {"b", {{"c", nullptr}}}}},
+        {"emptyList", json::array()},
+        {"emptyRecord", json::object()},
     };
     {
         Store s("values", encrypted());
@@ -85,9 +93,16 @@ TEST_P(StoreTest, LevelKeysReadBackWhateverLevelsArePresent) {
 }
 
 TEST_P(StoreTest, MissingOrUndecodableFileGivesAnEmptyStore) {
-    const std::vector<std::string> contents = {"", "{", "not json at all", "42", "\"text\"", "null",
-                                               std::string("\x00\x01\x02", 3), "eyJhIjoxfQ",
-                                               "{\"a\":\"\xff\xfe\"}", std::string(200000, '[') + std::string(200000, ']')};
+    const std::vector<std::string> contents = {"",
+                                               "{",
+                                               "not json at all",
+                                               "42",
+                                               "\"text\"",
+                                               "null",
+                                               std::string("\x00\x01\x02", 3),
+                                               "eyJhIjoxfQ",
+                                               "{\"a\":\"\xff\xfe\"}",
+                                               std::string(200000, '[') + std::string(200000, ']')};
     for (const auto& text : contents) {
         writeDoc("bad", encrypted() ? base64::encodeEncrypt(text) : text);
         Store s("bad", encrypted());

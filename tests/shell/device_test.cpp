@@ -28,33 +28,36 @@ TEST(Device, FactsFromTheProfile) {
         bool tall, x, ipad, ios, four, google, kindle, nook, tablet;
     };
     const std::vector<Case> cases = {
-        {"iPhone X", device("ios", "iPhone", 1125, 2436), "", true, true, false, true, false, false, false, false, false},
-        {"iPhone 4", device("ios", "iPhone", 640, 960), "", false, false, false, true, true, false, false, false, false},
+        {"iPhone X", device("ios", "iPhone", 1125, 2436), "", true, true, false, true, false, false, false, false,
+         false},
+        {"iPhone 4", device("ios", "iPhone", 640, 960), "", false, false, false, true, true, false, false, false,
+         false},
         {"iPhone XS Max by architecture", device("ios", "iPhone", 1242, 2688), "iPhone11,6", true, true, false, true,
          false, false, false, false, false},
         {"iPhone 8 Plus by architecture", device("ios", "iPhone", 1242, 2208), "iPhone10,5", false, true, false, true,
          false, false, false, false, false},
         {"iPhone 12", device("ios", "iPhone", 1170, 2532), "iPhone13,2", true, false, false, true, false, false, false,
          false, false},
-        {"iPad 4:3", device("ios", "iPad", 1536, 2048), "", false, false, true, true, false, false, false, false, false},
-        {"iPad at 2436 high", device("ios", "iPad", 1125, 2436), "", true, false, true, true, false, false, false, false,
+        {"iPad 4:3", device("ios", "iPad", 1536, 2048), "", false, false, true, true, false, false, false, false,
          false},
+        {"iPad at 2436 high", device("ios", "iPad", 1125, 2436), "", true, false, true, true, false, false, false,
+         false, false},
         {"Android tablet 6 x 3.5 in", device("android", "Tab", 1050, 1800, 6), "", false, false, false, false, false,
          true, false, false, true},
         {"Android phone 5 in", device("android", "Pixel", 1080, 1920, 5), "", false, false, false, false, false, true,
          false, false, false},
         {"Kindle Fire", device("android", "Kindle Fire", 600, 1024, 5), "", false, false, false, false, false, false,
          true, false, false},
-        {"Kindle KF", device("android", "KFTT", 800, 1280, 6), "", false, false, false, false, false, false, true, false,
-         true},
+        {"Kindle KF", device("android", "KFTT", 800, 1280, 6), "", false, false, false, false, false, false, true,
+         false, true},
         {"Kindle WFJWI", device("android", "WFJWI", 600, 1024, 5), "", false, false, false, false, false, false, true,
          false, false},
         {"Nook", device("android", "NookColor", 600, 1024, 5), "", false, false, false, false, false, false, false,
          true, false},
         {"Nook BNRV", device("android", "BNRV200", 600, 1024, 5), "", false, false, false, false, false, false, false,
          true, false},
-        {"Android simulator", device("android", "Pixel", 1080, 2160, 8, true), "", true, false, false, false, false, true,
-         false, false, false},
+        {"Android simulator", device("android", "Pixel", 1080, 2160, 8, true), "", true, false, false, false, false,
+         true, false, false, false},
     };
     for (const auto& c : cases) {
         auto f = comm_device::compute(c.p, c.arch);
@@ -92,8 +95,11 @@ TEST_F(ShellTest, SafeAreaInContentUnits) {
 }
 
 TEST_F(ShellTest, ReleaseNumber) {
-    const std::vector<std::tuple<bool, std::string, double>> cases = {
-        {true, "2.1", 1}, {false, "2.1", 2.1}, {false, "3", 3}, {false, "", 0}, {false, "2.1 beta", 0}};
+    const std::vector<std::tuple<bool, std::string, double>> cases = {{true, "2.1", 1},
+                                                                      {false, "2.1", 2.1},
+                                                                      {false, "3", 3},
+                                                                      {false, "", 0},
+                                                                      {false, "2.1 beta", 0}};
     for (auto& [sim, version, expected] : cases) {
         eng::DeviceProfile p = *eng::findDeviceProfile("android");
         p.simulator = sim;

@@ -8,7 +8,8 @@ namespace rec = comm_eventRecorder;
 namespace {
 
 TEST_F(ShellTest, NeverHappenedIsNeverRecent) {
-    for (long long span : {0LL, 1LL, 120LL, 1LL << 40}) EXPECT_FALSE(rec::hasOccurredRecently("fullscreenAdShown", span));
+    for (long long span : {0LL, 1LL, 120LL, 1LL << 40})
+        EXPECT_FALSE(rec::hasOccurredRecently("fullscreenAdShown", span));
     EXPECT_FALSE(rec::lastOccur("fullscreenAdShown").has_value());
     EXPECT_FALSE(rec::hasOccured("fullscreenAdShown"));
     EXPECT_EQ(rec::timesOccured("fullscreenAdShown"), 0);

@@ -33,8 +33,10 @@ TEST_F(ShellTest, SettingNothingBringsTheDefaultBack) {
 }
 
 TEST_F(ShellTest, NumbersFontFollowsThePlatform) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"iphone8", "Mesmerize"}, {"ipad", "Mesmerize"}, {"android", "Mesmerize Rg"}, {"android-tablet", "Mesmerize Rg"}};
+    const std::vector<std::pair<std::string, std::string>> cases = {{"iphone8", "Mesmerize"},
+                                                                    {"ipad", "Mesmerize"},
+                                                                    {"android", "Mesmerize Rg"},
+                                                                    {"android-tablet", "Mesmerize Rg"}};
     for (auto& [device, font] : cases) {
         useDevice(*eng::findDeviceProfile(device));
         EXPECT_EQ(app_settings::getString(app_settings::numbersFont), font) << device;

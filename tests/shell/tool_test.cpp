@@ -41,15 +41,12 @@ protected:
 // The commands that read or write a player's documents directory.
 struct FolderCase {
     const char* args;
-    int readOnlyFolder;  // exit status in a folder the tool may not write into
+    int readOnlyFolder;   // exit status in a folder the tool may not write into
     int coinsUnreadable;  // ... in one whose coins file is a directory
 };
 const FolderCase kFolderCommands[] = {
-    {"coins show", 0, 1},
-    {"coins set 5", 1, 1},
-    {"purchases show", 0, 1},
-    {"store show coins", 0, 1},
-    {"push hello", 1, 0},
+    {"coins show", 0, 1},       {"coins set 5", 1, 1}, {"purchases show", 0, 1},
+    {"store show coins", 0, 1}, {"push hello", 1, 0},
 };
 
 // A failed command prints no result: a support person reads standard output as the answer.
@@ -64,8 +61,8 @@ void expectOutcome(int want, const auto& r) {
 TEST_F(ToolTest, ScrambleDecodeUndoesEncodeByteForByte) {
     std::string allBytes;
     for (int b = 0; b < 256; ++b) allBytes += char(b);
-    const std::vector<std::string> inputs = {"", "x", R"({"coins":120,"firstOpen":false})", "نسمة رمضان\n",
-                                             allBytes + allBytes, std::string(1000, '\n')};
+    const std::vector<std::string> inputs = {
+        "", "x", R"({"coins":120,"firstOpen":false})", "نسمة رمضان\n", allBytes + allBytes, std::string(1000, '\n')};
     for (const auto& in : inputs) {
         Result enc = tool("scramble encode", in);
         ASSERT_EQ(enc.code, 0) << enc.err;
@@ -115,9 +112,8 @@ TEST_F(ToolTest, UsageErrors) {
 TEST_F(ToolTest, RamadanStartFollowsUmmAlQura) {
     // 1 Ramadan by the Umm al-Qura calendar.
     const std::vector<std::pair<std::string, std::string>> years = {
-        {"1440", "6 May 2019 00:00:01"},      {"1441", "24 April 2020 00:00:01"},
-        {"1444", "23 March 2023 00:00:01"},   {"1445", "11 March 2024 00:00:01"},
-        {"1446", "1 March 2025 00:00:01"},    {"1447", "18 February 2026 00:00:01"},
+        {"1440", "6 May 2019 00:00:01"},    {"1441", "24 April 2020 00:00:01"}, {"1444", "23 March 2023 00:00:01"},
+        {"1445", "11 March 2024 00:00:01"}, {"1446", "1 March 2025 00:00:01"},  {"1447", "18 February 2026 00:00:01"},
     };
     for (const auto& [year, start] : years) {
         Result r = tool("ramadan-start " + year);
@@ -221,8 +217,8 @@ TEST_F(ToolTest, WritesIntoAReadOnlyFolderFail) {
     const std::string coins = readDoc("player/coins");
     fs::permissions(docs, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
     for (const auto& c : kFolderCommands) {
         SCOPED_TRACE(c.args);
         Result r = toolIn(dir, c.args, "", *as);

@@ -100,7 +100,8 @@ TEST_F(CoinsTest, BalancesStayBetweenZeroAndTheMaximum) {
 TEST_F(CoinsTest, AStoredBalanceOutOfRangeReadsAsTheNearestEdge) {
     app_settings::set(app_settings::firstOpen, false);
     // Both copies agree, so only the range can tell: as the masks would store them.
-    for (auto [stored, reads] : {std::pair{INT_MAX, coinsManager::kMaxCoins}, std::pair{-5, 0}, std::pair{INT_MIN, 0}}) {
+    for (auto [stored, reads] :
+         {std::pair{INT_MAX, coinsManager::kMaxCoins}, std::pair{-5, 0}, std::pair{INT_MIN, 0}}) {
         writeDoc("coins", nlohmann::json({{"D2Ol1", int32_t(uint32_t(stored) ^ 0x5A3C96E1u)},
                                           {"D201I", int32_t(uint32_t(stored) ^ 0x2D71C4B8u)}})
                               .dump());

@@ -30,7 +30,7 @@ constexpr const char* kDeviceTime = "2026-01-10 12:00:00";
 
 struct Child {
     pid_t pid = -1;
-    int in = -1;   // its standard input
+    int in = -1;  // its standard input
     FILE* out = nullptr;
 };
 
@@ -48,8 +48,8 @@ Child spawn(const std::string& docs, bool virtualTime) {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string bin = std::string(NASMA_BIN_DIR) + "/nasma";
-        std::vector<const char*> argv = {bin.c_str(), "--headless", "--time-url", "device", "--device-time", kDeviceTime,
-                                         "--docs", docs.c_str(), "--script", "-"};
+        std::vector<const char*> argv = {bin.c_str(), "--headless", "--time-url", "device",   "--device-time",
+                                         kDeviceTime, "--docs",     docs.c_str(), "--script", "-"};
         if (virtualTime) argv.insert(argv.begin() + 2, "--virtual-time");
         argv.push_back(nullptr);
         ::execv(bin.c_str(), const_cast<char* const*>(argv.data()));
@@ -96,9 +96,7 @@ json settledRun(const std::string& docs) {
     return d;
 }
 
-json readJson(const std::string& path) {
-    return json::parse(eng::readFile(path).value_or("null"), nullptr, false);
-}
+json readJson(const std::string& path) { return json::parse(eng::readFile(path).value_or("null"), nullptr, false); }
 
 struct Figures {
     int trials = 0, beforeCredit = 0, creditedNotFinished = 0, finished = 0;
@@ -169,7 +167,8 @@ TEST(PurchaseKillTest, EveryApprovedPurchaseIsCreditedExactlyOnceWhateverMomentT
     }
     for (int w = 0; w < workers; ++w) {
         int share = trials / workers + (w < trials % workers ? 1 : 0);
-        threads.emplace_back([&, w, share] { runTrials(dirs[size_t(w)], share, 1234u + unsigned(w), figs[size_t(w)]); });
+        threads.emplace_back(
+            [&, w, share] { runTrials(dirs[size_t(w)], share, 1234u + unsigned(w), figs[size_t(w)]); });
     }
     for (auto& t : threads) t.join();
     Figures all;
@@ -179,9 +178,10 @@ TEST(PurchaseKillTest, EveryApprovedPurchaseIsCreditedExactlyOnceWhateverMomentT
         all.creditedNotFinished += f.creditedNotFinished;
         all.finished += f.finished;
     }
-    std::printf("[ purchase kill ] %d trials: killed before the credit %d, after the credit before the store "
-                "finished %d, after finishing %d; every purchase credited exactly once\n",
-                all.trials, all.beforeCredit, all.creditedNotFinished, all.finished);
+    std::printf(
+        "[ purchase kill ] %d trials: killed before the credit %d, after the credit before the store "
+        "finished %d, after finishing %d; every purchase credited exactly once\n",
+        all.trials, all.beforeCredit, all.creditedNotFinished, all.finished);
     EXPECT_EQ(all.trials, trials);
     for (auto& d : dirs) std::filesystem::remove_all(d);
 }

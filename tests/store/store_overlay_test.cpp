@@ -80,9 +80,21 @@ TEST_F(StoreTest, EachRowShowsWhenItsConditionHoldsAndThePanelKeepsToFourRows) {
     const std::string review = "ReviewDate4=\"10 July 2030 16:00:00\"";
     const std::vector<RowCase> cases = {
         {"new player with a video", "iphone8", json::object(), true, {}, "", {"rate", "share", "follow", "video"}},
-        {"rated and shared once", "iphone8", {{"rateTimes", 1}, {"shareTimes", 1}}, false, {}, "", {"share", "follow", "buy"}},
+        {"rated and shared once",
+         "iphone8",
+         {{"rateTimes", 1}, {"shareTimes", 1}},
+         false,
+         {},
+         "",
+         {"share", "follow", "buy"}},
         {"review period", "iphone8", json::object(), true, {review}, "", {"share", "follow", "video", "buy"}},
-        {"everything used", "iphone8", {{"rateTimes", 1}, {"shareTimes", 2}, {"followUsCount", 2}}, false, {}, "", {"buy"}},
+        {"everything used",
+         "iphone8",
+         {{"rateTimes", 1}, {"shareTimes", 2}, {"followUsCount", 2}},
+         false,
+         {},
+         "",
+         {"buy"}},
         {"android, clock not synced", "android", json::object(), false, {}, menutest::kNoTimeServer, {"offerwall"}},
         {"android, review, not synced", "android", json::object(), false, {review}, menutest::kNoTimeServer, {"none"}},
     };

@@ -10,7 +10,7 @@
 namespace testsupport {
 
 struct BackendEnv {
-    std::string parseUrl;   // ends in "/parse/"
+    std::string parseUrl;  // ends in "/parse/"
     std::string appId;
     std::string restKey;
     std::string masterKey;  // for checks behind the game's back only; the game never has it

@@ -39,7 +39,7 @@ struct Reply {
     int status = 200;
     std::vector<std::pair<std::string, std::string>> headers;  // sent as given, nothing added but length
     std::string body;
-    bool hang = false;  // read the request and never answer
+    bool hang = false;         // read the request and never answer
     long declaredLength = -1;  // >= 0: Content-Length sent instead of the body's own (a cut answer)
 };
 
@@ -71,9 +71,7 @@ public:
     }
 
     int port() const { return port_; }
-    std::string url(const std::string& path = "/") const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     void setHandler(Handler h) {
         std::lock_guard<std::mutex> lock(mu_);
         handler_ = std::move(h);

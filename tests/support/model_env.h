@@ -95,7 +95,9 @@ protected:
         nlohmann::json boards = nlohmann::json::array();
         for (int k = 1; k <= n; ++k) {
             std::string id = k <= int(ids.size()) ? ids[k - 1] : "b" + std::to_string(k);
-            boards.push_back({{"puzzleId", id}, {"rows", 1}, {"cols", 2},
+            boards.push_back({{"puzzleId", id},
+                              {"rows", 1},
+                              {"cols", 2},
                               {"clues", {{{"r", 1}, {"c", 2}, {"a", "من"}, {"q", "?"}, {"t", "?"}, {"e", "بتثج"}}}}});
         }
         return {{"headings", {"عام"}}, {"puzzles", boards}};

@@ -133,8 +133,7 @@ TEST_F(TextLayout, MarkStaysInTheFontOfItsLetter) {
 // --- lines -----------------------------------------------------------------------------------
 
 TEST_F(TextLayout, WrapsLongArabicSentenceByWords) {
-    const std::string sentence =
-        "حل الألغاز كل يوم في شهر رمضان يجعل الوقت أجمل مع العائلة والأصدقاء";
+    const std::string sentence = "حل الألغاز كل يوم في شهر رمضان يجعل الوقت أجمل مع العائلة والأصدقاء";
     const float wrap = 150;
     auto l = layout(sentence, styleOf("CoconNextArabic", 24, wrap, Align::Right));
     ASSERT_GE(l->lines.size(), 3u);
@@ -154,8 +153,7 @@ TEST_F(TextLayout, WrapsLongArabicSentenceByWords) {
         joined += (joined.empty() ? "" : " ") + line.text;
     }
     EXPECT_EQ(joined, sentence);
-    for (size_t i = 1; i < l->lines.size(); ++i)
-        EXPECT_GT(l->lines[i].baseline, l->lines[i - 1].baseline);
+    for (size_t i = 1; i < l->lines.size(); ++i) EXPECT_GT(l->lines[i].baseline, l->lines[i - 1].baseline);
 }
 
 TEST_F(TextLayout, WordLongerThanTheWidthGoesAloneOnItsLine) {
@@ -261,16 +259,14 @@ TEST_F(TextLayout, OldestLayoutsLeaveTheCacheFirst) {
 // --- fonts -----------------------------------------------------------------------------------
 
 TEST_F(TextLayout, GameFontNamesResolveToShippedFiles) {
-    for (const char* name : {"CoconNextArabic-Light", "CoconNextArabic", "CoconNextArabic-Bold",
-                             "AdobeArabic-Bold", "AdobeArabic-Regular", "Mesmerize", "Mesmerize Rg",
-                             "default"}) {
+    for (const char* name : {"CoconNextArabic-Light", "CoconNextArabic", "CoconNextArabic-Bold", "AdobeArabic-Bold",
+                             "AdobeArabic-Regular", "Mesmerize", "Mesmerize Rg", "default"}) {
         FontChoice c = FontRegistry::instance().resolve(name);
         EXPECT_FALSE(c.fallback) << name;
         EXPECT_TRUE(fs::exists(c.file)) << name;
         EXPECT_FALSE(layout("نسمة", styleOf(name))->usedFallback) << name;
     }
-    EXPECT_NE(FontRegistry::instance().fileFor("Mesmerize"),
-              FontRegistry::instance().fileFor("AdobeArabic-Bold"));
+    EXPECT_NE(FontRegistry::instance().fileFor("Mesmerize"), FontRegistry::instance().fileFor("AdobeArabic-Bold"));
 }
 
 TEST_F(TextLayout, UnknownFontFallsBackAndLogsOnce) {
@@ -284,8 +280,7 @@ TEST_F(TextLayout, UnknownFontFallsBackAndLogsOnce) {
     EXPECT_EQ(a->faces.at(0), FontRegistry::instance().fileFor("default"));
     EXPECT_NE(a->glyphs[0].glyph, 0u);
     size_t mentions = 0;
-    for (size_t p = log.find("NoSuchFont-Zq"); p != std::string::npos; p = log.find("NoSuchFont-Zq", p + 1))
-        ++mentions;
+    for (size_t p = log.find("NoSuchFont-Zq"); p != std::string::npos; p = log.find("NoSuchFont-Zq", p + 1)) ++mentions;
     EXPECT_EQ(mentions, 1u) << log;
 }
 
@@ -304,8 +299,7 @@ class WithoutFonts : public TextLayout, public ::testing::WithParamInterface<Bro
 INSTANTIATE_TEST_SUITE_P(Cases, WithoutFonts, ::testing::Values(BrokenFonts::None, BrokenFonts::Garbage));
 
 TEST_P(WithoutFonts, LayoutEstimatesSizeAndRasterizesEmpty) {
-    const fs::path dir = fs::path(testing::TempDir()) /
-                         ("nasma-text-" + std::to_string(int(GetParam())));
+    const fs::path dir = fs::path(testing::TempDir()) / ("nasma-text-" + std::to_string(int(GetParam())));
     fs::remove_all(dir);
     fs::create_directories(dir / "fonts");
     if (GetParam() == BrokenFonts::Garbage) {
@@ -377,14 +371,13 @@ struct HostileCase {
 };
 
 class Hostile : public TextLayout, public ::testing::WithParamInterface<HostileCase> {};
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, Hostile,
-    ::testing::Values(HostileCase{"\xff\xfe\xc3 نسمة \xe2\x82", 24, 0, 1},
-                      HostileCase{std::string("a\0b", 3) + "\r\n\t\t", 24, 10, 1},
-                      HostileCase{"نسمة", NAN, NAN, NAN}, HostileCase{"نسمة", -5, -100, -2},
-                      HostileCase{"نسمة رمضان", 1e30f, 1e-30f, 1e30f},
-                      HostileCase{"\xd9\x8e\xd9\x8e\xd9\x8e", 24, 0.001f, 1},  // marks only
-                      HostileCase{"", 24, 100, 1}, HostileCase{"\n\n", 24, 0, 1}));
+INSTANTIATE_TEST_SUITE_P(Inputs, Hostile,
+                         ::testing::Values(HostileCase{"\xff\xfe\xc3 نسمة \xe2\x82", 24, 0, 1},
+                                           HostileCase{std::string("a\0b", 3) + "\r\n\t\t", 24, 10, 1},
+                                           HostileCase{"نسمة", NAN, NAN, NAN}, HostileCase{"نسمة", -5, -100, -2},
+                                           HostileCase{"نسمة رمضان", 1e30f, 1e-30f, 1e30f},
+                                           HostileCase{"\xd9\x8e\xd9\x8e\xd9\x8e", 24, 0.001f, 1},  // marks only
+                                           HostileCase{"", 24, 100, 1}, HostileCase{"\n\n", 24, 0, 1}));
 
 TEST_P(Hostile, LayoutAndRasterizeStaySane) {
     const HostileCase& c = GetParam();

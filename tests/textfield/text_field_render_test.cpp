@@ -11,8 +11,8 @@ using namespace eng;
 
 // A text longer than its field is drawn inside the box only.
 TEST_F(EngineTest, ALongTextIsClippedToItsField) {
-    start("iphone4");                 // 640 x 960 pixels
-    e().setContentSize(800, 1200);    // 0.8 pixels per unit
+    start("iphone4");               // 640 x 960 pixels
+    e().setContentSize(800, 1200);  // 0.8 pixels per unit
     auto bg = e().stage().background().add<Rect>(800, 1200);
     bg->setAnchor(0, 0);
     bg->fill = {0, 0, 1, 1};

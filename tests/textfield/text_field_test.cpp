@@ -50,7 +50,9 @@ protected:
             TextField* p = f.get();
             f->onBeganEditing = [this, p](TextField&) { log.push_back("began " + std::to_string(index(p))); };
             f->onEndedEditing = [this, p](TextField&) { log.push_back("ended " + std::to_string(index(p))); };
-            f->onChange = [this, p](TextField& t) { log.push_back("change " + std::to_string(index(p)) + " " + t.text()); };
+            f->onChange = [this, p](TextField& t) {
+                log.push_back("change " + std::to_string(index(p)) + " " + t.text());
+            };
         }
         e().events().add(kEventKeyboard, [this](const nlohmann::json& j) {
             log.push_back(std::string("keyboard ") + (j["shown"].get<bool>() ? "shown" : "hidden"));

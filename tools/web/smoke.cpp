@@ -79,7 +79,8 @@ void frame() {
     SDL_SetRenderDrawColor(smoke.renderer, 0x1b, 0x3a, 0x4b, 0xff);
     SDL_RenderClear(smoke.renderer);
     // A touch turns the band gold, so a screenshot shows the touch arrived.
-    SDL_SetRenderDrawColor(smoke.renderer, smoke.touches ? 0xd4 : 0x2e, smoke.touches ? 0xa0 : 0x5e, smoke.touches ? 0x17 : 0x78, 0xff);
+    SDL_SetRenderDrawColor(smoke.renderer, smoke.touches ? 0xd4 : 0x2e, smoke.touches ? 0xa0 : 0x5e,
+                           smoke.touches ? 0x17 : 0x78, 0xff);
     SDL_Rect band{0, outH / 3, outW, outH / 3};
     SDL_RenderFillRect(smoke.renderer, &band);
     if (smoke.line) {

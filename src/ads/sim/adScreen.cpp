@@ -275,8 +275,10 @@ void hideBanner() {
 nlohmann::json dump() {
     const State& s = st();
     static const char* kinds[] = {"none", "card", "video", "offerwall"};
-    nlohmann::json f = {{"kind", kinds[int(s.full.kind)]}, {"network", s.full.network},
-                        {"placement", s.full.placement}, {"closeShown", s.full.closeShown}};
+    nlohmann::json f = {{"kind", kinds[int(s.full.kind)]},
+                        {"network", s.full.network},
+                        {"placement", s.full.placement},
+                        {"closeShown", s.full.closeShown}};
     if (s.full.kind == Kind::video) f["videoLeftMs"] = s.full.videoLeftMs;
     return f;
 }

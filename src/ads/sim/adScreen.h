@@ -13,10 +13,10 @@ enum class Kind { none, card, video, offerwall };
 struct Fullscreen {
     Kind kind = Kind::none;
     std::string network;
-    std::string placement;   // the card's placement; empty for a video or the wall
-    bool closeShown = false; // the close control is up
-    int videoLeftMs = 0;     // what remains of a video
-    bool watched = false;    // the video ran to its end
+    std::string placement;    // the card's placement; empty for a video or the wall
+    bool closeShown = false;  // the close control is up
+    int videoLeftMs = 0;      // what remains of a video
+    bool watched = false;     // the video ran to its end
 };
 
 struct Banner {

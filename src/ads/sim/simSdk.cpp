@@ -31,7 +31,8 @@ void member(const nlohmann::json& j, const char* key, T& dst, const std::string&
     else problems.push_back(where + key + " has the wrong type");
 }
 
-Behaviour behaviourOf(const nlohmann::json& j, Behaviour b, const std::string& where, std::vector<std::string>& problems) {
+Behaviour behaviourOf(const nlohmann::json& j, Behaviour b, const std::string& where,
+                      std::vector<std::string>& problems) {
     if (!j.is_object()) {
         problems.push_back(where + " is not an object");
         return b;

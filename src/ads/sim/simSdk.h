@@ -6,7 +6,9 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 
-namespace eng { class Timers; }
+namespace eng {
+class Timers;
+}
 
 // The networks' SDKs on the desktop, in the manner of their test modes: nothing leaves the
 // machine; whether and when a request fills comes from the ads file (`--ads FILE`, default
@@ -17,18 +19,18 @@ inline constexpr const char* kDefaultFile = "ads.json";
 
 // How one network answers.
 struct Behaviour {
-    bool fill = true;        // false: no fill at all
-    double fillRate = 1.0;   // share of requests that fill, 0 to 1
-    int latencyMs = 300;     // until a filled request is answered
-    int failAfterMs = 300;   // until an unfilled request fails
+    bool fill = true;       // false: no fill at all
+    double fillRate = 1.0;  // share of requests that fill, 0 to 1
+    int latencyMs = 300;    // until a filled request is answered
+    int failAfterMs = 300;  // until an unfilled request fails
 };
 
 struct Settings {
     Behaviour defaults;
     std::map<std::string, Behaviour> networks;  // by network name
-    int closeAfterMs = 2000;   // the full-screen card's close control appears
-    int videoMs = 5000;        // a rewarded video's length
-    int offerwallCoins = 5;    // what the offer wall's test offer earns
+    int closeAfterMs = 2000;                    // the full-screen card's close control appears
+    int videoMs = 5000;                         // a rewarded video's length
+    int offerwallCoins = 5;                     // what the offer wall's test offer earns
 };
 
 // Reads the ads file's JSON; a wrong or missing member keeps its default, with one line in

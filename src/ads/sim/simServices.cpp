@@ -109,7 +109,11 @@ void RewardedVideos::show() {
     if (!ready_) return;
     ready_ = false;
     adScreen::showVideo(
-        sdk_.network(), [this] { if (onWatched_) onWatched_(); }, [this] { load(); });
+        sdk_.network(),
+        [this] {
+            if (onWatched_) onWatched_();
+        },
+        [this] { load(); });
 }
 
 void Offerwall::configure(const std::string& appId, const std::string& token) {

@@ -84,10 +84,10 @@ float inOutBack(float t, float d, float b, float c) {
 
 static std::map<std::string, Easing>& table() {
     static std::map<std::string, Easing> t = {
-        {"linear", linear},       {"inSine", inSine},       {"outSine", outSine},     {"inOutSine", inOutSine},
-        {"inQuad", inQuad},       {"outQuad", outQuad},     {"inOutQuad", inOutQuad}, {"inCubic", inCubic},
-        {"outCubic", outCubic},   {"inOutCubic", inOutCubic}, {"inExpo", inExpo},     {"outExpo", outExpo},
-        {"inOutExpo", inOutExpo}, {"inBack", inBack},       {"outBack", outBack},     {"inOutBack", inOutBack},
+        {"linear", linear},       {"inSine", inSine},         {"outSine", outSine},     {"inOutSine", inOutSine},
+        {"inQuad", inQuad},       {"outQuad", outQuad},       {"inOutQuad", inOutQuad}, {"inCubic", inCubic},
+        {"outCubic", outCubic},   {"inOutCubic", inOutCubic}, {"inExpo", inExpo},       {"outExpo", outExpo},
+        {"inOutExpo", inOutExpo}, {"inBack", inBack},         {"outBack", outBack},     {"inOutBack", inOutBack},
     };
     return t;
 }

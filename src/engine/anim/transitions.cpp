@@ -78,15 +78,24 @@ void Transitions::begin(Item& it, DisplayObject* o) {
         if (target) it.channels.push_back({get, set, get(), *target});
     };
     if (o) {
-        add(it.props.x, [o] { return o->x; }, [o](float v) { o->x = v; });
-        add(it.props.y, [o] { return o->y; }, [o](float v) { o->y = v; });
-        add(it.props.alpha, [o] { return o->alpha; }, [o](float v) { o->alpha = v; });
-        add(it.props.xScale, [o] { return o->xScale; }, [o](float v) { o->xScale = v; });
-        add(it.props.yScale, [o] { return o->yScale; }, [o](float v) { o->yScale = v; });
-        add(it.props.rotation, [o] { return o->rotation; }, [o](float v) { o->rotation = v; });
-        add(it.props.width, [o] { return o->width(); }, [o](float v) { o->setWidth(v); });
-        add(it.props.height, [o] { return o->height(); }, [o](float v) { o->setHeight(v); });
-        add(it.props.desaturate, [o] { return o->desaturate; }, [o](float v) { o->desaturate = v; });
+        add(
+            it.props.x, [o] { return o->x; }, [o](float v) { o->x = v; });
+        add(
+            it.props.y, [o] { return o->y; }, [o](float v) { o->y = v; });
+        add(
+            it.props.alpha, [o] { return o->alpha; }, [o](float v) { o->alpha = v; });
+        add(
+            it.props.xScale, [o] { return o->xScale; }, [o](float v) { o->xScale = v; });
+        add(
+            it.props.yScale, [o] { return o->yScale; }, [o](float v) { o->yScale = v; });
+        add(
+            it.props.rotation, [o] { return o->rotation; }, [o](float v) { o->rotation = v; });
+        add(
+            it.props.width, [o] { return o->width(); }, [o](float v) { o->setWidth(v); });
+        add(
+            it.props.height, [o] { return o->height(); }, [o](float v) { o->setHeight(v); });
+        add(
+            it.props.desaturate, [o] { return o->desaturate; }, [o](float v) { o->desaturate = v; });
     }
     for (auto& v : it.props.values)
         if (v.get && v.set) it.channels.push_back({v.get, v.set, v.get(), v.to});
@@ -107,7 +116,10 @@ void Transitions::step() {
         std::shared_ptr<DisplayObject> keep;
         if (itp->hasObj) {
             keep = itp->obj.lock();
-            if (!keep) { finished.push_back(id); continue; }
+            if (!keep) {
+                finished.push_back(id);
+                continue;
+            }
         }
         if (now < itp->start) continue;
         if (!itp->started) {
@@ -131,7 +143,9 @@ void Transitions::step() {
         }
     }
     items_.erase(std::remove_if(items_.begin(), items_.end(),
-                                [&](auto& i) { return std::find(finished.begin(), finished.end(), i.id) != finished.end(); }),
+                                [&](auto& i) {
+                                    return std::find(finished.begin(), finished.end(), i.id) != finished.end();
+                                }),
                  items_.end());
     for (auto& f : done) f();
 }

@@ -26,9 +26,9 @@ struct TweenProps {
 };
 
 struct TweenOptions {
-    int64_t time = 500;   // ms
-    int64_t delay = 0;    // ms
-    Easing easing;        // empty: linear
+    int64_t time = 500;  // ms
+    int64_t delay = 0;   // ms
+    Easing easing;       // empty: linear
     std::function<void()> onStart;
     std::function<void()> onComplete;
     std::string tag;

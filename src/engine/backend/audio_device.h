@@ -7,8 +7,8 @@ namespace eng {
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
-    virtual bool open() = 0;  // false leaves sound silent
-    virtual void close() = 0;  // frees every sound
+    virtual bool open() = 0;                        // false leaves sound silent
+    virtual void close() = 0;                       // frees every sound
     virtual int load(const std::string& file) = 0;  // 0 when it cannot be decoded (logged)
     virtual void play(int sound) = 0;
 };

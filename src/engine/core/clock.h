@@ -37,7 +37,9 @@ public:
     int64_t wallMs() const override { return wallBase_ + uptime_; }
     void setWallMs(int64_t epochMs) override { wallBase_ = epochMs - uptime_; }
     bool isVirtual() const override { return true; }
-    void advance(int64_t ms) { if (ms > 0) uptime_ += ms; }
+    void advance(int64_t ms) {
+        if (ms > 0) uptime_ += ms;
+    }
 private:
     int64_t uptime_ = 0;
     int64_t wallBase_;

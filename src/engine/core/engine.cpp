@@ -36,7 +36,8 @@ Engine::Engine(const EngineOptions& opts) : opts_(opts) {
     }
 #ifdef __EMSCRIPTEN__
     // The page is the screen, at the display's density.
-    else web::fitDeviceToPage(device_);
+    else
+        web::fitDeviceToPage(device_);
 #endif
     Dirs& d = dirs();
     d.res = opts.resDir.empty() ? findResDir(opts.argv0) : opts.resDir;
@@ -220,8 +221,7 @@ void Engine::pump() {
     step();
     if (takeDisplayChanged()) frameDue_ = true;
     int64_t frameMs = 1000 / std::max(1, opts_.fps);
-    if (!virtual_ && backend_->showsFrames() && frameDue_ && clock_->uptimeMs() - lastDrawMs_ >= frameMs)
-        drawFrame();
+    if (!virtual_ && backend_->showsFrames() && frameDue_ && clock_->uptimeMs() - lastDrawMs_ >= frameMs) drawFrame();
 }
 
 int Engine::run() {

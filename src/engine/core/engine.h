@@ -23,18 +23,20 @@ class Input;
 class TextInput;
 class SceneManager;
 class Services;
-namespace net { class HttpClient; }
+namespace net {
+class HttpClient;
+}
 
 struct EngineOptions {
-    bool headless = false;        // offscreen window, no desktop window shown
-    bool virtualTime = false;     // time moves only when told (tests, scripts)
-    int64_t startWallMs = 0;      // device wall clock at start; 0: the real time
+    bool headless = false;     // offscreen window, no desktop window shown
+    bool virtualTime = false;  // time moves only when told (tests, scripts)
+    int64_t startWallMs = 0;   // device wall clock at start; 0: the real time
     std::string device = "iphone8";
-    std::string docsDir;          // empty: the XDG data directory
-    std::string resDir;           // empty: found from argv0
+    std::string docsDir;  // empty: the XDG data directory
+    std::string resDir;   // empty: found from argv0
     std::string argv0;
     int fps = 30;
-    float windowScale = 0;        // desktop window size over device pixels; 0: fit the monitor
+    float windowScale = 0;  // desktop window size over device pixels; 0: fit the monitor
     bool audio = true;
     int pixelWidth = 0, pixelHeight = 0;  // a screen size other than the profile's (benchmarks)
     std::string windowTitle = "nasma";
@@ -101,7 +103,10 @@ public:
     void requestFrame() { frameDue_ = true; }
     bool frameDue() const { return frameDue_; }
     uint64_t framesDrawn() const { return framesDrawn_; }
-    void quit(int code = 0) { quitting_ = true; exitCode_ = code; }
+    void quit(int code = 0) {
+        quitting_ = true;
+        exitCode_ = code;
+    }
     bool quitting() const { return quitting_; }
 
     // Lifecycle, as the phone sends it (the desktop window's minimise and restore too).

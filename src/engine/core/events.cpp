@@ -30,14 +30,12 @@ void Events::dispatch(const std::string& name, const nlohmann::json& payload) {
         if (!l->removed && l->name == name) l->fn(payload);
     --depth_;
     if (depth_ == 0)
-        listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                        [](auto& x) { return x->removed; }),
+        listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [](auto& x) { return x->removed; }),
                          listeners_.end());
 }
 
 size_t Events::count(const std::string& name) const {
-    return std::count_if(listeners_.begin(), listeners_.end(),
-                         [&](auto& l) { return !l->removed && l->name == name; });
+    return std::count_if(listeners_.begin(), listeners_.end(), [&](auto& l) { return !l->removed && l->name == name; });
 }
 
 }  // namespace eng

@@ -22,7 +22,12 @@ public:
     // Events sent so far (the loop draws a frame after any).
     uint64_t dispatched() const { return dispatched_; }
 private:
-    struct Listener { ListenerId id; std::string name; Fn fn; bool removed = false; };
+    struct Listener {
+        ListenerId id;
+        std::string name;
+        Fn fn;
+        bool removed = false;
+    };
     std::vector<std::shared_ptr<Listener>> listeners_;
     ListenerId next_ = 1;
     int depth_ = 0;

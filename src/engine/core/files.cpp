@@ -182,7 +182,8 @@ bool writeFileAtomic(const std::string& path, const std::string& data) {
     // The rename lives in the folder: without this a power loss may bring the old file back.
     std::string parent = target.parent_path().empty() ? "." : target.parent_path().string();
     int dfd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0 || ::fsync(dfd) != 0) logLine("files: cannot flush the folder of " + path + ": " + std::strerror(errno));
+    if (dfd < 0 || ::fsync(dfd) != 0)
+        logLine("files: cannot flush the folder of " + path + ": " + std::strerror(errno));
     if (dfd >= 0) ::close(dfd);
 #ifdef __EMSCRIPTEN__
     // In the browser the folder lives in memory until it is written back to IndexedDB.
@@ -201,8 +202,7 @@ int sweepTemporaryFiles(const std::string& dir) {
         size_t dot = name.rfind('.');
         if (dot == 0 || name.size() - dot != 7) continue;
         bool rnd = true;
-        for (size_t i = dot + 1; i < name.size(); ++i)
-            rnd = rnd && std::isalnum(static_cast<unsigned char>(name[i]));
+        for (size_t i = dot + 1; i < name.size(); ++i) rnd = rnd && std::isalnum(static_cast<unsigned char>(name[i]));
         if (rnd && fs::remove(entry.path(), ec)) ++n;
     }
     return n;

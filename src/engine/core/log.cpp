@@ -11,7 +11,7 @@ namespace {
 LogLevel g_level = LogLevel::Info;
 bool g_quiet = false;
 std::vector<LogCapture*> g_captures;
-}
+}  // namespace
 
 void setLogLevel(LogLevel most) { g_level = most; }
 LogLevel logLevel() { return g_level; }
@@ -30,7 +30,9 @@ void logAt(LogLevel level, const std::string& tag, const std::string& text) {
 }
 
 LogCapture::LogCapture() { g_captures.push_back(this); }
-LogCapture::~LogCapture() { g_captures.erase(std::remove(g_captures.begin(), g_captures.end(), this), g_captures.end()); }
+LogCapture::~LogCapture() {
+    g_captures.erase(std::remove(g_captures.begin(), g_captures.end(), this), g_captures.end());
+}
 
 std::vector<std::string> LogCapture::lines() const {
     std::vector<std::string> out;

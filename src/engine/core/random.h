@@ -7,4 +7,4 @@ namespace eng {
 // so a scripted run (trays, fly-ins, picks) can be replayed exactly.
 std::mt19937& random();
 void seedRandom(std::uint32_t seed);
-}
+}  // namespace eng

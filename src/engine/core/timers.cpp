@@ -6,8 +6,8 @@ namespace eng {
 
 TimerId Timers::after(int64_t delayMs, std::function<void()> fn) {
     TimerId id = nextId_++;
-    timers_[id] = Timer{clock_.uptimeMs() + std::max<int64_t>(0, delayMs), 0, 0, 0, false,
-                        [f = std::move(fn)](int) { f(); }};
+    timers_[id] =
+        Timer{clock_.uptimeMs() + std::max<int64_t>(0, delayMs), 0, 0, 0, false, [f = std::move(fn)](int) { f(); }};
     return id;
 }
 
@@ -36,7 +36,10 @@ int Timers::fireDue() {
         TimerId pick = 0;
         int64_t due = std::numeric_limits<int64_t>::max();
         for (auto& [id, t] : timers_)
-            if (t.due <= now && t.due < due) { due = t.due; pick = id; }
+            if (t.due <= now && t.due < due) {
+                due = t.due;
+                pick = id;
+            }
         if (!pick) break;
         auto it = timers_.find(pick);
         Timer& t = it->second;

@@ -30,7 +30,7 @@ private:
     struct Timer {
         int64_t due;
         int64_t period;
-        int count;   // remaining runs; 0 = forever (repeating) / unused (one-shot)
+        int count;  // remaining runs; 0 = forever (repeating) / unused (one-shot)
         int run = 0;
         bool repeating;
         std::function<void(int)> fn;

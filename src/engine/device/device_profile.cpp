@@ -23,7 +23,8 @@ const std::vector<DeviceProfile>& deviceProfiles() {
             v.push_back(std::move(p));
         };
         add("iphone4", "ios", "iPhone", "iPhone3,1", 640, 960, 2.9, {}, {"facebook", "twitter"});
-        add("iphone8", "ios", "iPhone", "iPhone10,4", 750, 1334, 4.1, {}, {"facebook", "twitter", "instagram", "whatsapp"});
+        add("iphone8", "ios", "iPhone", "iPhone10,4", 750, 1334, 4.1, {},
+            {"facebook", "twitter", "instagram", "whatsapp"});
         add("iphonex", "ios", "iPhone", "iPhone10,3", 1125, 2436, 5.3, {132, 0, 102, 0}, {"instagram", "whatsapp"});
         add("ipad", "ios", "iPad", "iPad7,5", 1536, 2048, 7.9, {}, {"facebook"});
         add("android", "android", "Pixel", "arm64-v8a", 1080, 1920, 5.0, {}, {"facebook", "whatsapp", "instagram"});
@@ -31,7 +32,8 @@ const std::vector<DeviceProfile>& deviceProfiles() {
         add("android-tablet", "android", "Nexus 9", "arm64-v8a", 1536, 2048, 7.0, {}, {"facebook"});
         // Play services as such devices carry them; the small old phone stays below Firebase's 9.0.
         for (auto& [name, version] : {std::pair<const char*, long long>{"android", 12451000},
-                                      {"android-small", 8487000}, {"android-tablet", 11975000}})
+                                      {"android-small", 8487000},
+                                      {"android-tablet", 11975000}})
             for (auto& p : v)
                 if (p.name == name) p.playServicesVersion = version;
         DeviceProfile sim;

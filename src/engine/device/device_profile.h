@@ -16,7 +16,9 @@ struct DeviceProfile {
     int pixelHeight = 960;
     double displayInchesHigh = 0;  // height of the display in inches (Android reports it)
     bool simulator = false;
-    struct Insets { int top = 0, left = 0, bottom = 0, right = 0; } safeArea;  // pixels
+    struct Insets {
+        int top = 0, left = 0, bottom = 0, right = 0;
+    } safeArea;                           // pixels
     std::set<std::string> installedApps;  // "facebook", "twitter", "instagram", "whatsapp"
     std::string appVersion = kAppVersion;
     long long playServicesVersion = 0;  // Google Play services installed (Android), 0 for none

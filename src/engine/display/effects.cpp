@@ -8,9 +8,11 @@ void applyEffects(std::vector<uint32_t>& px, int w, int h, float desaturate, boo
     for (int yy = 0; yy < h; ++yy) {
         for (int xx = 0; xx < w; ++xx) {
             uint32_t& p = px[size_t(yy) * size_t(w) + size_t(xx)];
-            float r = float(p & 0xff), g = float((p >> 8) & 0xff), bl = float((p >> 16) & 0xff),
-                  a = float(p >> 24);
-            if (a <= 0) { p = 0; continue; }
+            float r = float(p & 0xff), g = float((p >> 8) & 0xff), bl = float((p >> 16) & 0xff), a = float(p >> 24);
+            if (a <= 0) {
+                p = 0;
+                continue;
+            }
             // Blending onto a clear target leaves colours premultiplied.
             r = std::min(255.f, r * 255.f / a);
             g = std::min(255.f, g * 255.f / a);
@@ -28,7 +30,8 @@ void applyEffects(std::vector<uint32_t>& px, int w, int h, float desaturate, boo
                     int my = std::clamp(int((yy + 0.5f) * float(ms->h) / float(h)), 0, ms->h - 1);
                     uint32_t mp = ms->at(mx, my);
                     float lum = (0.299f * float((mp >> 16) & 0xff) + 0.587f * float((mp >> 8) & 0xff) +
-                                 0.114f * float(mp & 0xff)) / 255.f;
+                                 0.114f * float(mp & 0xff)) /
+                                255.f;
                     cover = lum * float(mp >> 24) / 255.f;
                 }
                 a *= cover;

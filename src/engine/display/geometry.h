@@ -3,7 +3,9 @@
 
 namespace eng {
 
-struct Vec2 { float x = 0, y = 0; };
+struct Vec2 {
+    float x = 0, y = 0;
+};
 
 struct RectF {
     float x = 0, y = 0, w = 0, h = 0;
@@ -15,8 +17,8 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Vec2 apply(float x, float y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
     Affine operator*(const Affine& o) const {  // this ∘ o: apply o first
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Affine inverse() const {
         float det = a * d - b * c;

@@ -12,9 +12,7 @@ ImageCache& ImageCache::instance() {
     return c;
 }
 
-static std::string underRes(const std::string& path) {
-    return path.rfind("res/", 0) == 0 ? path.substr(4) : path;
-}
+static std::string underRes(const std::string& path) { return path.rfind("res/", 0) == 0 ? path.substr(4) : path; }
 
 std::string ImageCache::resolve(const std::string& path) const {
     if (!path.empty() && path[0] == '/') return path;

@@ -78,7 +78,8 @@ TextureId ImageTextures::nearest(const std::string& path, int w, int h) {
 TextureId ImageTextures::scaled(const std::string& path, int w, int h, int& budget, const int* part) {
     if (part && (part[0] < 0 || part[1] < 0 || part[2] > w || part[3] > h || part[0] >= part[2] || part[1] >= part[3]))
         return {};
-    Key key{path, w, h, 0, 0, 0, 0, 0, 0, part ? part[0] : 0, part ? part[1] : 0, part ? part[2] : 0, part ? part[3] : 0};
+    Key key{
+        path, w, h, 0, 0, 0, 0, 0, 0, part ? part[0] : 0, part ? part[1] : 0, part ? part[2] : 0, part ? part[3] : 0};
     if (TextureId t = find(key)) return t;
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return {};
     // Past the frame's budget a copy of another size stands in; a picture with none yet gets

@@ -31,8 +31,8 @@ public:
     // pixel is as fine as it goes), made as `scaled` is. The copy is drawn `origin` pixels
     // before that pixel corner. With `part` (x0 y0 x1 y1 in whole pixels from that corner) only
     // that part is made: a turned picture mostly outside an effect's canvas holds only what shows.
-    TextureId rotated(const std::string& path, int w, int h, const Affine& turn, Vec2 at, int& budget,
-                      int& originX, int& originY, const int* part = nullptr);
+    TextureId rotated(const std::string& path, int w, int h, const Affine& turn, Vec2 at, int& budget, int& originX,
+                      int& originY, const int* part = nullptr);
     // One frame drawn.
     void endFrame();
     // At the end of the frame being drawn, what it did not draw is let go too.

@@ -68,12 +68,13 @@ RectF DisplayObject::localBounds() const {
 RectF DisplayObject::contentBounds() const {
     RectF b = localBounds();
     Affine m = contentTransform();
-    Vec2 p[4] = {m.apply(b.x, b.y), m.apply(b.x + b.w, b.y), m.apply(b.x, b.y + b.h),
-                 m.apply(b.x + b.w, b.y + b.h)};
+    Vec2 p[4] = {m.apply(b.x, b.y), m.apply(b.x + b.w, b.y), m.apply(b.x, b.y + b.h), m.apply(b.x + b.w, b.y + b.h)};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (auto& q : p) {
-        x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
 }
@@ -167,9 +168,15 @@ RectF Group::localBounds() const {
         Vec2 p[4] = {m.apply(b.x, b.y), m.apply(b.x + b.w, b.y), m.apply(b.x, b.y + b.h),
                      m.apply(b.x + b.w, b.y + b.h)};
         for (auto& q : p) {
-            if (!any) { x0 = x1 = q.x; y0 = y1 = q.y; any = true; }
-            x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
-            y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
+            if (!any) {
+                x0 = x1 = q.x;
+                y0 = y1 = q.y;
+                any = true;
+            }
+            x0 = std::min(x0, q.x);
+            x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y);
+            y1 = std::max(y1, q.y);
         }
     }
     return {x0, y0, x1 - x0, y1 - y0};
@@ -193,8 +200,12 @@ static void roundedOutline(const RectF& r, float radius, float inset, std::vecto
         return;
     }
     const int seg = rad > 40 ? 16 : 8;
-    struct C { float cx, cy, a0; } corners[4] = {
-        {x1 - rad, y0 + rad, -90}, {x1 - rad, y1 - rad, 0}, {x0 + rad, y1 - rad, 90}, {x0 + rad, y0 + rad, 180}};
+    struct C {
+        float cx, cy, a0;
+    } corners[4] = {{x1 - rad, y0 + rad, -90},
+                    {x1 - rad, y1 - rad, 0},
+                    {x0 + rad, y1 - rad, 90},
+                    {x0 + rad, y0 + rad, 180}};
     for (auto& c : corners)
         for (int i = 0; i <= seg; ++i) {
             float a = (c.a0 + 90.f * float(i) / float(seg)) * float(M_PI) / 180.f;
@@ -206,8 +217,7 @@ void Rect::drawContent(RenderContext& rc, const Affine& m, float a, const Color&
     RectF b = localBounds();
     std::vector<Vec2> outer;
     roundedOutline(b, radius, 0, outer);
-    if (filled && fill.a > 0)
-        rc.fillPolygon(outer, m, {fill.r * t.r, fill.g * t.g, fill.b * t.b, fill.a * t.a * a});
+    if (filled && fill.a > 0) rc.fillPolygon(outer, m, {fill.r * t.r, fill.g * t.g, fill.b * t.b, fill.a * t.a * a});
     if (strokeWidth > 0 && stroke.a > 0) {
         // The stroke is centred on the outline.
         std::vector<Vec2> o2, i2;
@@ -293,7 +303,8 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
             if ((steady || firstDrawn) && rc.onScreen(scrW, scrH) && int64_t(pw) * ph * 4 >= kPartBytes) {
                 Vec2 p = m.apply(b.x, b.y);
                 const int ox = int(p.x), oy = int(p.y);
-                const int part[4] = {std::max(0, -ox), std::max(0, -oy), std::min(pw, scrW - ox), std::min(ph, scrH - oy)};
+                const int part[4] = {std::max(0, -ox), std::max(0, -oy), std::min(pw, scrW - ox),
+                                     std::min(ph, scrH - oy)};
                 const int64_t kept = int64_t(part[2] - part[0]) * (part[3] - part[1]);
                 if (part[2] > part[0] && part[3] > part[1] && kept * 10 <= int64_t(pw) * ph * 9) {
                     tex = rc.images().scaled(path_, pw, ph, rc.rescaleBudget, part);
@@ -353,7 +364,8 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
                 if (!overlaps(b, m, v)) return;
                 kept = keep;
             }
-            TextureId rt = rc.images().rotated(path_, pw, ph, turn, {p.x - cx, p.y - cy}, rc.rescaleBudget, ox, oy, kept);
+            TextureId rt = rc.images().rotated(path_, pw, ph, turn, {p.x - cx, p.y - cy}, rc.rescaleBudget, ox, oy,
+                                               kept);
             int tw = 0, th = 0;
             if (rt && rc.device().size(rt, tw, th)) {
                 Affine at = Affine::translate(cx - float(ox), cy - float(oy));
@@ -365,7 +377,8 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
     // Past the frame's budget: from a copy of another size while the right one waits, else
     // from the picture as it is.
     int sw = 0, sh = 0;
-    if (cache.size(path_, sw, sh) && (turnedW != sw || turnedH != sh)) tex = rc.images().nearest(path_, turnedW, turnedH);
+    if (cache.size(path_, sw, sh) && (turnedW != sw || turnedH != sh))
+        tex = rc.images().nearest(path_, turnedW, turnedH);
     if (!tex) tex = rc.images().texture(path_);
     if (!tex) {
         rc.drawEmptyBox(b, m, a);

@@ -26,7 +26,7 @@ struct TouchEvent {
     float x = 0, y = 0;            // content coordinates
     float xStart = 0, yStart = 0;  // where the touch began
     int id = 0;
-    int64_t time = 0;              // engine uptime ms
+    int64_t time = 0;                 // engine uptime ms
     DisplayObject* target = nullptr;  // the object whose handler is called
 };
 
@@ -60,10 +60,10 @@ public:
     float xScale = 1, yScale = 1;
     float alpha = 1;
     bool visible = true;
-    Color tint;               // colour multiply, also passed down to a group's children
-    float desaturate = 0;     // filter intensity, 0 (none) to 1 (grey)
-    bool hitTestable = false; // takes touches even when invisible or transparent
-    std::string name;         // for automation and logs
+    Color tint;                // colour multiply, also passed down to a group's children
+    float desaturate = 0;      // filter intensity, 0 (none) to 1 (grey)
+    bool hitTestable = false;  // takes touches even when invisible or transparent
+    std::string name;          // for automation and logs
     std::function<bool(const TouchEvent&)> onTouch;
     std::function<bool(const TapEvent&)> onTap;
     // The mouse wheel over the object or one inside it: notches, positive away from the player.
@@ -75,9 +75,18 @@ public:
     virtual float height() const { return h_; }
     virtual void setWidth(float w) { w_ = w; }
     virtual void setHeight(float h) { h_ = h; }
-    void setSize(float w, float h) { setWidth(w); setHeight(h); }
-    void setPosition(float px, float py) { x = px; y = py; }
-    void setAnchor(float ax, float ay) { anchorX = ax; anchorY = ay; }
+    void setSize(float w, float h) {
+        setWidth(w);
+        setHeight(h);
+    }
+    void setPosition(float px, float py) {
+        x = px;
+        y = py;
+    }
+    void setAnchor(float ax, float ay) {
+        anchorX = ax;
+        anchorY = ay;
+    }
     void setScale(float s) { xScale = yScale = s; }
     void setFillColor(Color c) { tint = c; }
 
@@ -169,7 +178,11 @@ using GroupPtr = std::shared_ptr<Group>;
 // Plain or rounded rectangle, filled and/or stroked.
 class Rect : public DisplayObject {
 public:
-    Rect(float w, float h, float cornerRadius = 0) { w_ = w; h_ = h; radius = cornerRadius; }
+    Rect(float w, float h, float cornerRadius = 0) {
+        w_ = w;
+        h_ = h;
+        radius = cornerRadius;
+    }
     float radius = 0;
     Color fill{1, 1, 1, 1};
     bool filled = true;

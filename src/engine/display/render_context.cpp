@@ -37,8 +37,7 @@ void RenderContext::findHider(DisplayObject& o, const Affine& parentM, float par
     }
 }
 
-void RenderContext::drawObject(DisplayObject& o, const Affine& parentM, float parentAlpha,
-                               const Color& parentTint) {
+void RenderContext::drawObject(DisplayObject& o, const Affine& parentM, float parentAlpha, const Color& parentTint) {
     if (!o.visible) return;
     float a = parentAlpha * o.alpha;
     if (a <= 0.002f) return;
@@ -57,7 +56,9 @@ void RenderContext::drawObject(DisplayObject& o, const Affine& parentM, float pa
 void RenderContext::drawEmptyBox(const RectF& r, const Affine& m, float alpha) {
     std::vector<Vec2> o = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
     float t = std::min(2.f / std::max(0.01f, m.scale()), std::min(r.w, r.h) / 2);
-    std::vector<Vec2> i = {{r.x + t, r.y + t}, {r.x + r.w - t, r.y + t}, {r.x + r.w - t, r.y + r.h - t},
+    std::vector<Vec2> i = {{r.x + t, r.y + t},
+                           {r.x + r.w - t, r.y + t},
+                           {r.x + r.w - t, r.y + r.h - t},
                            {r.x + t, r.y + r.h - t}};
     fillQuadStrip(o, i, m, {0.6f, 0.6f, 0.6f, 0.6f * alpha});
 }
@@ -128,8 +129,9 @@ bool RenderContext::drawAlone(DisplayObject& o, TextureId target, const Affine& 
 void RenderContext::drawWithEffects(DisplayObject& o, const Affine& m, float alpha, const Color& tint) {
     RectF b;
     const Mask* mk = o.mask();
-    if (mk) b = {mk->x - mk->width * mk->xScale / 2, mk->y - mk->height * mk->yScale / 2, mk->width * mk->xScale,
-                 mk->height * mk->yScale};
+    if (mk)
+        b = {mk->x - mk->width * mk->xScale / 2, mk->y - mk->height * mk->yScale / 2, mk->width * mk->xScale,
+             mk->height * mk->yScale};
     else b = o.localBounds();
     float s = m.scale();
     int w = std::clamp(int(std::ceil(b.w * s)), 1, 2048), h = std::clamp(int(std::ceil(b.h * s)), 1, 2048);

@@ -22,7 +22,7 @@ public:
     RenderDevice& device() { return *device_; }
     const std::shared_ptr<RenderDevice>& devicePtr() const { return device_; }
     ImageTextures& images() { return images_; }
-    float pixelScale = 1;   // screen pixels per content unit
+    float pixelScale = 1;  // screen pixels per content unit
     // Clears the screen (w x h pixels) and draws root onto it through m, leaving out what a
     // later opaque picture covering the whole screen hides.
     void drawScreen(DisplayObject& root, const Affine& m, int w, int h);
@@ -91,8 +91,8 @@ private:
     std::unordered_map<uint64_t, Kept> kept_;  // by object id
     uint64_t frame_ = 0;
     static constexpr uint64_t kKeptFrames = 30;
-    std::vector<RectF> clips_;  // pixels of the current target, innermost last
-    std::vector<RectF> canvases_;  // effects' canvases being drawn, innermost last
+    std::vector<RectF> clips_;       // pixels of the current target, innermost last
+    std::vector<RectF> canvases_;    // effects' canvases being drawn, innermost last
     int screenW_ = 0, screenH_ = 0;  // while drawScreen runs
     std::shared_ptr<RenderDevice> device_;
     ImageTextures images_;

@@ -53,8 +53,10 @@ bool rotate(const PixelBuffer& src, float a, float b, float c, float d, float fx
     float xs[4] = {0, a * sw, a * sw + c * sh, c * sh}, ys[4] = {0, b * sw, b * sw + d * sh, d * sh};
     // A corner a hair past a pixel edge (float sines) does not grow the canvas by a pixel.
     const float e = 1e-3f;
-    float x0 = std::floor(*std::min_element(xs, xs + 4) + fx + e), x1 = std::ceil(*std::max_element(xs, xs + 4) + fx - e);
-    float y0 = std::floor(*std::min_element(ys, ys + 4) + fy + e), y1 = std::ceil(*std::max_element(ys, ys + 4) + fy - e);
+    float x0 = std::floor(*std::min_element(xs, xs + 4) + fx + e),
+          x1 = std::ceil(*std::max_element(xs, xs + 4) + fx - e);
+    float y0 = std::floor(*std::min_element(ys, ys + 4) + fy + e),
+          y1 = std::ceil(*std::max_element(ys, ys + 4) + fy - e);
     if (keep) {
         x0 = std::max(x0, float(keep[0])), y0 = std::max(y0, float(keep[1]));
         x1 = std::min(x1, float(keep[2])), y1 = std::min(y1, float(keep[3]));

@@ -8,8 +8,7 @@ Texture Texture::load(const std::shared_ptr<RenderDevice>& device, const PixelBu
     return id ? Texture(device, id) : Texture();
 }
 
-Texture Texture::create(const std::shared_ptr<RenderDevice>& device, int w, int h, TextureUse use,
-                        PixelOrder order) {
+Texture Texture::create(const std::shared_ptr<RenderDevice>& device, int w, int h, TextureUse use, PixelOrder order) {
     if (!device) return {};
     TextureId id = device->create(w, h, use, order);
     return id ? Texture(device, id) : Texture();

@@ -10,8 +10,7 @@ class Texture {
 public:
     Texture() = default;
     static Texture load(const std::shared_ptr<RenderDevice>& device, const PixelBuffer& argb);
-    static Texture create(const std::shared_ptr<RenderDevice>& device, int w, int h, TextureUse use,
-                          PixelOrder order);
+    static Texture create(const std::shared_ptr<RenderDevice>& device, int w, int h, TextureUse use, PixelOrder order);
     ~Texture() { release(); }
     Texture(Texture&& o) noexcept : owner_(std::move(o.owner_)), id_(o.id_) { o.id_ = {}; }
     Texture& operator=(Texture&& o) noexcept;

@@ -26,8 +26,7 @@ static bool collect(DisplayObject& o, float cx, float cy, std::vector<ObjectPtr>
         auto& g = static_cast<Group&>(o);
         bool any = false;
         auto kids = g.children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            any |= collect(**it, cx, cy, out);
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) any |= collect(**it, cx, cy, out);
         if (any && (o.onTouch || o.onTap)) push(o, out);
         return any;
     }

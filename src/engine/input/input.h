@@ -23,11 +23,13 @@ public:
     void setFocus(DisplayObject* obj);  // nullptr releases it
     DisplayObject* focus() const;
     // Key handler of the game: true when it took the key. Returns whether it was taken.
-    void setKeyHandler(std::function<bool(const std::string& key, const std::string& phase)> h) { keyHandler_ = std::move(h); }
+    void setKeyHandler(std::function<bool(const std::string& key, const std::string& phase)> h) {
+        keyHandler_ = std::move(h);
+    }
     bool key(const std::string& key, const std::string& phase);
     // The objects under a content point that may take touches, front to back.
     std::vector<ObjectPtr> hitList(float x, float y) const;
-    static constexpr float kTapSlop = 20;     // content units a tap may move
+    static constexpr float kTapSlop = 20;  // content units a tap may move
     static constexpr int64_t kTapMaxMs = 1000;
 private:
     Stage& stage_;

@@ -149,8 +149,8 @@ bool TextField::editKey(const std::string& key) {
     } else if (key == "left" || key == "right") {
         bool forward = (key == "right") != text::readsRightToLeft(edit_.text);
         size_t to = edit_.hasSelection() ? (forward ? edit_.selEnd() : edit_.selStart())
-                    : forward           ? text::nextStop(l, n, edit_.caret)
-                                        : text::prevStop(l, n, edit_.caret);
+                    : forward            ? text::nextStop(l, n, edit_.caret)
+                                         : text::prevStop(l, n, edit_.caret);
         setCaret(to);
     } else if (key == "home") {
         setCaret(0);

@@ -84,7 +84,7 @@ public:
 private:
     friend class TextInput;
     void changed();
-    void refresh();  // the drawn parts after a change
+    void refresh();           // the drawn parts after a change
     float labelLeft() const;  // field x of the drawn text's left end
     std::string shown() const;
     size_t shownCaret() const;

@@ -23,8 +23,8 @@ void onAction(NotifyNotification*, char*, gpointer p) {
 
 void freeAction(gpointer p) { delete static_cast<Action*>(p); }
 
-void* show(const char* title, const char* body, const char* icon, const char* label, void (*clicked)(void*),
-           void* data, char* error, unsigned long errorSize) {
+void* show(const char* title, const char* body, const char* icon, const char* label, void (*clicked)(void*), void* data,
+           char* error, unsigned long errorSize) {
     NotifyNotification* n = notify_notification_new(title, body, icon && *icon ? icon : nullptr);
     notify_notification_add_action(n, "default", label, onAction, new Action{clicked, data}, freeAction);
     GError* err = nullptr;

@@ -40,10 +40,8 @@ int visible(void* p) { return gtk_widget_get_visible(static_cast<View*>(p)->win)
 
 void setVisible(void* p, int on) {
     auto* v = static_cast<View*>(p);
-    if (on)
-        gtk_widget_show_all(v->win);
-    else
-        gtk_widget_hide(v->win);
+    if (on) gtk_widget_show_all(v->win);
+    else gtk_widget_hide(v->win);
 }
 
 void close(void* p) {

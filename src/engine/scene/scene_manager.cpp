@@ -100,7 +100,9 @@ void SceneManager::destroyScene(Scene& s) {
     s.destroy();
 }
 
-void SceneManager::registerScene(const std::string& name, SceneFactory factory) { factories_[name] = std::move(factory); }
+void SceneManager::registerScene(const std::string& name, SceneFactory factory) {
+    factories_[name] = std::move(factory);
+}
 
 Scene* SceneManager::currentScene() const { return scene(current_); }
 
@@ -116,8 +118,8 @@ std::vector<std::string> SceneManager::loadedScenes() const {
 }
 
 // Runs an effect on a scene view; `done` runs when it ends (at once for no effect).
-static void runEffect(Transitions& tr, const GroupPtr& view, const std::string& effect, int64_t time, bool in,
-                      float cw, float ch, int64_t delay, std::function<void()> done) {
+static void runEffect(Transitions& tr, const GroupPtr& view, const std::string& effect, int64_t time, bool in, float cw,
+                      float ch, int64_t delay, std::function<void()> done) {
     TweenProps p;
     TweenOptions o;
     o.time = time;
@@ -125,20 +127,30 @@ static void runEffect(Transitions& tr, const GroupPtr& view, const std::string& 
     o.tag = kSceneTag;
     o.onComplete = std::move(done);
     if (effect == "slideLeft") {
-        if (in) { view->x = cw; p.x = 0; }
-        else p.x = -cw;
+        if (in) {
+            view->x = cw;
+            p.x = 0;
+        } else p.x = -cw;
     } else if (effect == "slideRight") {
-        if (in) { view->x = -cw; p.x = 0; }
-        else p.x = cw;
+        if (in) {
+            view->x = -cw;
+            p.x = 0;
+        } else p.x = cw;
     } else if (effect == "fromBottom") {
-        if (in) { view->y = ch; p.y = 0; }
-        else p.y = ch;
+        if (in) {
+            view->y = ch;
+            p.y = 0;
+        } else p.y = ch;
     } else if (effect == "fromTop") {
-        if (in) { view->y = -ch; p.y = 0; }
-        else p.y = -ch;
+        if (in) {
+            view->y = -ch;
+            p.y = 0;
+        } else p.y = -ch;
     } else if (effect == "fade" || effect == "crossFade") {
-        if (in) { view->alpha = 0; p.alpha = 1; }
-        else p.alpha = 0;
+        if (in) {
+            view->alpha = 0;
+            p.alpha = 1;
+        } else p.alpha = 0;
     } else {
         o.time = 0;
         if (delay <= 0) {

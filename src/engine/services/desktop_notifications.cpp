@@ -88,8 +88,7 @@ private:
             if (it.is_object() && it.contains("fireAtWallMs") && it["fireAtWallMs"].is_number_integer() &&
                 it.value("text", nlohmann::json()).is_string())
                 items_.push_back(it);
-            else
-                logLine("notifications: a damaged entry is ignored: " + it.dump());
+            else logLine("notifications: a damaged entry is ignored: " + it.dump());
         }
         if (items_.size() != j.size()) keepAside(path_, *text, "notifications");
     }
@@ -211,8 +210,8 @@ bool dropPushMessage(const std::string& docsDir, const std::string& text, const 
     if (!makeDirs(dir)) return false;
     static int counter = 0;
     char name[96];
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                  std::chrono::system_clock::now().time_since_epoch()).count();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                  .count();
     std::snprintf(name, sizeof name, "%015lld-%08d-%06d.json", (long long)ms, int(::getpid()), ++counter);
     nlohmann::json j = {{"text", text}};
     if (!data.is_null()) j["data"] = data;

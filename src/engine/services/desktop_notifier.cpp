@@ -67,7 +67,8 @@ struct DesktopNotifier::Impl {
         auto* s = static_cast<Shown*>(data);
         if (s->onClick) s->onClick();
     }
-    bool show(const std::string& title, const std::string& body, const std::string& icon, std::function<void()> onClick) {
+    bool show(const std::string& title, const std::string& body, const std::string& icon,
+              std::function<void()> onClick) {
         if (!usable || (!started && !start())) return false;
         // Only the last few are kept for their clicks.
         while (shown.size() > 16) {

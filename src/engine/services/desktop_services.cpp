@@ -67,8 +67,8 @@ private:
             if (ec) logWarning("share", "cannot copy " + imagePath + ": " + ec.message());
             else copied = base + ".png";
         }
-        record_["shares"].push_back({{"service", service}, {"text", text}, {"image", copied},
-                                     {"uptimeMs", e_.clock().uptimeMs()}});
+        record_["shares"].push_back(
+            {{"service", service}, {"text", text}, {"image", copied}, {"uptimeMs", e_.clock().uptimeMs()}});
         logDebug("", "share to " + service + ": " + base + ".txt");
         return ok;
     }
@@ -164,13 +164,9 @@ private:
 }  // namespace
 
 Services::Services(Engine& e)
-    : urls_(std::make_unique<DesktopUrlOpener>(e, record_)),
-      share_(std::make_unique<DesktopShare>(e, record_)),
-      alerts_(std::make_unique<DesktopAlerts>(e)),
-      desktop_(std::make_unique<DesktopNotifier>(e)),
-      notes_(makeDesktopNotifications(e, *desktop_)),
-      push_(makeDesktopPush(e)),
-      web_(makeDesktopWebView(e)) {
+    : urls_(std::make_unique<DesktopUrlOpener>(e, record_)), share_(std::make_unique<DesktopShare>(e, record_)),
+      alerts_(std::make_unique<DesktopAlerts>(e)), desktop_(std::make_unique<DesktopNotifier>(e)),
+      notes_(makeDesktopNotifications(e, *desktop_)), push_(makeDesktopPush(e)), web_(makeDesktopWebView(e)) {
 #ifdef __EMSCRIPTEN__
     share_ = web::makeShareService(e, record_);
 #endif

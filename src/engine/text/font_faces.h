@@ -15,9 +15,9 @@ constexpr int kShapeUnitsPerEm = 64 * 64;
 struct Face {
     std::string path;
     FT_Face ft = nullptr;
-    hb_font_t* hb = nullptr;  // scaled to kShapeUnitsPerEm; independent of the FreeType size
+    hb_font_t* hb = nullptr;                       // scaled to kShapeUnitsPerEm; independent of the FreeType size
     int ascender = 0, descender = 0, lineGap = 0;  // shaping units, descender negative
-    FT_F26Dot6 charSize = 0;  // the FreeType size currently set for rendering
+    FT_F26Dot6 charSize = 0;                       // the FreeType size currently set for rendering
     bool hasGlyph(uint32_t codepoint) const;
 };
 

@@ -14,7 +14,7 @@ const char* const kGlyphFallbackFile = "fonts/DejaVuSans.ttf";
 }  // namespace
 
 struct FontRegistry::Impl {
-    std::string resDir;  // empty: not set, follow eng::dirs()
+    std::string resDir;                                  // empty: not set, follow eng::dirs()
     std::unordered_map<std::string, std::string> files;  // name -> file under res
     // Resolutions depend on the res dir and the registrations; remembered per name so a
     // layout does not stat the file again, and a fallback is logged once per name.
@@ -35,8 +35,8 @@ FontRegistry& FontRegistry::instance() {
 FontRegistry::FontRegistry() : impl_(std::make_unique<Impl>()) {
     const char* sans = "fonts/NotoSansArabic-Regular.ttf";
     const char* sansBold = "fonts/NotoSansArabic-Bold.ttf";
-    for (const char* name : {kDefaultName, "native.systemFont", "CoconNextArabic-Light",
-                             "CoconNextArabic", "CoconNextArabic-Regular"})
+    for (const char* name :
+         {kDefaultName, "native.systemFont", "CoconNextArabic-Light", "CoconNextArabic", "CoconNextArabic-Regular"})
         impl_->files[name] = sans;
     impl_->files["native.systemFontBold"] = sansBold;
     impl_->files["CoconNextArabic-Bold"] = sansBold;
@@ -88,17 +88,14 @@ FontChoice FontRegistry::resolve(const std::string& requested) const {
         choice.fallback = name != kDefaultName;
         // A missing default file is logged when opening it fails.
         if (choice.fallback)
-            impl_->warnOnce(name, it == impl_->files.end()
-                                      ? "unknown font '" + name + "', using the default font"
-                                      : "font file " + eng::joinPath(res, it->second) +
-                                            " missing for '" + name + "', using the default font");
+            impl_->warnOnce(name, it == impl_->files.end() ? "unknown font '" + name + "', using the default font"
+                                                           : "font file " + eng::joinPath(res, it->second) +
+                                                                 " missing for '" + name + "', using the default font");
     }
     impl_->resolved[name] = choice;
     return choice;
 }
 
-std::string FontRegistry::glyphFallbackFile() const {
-    return eng::joinPath(resourceDir(), kGlyphFallbackFile);
-}
+std::string FontRegistry::glyphFallbackFile() const { return eng::joinPath(resourceDir(), kGlyphFallbackFile); }
 
 }  // namespace eng::text

@@ -107,8 +107,7 @@ Bitmap rasterize(const Layout& layout, const Style& style, float pixelScale) {
     for (const PlacedGlyph& g : layout.glyphs) {
         if (g.face < 0 || size_t(g.face) >= faces.size() || !faces[g.face]) continue;
         const double gx = double(g.x) * pixelScale, gy = double(g.y) * pixelScale;
-        if (!std::isfinite(gx) || !std::isfinite(gy) || std::abs(gx) > 1e6 || std::abs(gy) > 1e6)
-            continue;
+        if (!std::isfinite(gx) || !std::isfinite(gy) || std::abs(gx) > 1e6 || std::abs(gy) > 1e6) continue;
         long ix = long(std::floor(gx));
         int sub = int(std::lround((gx - ix) * kSubpixelSteps));
         if (sub == kSubpixelSteps) ++ix, sub = 0;
@@ -122,8 +121,7 @@ Bitmap rasterize(const Layout& layout, const Style& style, float pixelScale) {
             const uint8_t* src = bm.coverage.data() + size_t(row) * bm.width;
             uint8_t* dst = out.alpha.data() + size_t(y) * out.width;
             // Max, not sum: joined Arabic glyphs overlap a little and must not show seams.
-            for (long col = from; col < to; ++col)
-                dst[x0 + col] = std::max(dst[x0 + col], src[col]);
+            for (long col = from; col < to; ++col) dst[x0 + col] = std::max(dst[x0 + col], src[col]);
         }
     }
     return out;

@@ -33,7 +33,7 @@ Style sanitize(Style s) {
 bool isBreakSpace(uint32_t cp) { return cp == 0x20 || cp == 0x3000; }
 
 struct Paragraph {
-    size_t byteStart = 0;          // in the whole text
+    size_t byteStart = 0;  // in the whole text
     std::string_view text;
     std::vector<uint32_t> cps;
     std::vector<uint32_t> offsets;  // byte offset of each codepoint in text, plus the end
@@ -93,7 +93,7 @@ struct ShapedRun {
 };
 
 struct ShapedParagraph {
-    std::vector<ShapedRun> runs;  // logical order
+    std::vector<ShapedRun> runs;   // logical order
     std::vector<int64_t> advance;  // per codepoint, shaping units
 };
 
@@ -124,11 +124,9 @@ std::vector<Face*> pickFaces(const std::vector<uint32_t>& cps, Face* primary, Fa
                               cat == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
                               cat == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK ||
                               cat == HB_UNICODE_GENERAL_CATEGORY_FORMAT;
-        if (i > 0 && (attaches || (cat == HB_UNICODE_GENERAL_CATEGORY_SPACE_SEPARATOR &&
-                                   out[i - 1]->hasGlyph(cp))))
+        if (i > 0 && (attaches || (cat == HB_UNICODE_GENERAL_CATEGORY_SPACE_SEPARATOR && out[i - 1]->hasGlyph(cp))))
             out[i] = out[i - 1];
-        else if (!primary->hasGlyph(cp) && fallback && fallback->hasGlyph(cp))
-            out[i] = fallback;
+        else if (!primary->hasGlyph(cp) && fallback && fallback->hasGlyph(cp)) out[i] = fallback;
     }
     return out;
 }
@@ -155,12 +153,11 @@ std::vector<hb_script_t> resolveScripts(const std::vector<uint32_t>& cps) {
     return out;
 }
 
-void shapeRun(const std::vector<uint32_t>& cps, ShapedRun& run, hb_script_t script, Face* face,
-              int faceIndex, ShapedParagraph& out) {
+void shapeRun(const std::vector<uint32_t>& cps, ShapedRun& run, hb_script_t script, Face* face, int faceIndex,
+              ShapedParagraph& out) {
     hb_buffer_t* buf = detail::shapeBuffer();
     // The whole paragraph goes in as context, so joining across a run edge stays right.
-    hb_buffer_add_utf32(buf, cps.data(), int(cps.size()), unsigned(run.start),
-                        int(run.end - run.start));
+    hb_buffer_add_utf32(buf, cps.data(), int(cps.size()), unsigned(run.start), int(run.end - run.start));
     hb_buffer_set_direction(buf, (run.level & 1) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(buf, script);
     if (script == HB_SCRIPT_ARABIC) hb_buffer_set_language(buf, hb_language_from_string("ar", -1));
@@ -176,8 +173,8 @@ void shapeRun(const std::vector<uint32_t>& cps, ShapedRun& run, hb_script_t scri
     run.glyphs.reserve(count);
     for (unsigned g = 0; g < count; ++g) {
         const uint32_t cluster = std::min<uint32_t>(info[g].cluster, uint32_t(cps.size() - 1));
-        run.glyphs.push_back({info[g].codepoint, faceIndex, cluster, pos[g].x_advance,
-                              pos[g].x_offset, pos[g].y_offset, (run.level & 1) != 0});
+        run.glyphs.push_back({info[g].codepoint, faceIndex, cluster, pos[g].x_advance, pos[g].x_offset, pos[g].y_offset,
+                              (run.level & 1) != 0});
         out.advance[cluster] += pos[g].x_advance;
     }
 }
@@ -196,8 +193,9 @@ ShapedParagraph shapeParagraph(const Paragraph& p, FaceSet& faceSet) {
             const auto cat = hb_unicode_general_category(uf, p.cps[i]);
             const bool zero = cat == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
                               cat == HB_UNICODE_GENERAL_CATEGORY_FORMAT;
-            out.advance[i] = zero ? 0 : isBreakSpace(p.cps[i]) ? kShapeUnitsPerEm * 3 / 10
-                                                               : kShapeUnitsPerEm * 55 / 100;
+            out.advance[i] = zero                     ? 0
+                             : isBreakSpace(p.cps[i]) ? kShapeUnitsPerEm * 3 / 10
+                                                      : kShapeUnitsPerEm * 55 / 100;
         }
         out.runs.push_back({0, n, levels[0], {}});
         return out;
@@ -206,8 +204,7 @@ ShapedParagraph shapeParagraph(const Paragraph& p, FaceSet& faceSet) {
     const std::vector<hb_script_t> scripts = resolveScripts(p.cps);
     for (size_t start = 0; start < n;) {
         size_t end = start + 1;
-        while (end < n && levels[end] == levels[start] && scripts[end] == scripts[start] &&
-               faces[end] == faces[start])
+        while (end < n && levels[end] == levels[start] && scripts[end] == scripts[start] && faces[end] == faces[start])
             ++end;
         ShapedRun run{start, end, levels[start], {}};
         shapeRun(p.cps, run, scripts[start], faces[start], faceSet.indexOf(faces[start]), out);
@@ -224,8 +221,7 @@ struct LineRange {
 };
 
 // Greedy word wrap: breaks at spaces, and the spaces at a break belong to no line.
-std::vector<LineRange> wrapLines(const Paragraph& p, const std::vector<int64_t>& advance,
-                                 double wrapUnits) {
+std::vector<LineRange> wrapLines(const Paragraph& p, const std::vector<int64_t>& advance, double wrapUnits) {
     const size_t n = p.cps.size();
     if (wrapUnits <= 0) return {{0, n}};
     std::vector<LineRange> lines;
@@ -342,8 +338,7 @@ std::shared_ptr<Layout> buildLayout(const std::string& utf8, const Style& style)
             for (size_t i = r.start; i < r.end; ++i) units += sp.advance[i];
             PendingLine pl;
             pl.line.width = float(units * k);
-            pl.line.text = std::string(p.text.substr(p.offsets[r.start],
-                                                     p.offsets[r.end] - p.offsets[r.start]));
+            pl.line.text = std::string(p.text.substr(p.offsets[r.start], p.offsets[r.end] - p.offsets[r.start]));
             pl.glyphs = visualGlyphs(sp, r);
             widest = std::max(widest, pl.line.width);
             lines.push_back(std::move(pl));
@@ -356,8 +351,7 @@ std::shared_ptr<Layout> buildLayout(const std::string& utf8, const Style& style)
         for (PendingLine& pl : pending[pi]) {
             Line line = std::move(pl.line);
             line.x = alignedX(style.align, out->width, line.width);
-            line.baseline = float(lineIndex * lineHeight + (lineHeight - natural) / 2 +
-                                  (gap / 2.0 + ascender) * k);
+            line.baseline = float(lineIndex * lineHeight + (lineHeight - natural) / 2 + (gap / 2.0 + ascender) * k);
             line.firstGlyph = out->glyphs.size();
             int64_t pen = 0;
             for (const ShapedGlyph* g : pl.glyphs) {

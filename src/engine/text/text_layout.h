@@ -11,9 +11,9 @@ namespace eng::text {
 enum class Align { Left, Center, Right };
 
 struct Style {
-    std::string font;        // a registered font name, e.g. "CoconNextArabic-Light"
-    float size = 24;         // font size (em height) in content units
-    float wrapWidth = 0;     // 0: one line per paragraph, no wrapping
+    std::string font;     // a registered font name, e.g. "CoconNextArabic-Light"
+    float size = 24;      // font size (em height) in content units
+    float wrapWidth = 0;  // 0: one line per paragraph, no wrapping
     Align align = Align::Center;
     float lineSpacing = 1.0f;  // multiplier of the font's natural line height
     bool operator==(const Style&) const = default;
@@ -29,20 +29,20 @@ struct PlacedGlyph {
 };
 
 struct Line {
-    std::string text;      // the logical text of the line
-    float width = 0;       // advance width of the line
-    float baseline = 0;    // y of the baseline from the box top
-    float x = 0;           // left end of the line in the box, after alignment
+    std::string text;    // the logical text of the line
+    float width = 0;     // advance width of the line
+    float baseline = 0;  // y of the baseline from the box top
+    float x = 0;         // left end of the line in the box, after alignment
     size_t firstGlyph = 0, glyphCount = 0;
 };
 
 struct Layout {
-    float width = 0;   // wrapWidth when wrapping, else the widest line
-    float height = 0;  // lines × line height
+    float width = 0;                  // wrapWidth when wrapping, else the widest line
+    float height = 0;                 // lines × line height
     std::vector<PlacedGlyph> glyphs;  // in visual order, left to right on each line
     std::vector<Line> lines;
-    std::vector<std::string> faces;   // font files used, by PlacedGlyph::face
-    bool usedFallback = false;        // the requested font was missing
+    std::vector<std::string> faces;  // font files used, by PlacedGlyph::face
+    bool usedFallback = false;       // the requested font was missing
 };
 
 struct FontChoice {
@@ -56,7 +56,7 @@ class FontRegistry {
 public:
     static FontRegistry& instance();
     void setResourceDir(const std::string& resDir);  // where "fonts/..." files are found
-    std::string resourceDir() const;  // the one set, else eng::dirs().res, else the source res/
+    std::string resourceDir() const;                 // the one set, else eng::dirs().res, else the source res/
     void registerFont(const std::string& name, const std::string& fileUnderRes);
     bool has(const std::string& name) const;
     std::string fileFor(const std::string& name) const;  // resolved path, fallback if unknown

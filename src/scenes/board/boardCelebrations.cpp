@@ -117,8 +117,8 @@ std::shared_ptr<eng::Group> showNewLevelBanner(eng::Group& parent) {
     out.x = -450.f;
     std::weak_ptr<eng::Group> wb = banner;
     tr().to(banner, out, {.time = 1200, .delay = 2000, .easing = eng::easing::inQuad, .onComplete = [wb] {
-        if (auto b = wb.lock()) b->removeSelf();
-    }});
+                              if (auto b = wb.lock()) b->removeSelf();
+                          }});
     return banner;
 }
 
@@ -134,8 +134,8 @@ std::shared_ptr<eng::DisplayObject> showNewPackBadge(eng::Group& parent) {
     out.yScale = 0.7f;
     std::weak_ptr<eng::Image> wb = badge;
     tr().to(badge, out, {.time = 400, .delay = 2000, .onComplete = [wb] {
-        if (auto b = wb.lock()) b->removeSelf();
-    }});
+                             if (auto b = wb.lock()) b->removeSelf();
+                         }});
     return badge;
 }
 

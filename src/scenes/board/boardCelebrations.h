@@ -8,7 +8,9 @@
 #include "engine/display/object.h"
 #include "scenes/board/crosswordTile.h"
 
-namespace eng { class Image; }
+namespace eng {
+class Image;
+}
 
 // What the board shows when a visit changed something, and its timing: the word just solved
 // pops cell by cell, the stars just won land in the header, then a new level, a new pack or a

@@ -7,7 +7,7 @@
 crosswordTile::LetterAdjust crosswordTile::adjustOf(const std::string& letter) {
     static const std::map<std::string, LetterAdjust> table = {
         {"ر", {2, -3}}, {"د", {6, 3}}, {"ذ", {6, 3}}, {"ز", {2, -3}}, {"و", {2, -1}},
-        {"ا", {4, 5}},  {"أ", {4, 5}}, {"ه", {3, 3}}, {"ة", {3, 3}}, {"ي", {0, -3}},
+        {"ا", {4, 5}},  {"أ", {4, 5}}, {"ه", {3, 3}}, {"ة", {3, 3}},  {"ي", {0, -3}},
     };
     auto it = table.find(letter);
     return it == table.end() ? LetterAdjust{} : it->second;

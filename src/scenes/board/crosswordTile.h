@@ -3,7 +3,9 @@
 #include <string>
 #include "engine/display/object.h"
 
-namespace eng { class Text; }
+namespace eng {
+class Text;
+}
 
 // One cell of the board: a hole (nothing drawn, never changes), an empty cell, a selected cell
 // or a filled cell showing its letter.

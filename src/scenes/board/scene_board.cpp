@@ -87,7 +87,9 @@ CrosswordTilePtr BoardScene::tileAt(Cell c) const {
 }
 
 nlohmann::json BoardScene::dumpTiles() const {
-    nlohmann::json out = {{"level", level_}, {"puzzleId", board_ ? board_->puzzleId : ""}, {"tiles", nlohmann::json::array()}};
+    nlohmann::json out = {{"level", level_},
+                          {"puzzleId", board_ ? board_->puzzleId : ""},
+                          {"tiles", nlohmann::json::array()}};
     if (!grid_) return out;
     for (int r = 1; r <= grid_->rows; ++r)
         for (int c = 1; c <= grid_->cols; ++c) {
@@ -128,9 +130,8 @@ void BoardScene::create(const nlohmann::json& params) {
     if (enterBoard_) flyIn();
 
     g_dumped = this;
-    eng::Automation::instance().addDumpField("board", [] {
-        return g_dumped ? g_dumped->dumpTiles() : nlohmann::json(nullptr);
-    });
+    eng::Automation::instance().addDumpField("board",
+                                             [] { return g_dumped ? g_dumped->dumpTiles() : nlohmann::json(nullptr); });
 }
 
 void BoardScene::buildHeader() {
@@ -257,8 +258,9 @@ void BoardScene::willShow(const nlohmann::json&) {
     int newStars = levelStars::update(level_, *board_);
     updateProgress(oldStars, newStars);
     if (returnedClue_)
-        services::get().fullscreenAds().showImmediateWithSpan(
-            services::kPlacementP1, p1SpanSec(inRamadan_, level_, ramadan::ramadanDay(), newStars));
+        services::get().fullscreenAds().showImmediateWithSpan(services::kPlacementP1,
+                                                              p1SpanSec(inRamadan_, level_, ramadan::ramadanDay(),
+                                                                        newStars));
     fillBoard();
 }
 
@@ -322,8 +324,7 @@ void BoardScene::didShow(const nlohmann::json& params) {
 
 void BoardScene::offerHelp(int count) {
     if (!board_ || !grid_) return;
-    if (CluePtr cl = hintClue(*board_, level_, count))
-        HowToPlay::showHelpForLevel(*cl, *grid_, *grid_, finger_, 1000);
+    if (CluePtr cl = hintClue(*board_, level_, count)) HowToPlay::showHelpForLevel(*cl, *grid_, *grid_, finger_, 1000);
 }
 
 void BoardScene::clearSelection() {
@@ -384,15 +385,18 @@ void BoardScene::markClue(const CluePtr& cl, const Cells& swiped) {
 
     const int steps = int(std::max(before.size(), after.size())) + 1;
     // Runs to its end: the last step opens the clue, and so hides the board.
-    schedule(kMarkStepMs, [this, before, after, steps, cl](int k) {
-        for (const Cells* part : {&before, &after})
-            if (k <= int(part->size())) {
-                const Cell c = (*part)[size_t(k - 1)];
-                if (auto t = tileAt(c)) t->setSelected(true);
-                selection_.push_back(c);
-            }
-        if (k == steps) openClue(cl);
-    }, steps, eng::Until::destroy);
+    schedule(
+        kMarkStepMs,
+        [this, before, after, steps, cl](int k) {
+            for (const Cells* part : {&before, &after})
+                if (k <= int(part->size())) {
+                    const Cell c = (*part)[size_t(k - 1)];
+                    if (auto t = tileAt(c)) t->setSelected(true);
+                    selection_.push_back(c);
+                }
+            if (k == steps) openClue(cl);
+        },
+        steps, eng::Until::destroy);
 }
 
 void BoardScene::openClue(const CluePtr& cl) {
@@ -419,11 +423,14 @@ void BoardScene::unmark(const CluePtr& cl) {
         if (auto t = tileAt(c)) t->setSelected(true);
     selection_ = word;
     const int n = int(word.size());
-    unmarkClueTime_ = schedule(kUnmarkStepMs, [this, word, n](int k) {
-        if (auto t = tileAt(word[size_t(n - k)])) t->setSelected(false);
-        selection_.pop_back();
-        if (k == n) unmarkClueTime_ = 0;
-    }, n);
+    unmarkClueTime_ = schedule(
+        kUnmarkStepMs,
+        [this, word, n](int k) {
+            if (auto t = tileAt(word[size_t(n - k)])) t->setSelected(false);
+            selection_.pop_back();
+            if (k == n) unmarkClueTime_ = 0;
+        },
+        n);
 }
 
 void BoardScene::playSolvedHighlight(const CluePtr& cl) {
@@ -450,7 +457,7 @@ void BoardScene::celebrateAfterStars() {
         o.gift = int(cfg::getInt(cfg::levelCompletedGift));
         o.packOpened = newGroupOpened_.has_value();
         o.caption = boardCelebrations::completedCaption(inRamadan_, level_, int(cfg::getInt(cfg::ramadanDays)),
-                                                       ramadan::ramadanDay());
+                                                        ramadan::ramadanDay());
         o.chance = boardRandom::unit();
         o.onNext = guard([this] { backAction(); });
         boardCelebrations::showLevelCompletedPanel(view(), o);
@@ -476,13 +483,16 @@ bool BoardScene::backAction() {
             E().transitions().to(t, p, {.time = kLeaveMs, .easing = eng::easing::inQuad});
         }
     const int level = level_;
-    scheduleOnce(kLeaveMs, [level] {
-        eng::SceneOptions o;
-        o.effect = "slideRight";
-        o.time = 300;
-        o.params = {{boardParams::kLevel, level}};
-        eng::engine().scenes().gotoScene(kLevelsScene, o);
-    }, eng::Until::destroy);
+    scheduleOnce(
+        kLeaveMs,
+        [level] {
+            eng::SceneOptions o;
+            o.effect = "slideRight";
+            o.time = 300;
+            o.params = {{boardParams::kLevel, level}};
+            eng::engine().scenes().gotoScene(kLevelsScene, o);
+        },
+        eng::Until::destroy);
     navigation::backNavigation().onBack = nullptr;
     return true;
 }

@@ -25,7 +25,10 @@
 #include "scenes/board/crosswordTile.h"
 #include "scenes/board/userInputHandler.h"
 
-namespace eng { class Image; class Text; }
+namespace eng {
+class Image;
+class Text;
+}  // namespace eng
 
 namespace scene_board {
 

@@ -25,43 +25,42 @@ bool userInputHandler::onTouch(eng::TouchPhase phase, int row, int col) {
         if (listener_) listener_->gridInputUpdate(current_);
     };
     switch (phase) {
-    case eng::TouchPhase::Began:
-        if (onBoard && availableCell(cell)) {
-            current_.push_back(cell);
-            tell();
-        }
-        break;
-    case eng::TouchPhase::Moved: {
-        if (!onBoard) break;
-        if (!current_.empty()) {
-            const Cell head = current_.back();
-            int dr = cell.row - head.row, dc = cell.col - head.col;
-            if (std::abs(dr) + std::abs(dc) != 1) break;  // not a neighbour of the head
-            if (current_.size() >= 2) {
-                const Cell prev = current_[current_.size() - 2];
-                // One straight line: the same step as the last one, either way along it.
-                if (std::abs(dr) != std::abs(head.row - prev.row) || std::abs(dc) != std::abs(head.col - prev.col))
-                    break;
+        case eng::TouchPhase::Began:
+            if (onBoard && availableCell(cell)) {
+                current_.push_back(cell);
+                tell();
             }
+            break;
+        case eng::TouchPhase::Moved: {
+            if (!onBoard) break;
+            if (!current_.empty()) {
+                const Cell head = current_.back();
+                int dr = cell.row - head.row, dc = cell.col - head.col;
+                if (std::abs(dr) + std::abs(dc) != 1) break;  // not a neighbour of the head
+                if (current_.size() >= 2) {
+                    const Cell prev = current_[current_.size() - 2];
+                    // One straight line: the same step as the last one, either way along it.
+                    if (std::abs(dr) != std::abs(head.row - prev.row) || std::abs(dc) != std::abs(head.col - prev.col))
+                        break;
+                }
+            }
+            if (!availableCell(cell)) break;
+            if (std::find(current_.begin(), current_.end(), cell) == current_.end()) {
+                current_.push_back(cell);
+                tell();
+            } else if (current_.size() >= 2 && current_[current_.size() - 2] == cell) {
+                current_.pop_back();  // the finger walked back
+                tell();
+            }
+            break;
         }
-        if (!availableCell(cell)) break;
-        if (std::find(current_.begin(), current_.end(), cell) == current_.end()) {
-            current_.push_back(cell);
-            tell();
-        } else if (current_.size() >= 2 && current_[current_.size() - 2] == cell) {
-            current_.pop_back();  // the finger walked back
-            tell();
+        case eng::TouchPhase::Ended: {
+            Cells done;
+            done.swap(current_);
+            if (listener_) listener_->gridInputEnd(done);
+            break;
         }
-        break;
-    }
-    case eng::TouchPhase::Ended: {
-        Cells done;
-        done.swap(current_);
-        if (listener_) listener_->gridInputEnd(done);
-        break;
-    }
-    default:
-        break;
+        default: break;
     }
     return true;
 }

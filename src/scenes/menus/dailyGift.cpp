@@ -107,10 +107,10 @@ void showGift(int n) {
     addText(*g, "عُد غداً لتحصل على المزيد", 40, W / 2, 170);
 
     std::weak_ptr<Panel> weak = panel;
-    auto ok = addButton(*g, "res/ui/dialog_gift_confirm.png", "res/ui/dialog_gift_confirm_down.png", p,
-                         p * 102 / 762, W / 2, 275, [weak] {
-                             if (auto pn = weak.lock()) leave(pn, 0.5f);
-                         });
+    auto ok = addButton(*g, "res/ui/dialog_gift_confirm.png", "res/ui/dialog_gift_confirm_down.png", p, p * 102 / 762,
+                        W / 2, 275, [weak] {
+                            if (auto pn = weak.lock()) leave(pn, 0.5f);
+                        });
     ok->name = "dailyGift.ok";
     addText(*ok, "حســـــــــــناً", 50, 0, 0);
 

@@ -50,22 +50,23 @@ void pressable(const ScrollAreaPtr& scroll, const eng::GroupPtr& tile, const std
         };
         auto& input = eng::engine().input();
         switch (ev.phase) {
-        case eng::TouchPhase::Began:
-            show(true);
-            input.setFocus(self);
-            break;
-        case eng::TouchPhase::Moved:
-            // A drag scrolls the days instead.
-            if (std::abs(ev.y - ev.yStart) > eng::Input::kTapSlop || std::abs(ev.x - ev.xStart) > eng::Input::kTapSlop) {
+            case eng::TouchPhase::Began:
+                show(true);
+                input.setFocus(self);
+                break;
+            case eng::TouchPhase::Moved:
+                // A drag scrolls the days instead.
+                if (std::abs(ev.y - ev.yStart) > eng::Input::kTapSlop ||
+                    std::abs(ev.x - ev.xStart) > eng::Input::kTapSlop) {
+                    show(false);
+                    if (auto s = sw.lock()) s->takeOver(ev);
+                }
+                break;
+            case eng::TouchPhase::Ended:
+            case eng::TouchPhase::Cancelled:
                 show(false);
-                if (auto s = sw.lock()) s->takeOver(ev);
-            }
-            break;
-        case eng::TouchPhase::Ended:
-        case eng::TouchPhase::Cancelled:
-            show(false);
-            input.setFocus(nullptr);
-            break;
+                input.setFocus(nullptr);
+                break;
         }
         return true;
     };

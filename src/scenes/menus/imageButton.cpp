@@ -17,9 +17,7 @@ imageButton::imageButton(const std::string& normalPath, const std::string& press
                 showPressed(true);
                 if (onPress) onPress();
                 break;
-            case eng::TouchPhase::Moved:
-                showPressed(inside(ev.x, ev.y));
-                break;
+            case eng::TouchPhase::Moved: showPressed(inside(ev.x, ev.y)); break;
             case eng::TouchPhase::Ended: {
                 bool over = inside(ev.x, ev.y);
                 showPressed(false);

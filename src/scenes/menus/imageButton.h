@@ -4,7 +4,9 @@
 #include <string>
 #include "engine/display/object.h"
 
-namespace eng { class Text; }
+namespace eng {
+class Text;
+}
 
 // A pressable picture: the pressed picture shows while the finger is on it, and the action runs
 // when the finger is lifted over it. Message popups, hint buttons and menus share it.

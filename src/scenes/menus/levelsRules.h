@@ -27,8 +27,8 @@ struct ShowingState {
     int starsForPrize = 90;
     bool showReg4Prize = true;
     bool clockSynced = false;
-    int starsShared = 0;       // the band last congratulated
-    int maxSolved = 0;         // `maxSolvedLevelKey`
+    int starsShared = 0;  // the band last congratulated
+    int maxSolved = 0;    // `maxSolvedLevelKey`
     int appRatingAskedOn = 0;
     int regNasmaAsked = 0;
 };

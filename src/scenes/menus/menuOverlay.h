@@ -3,7 +3,9 @@
 #include <memory>
 #include "engine/scene/scene_manager.h"
 
-namespace eng { class Rect; }
+namespace eng {
+class Rect;
+}
 
 // What the settings and the stars congratulation share: a modal overlay whose dark layer fades
 // in while its card grows in, which takes Back while it is fully shown and closes with a fade.

@@ -18,22 +18,22 @@ void makePressable(eng::DisplayObject& target, std::function<void(bool)> pressed
                       playTap](const eng::TouchEvent& e) {
         auto& input = eng::engine().input();
         switch (e.phase) {
-        case eng::TouchPhase::Began:
-            if (playTap) Sounds::play(Sounds::tap);
-            if (pressedLook) pressedLook(true);
-            input.setFocus(self);
-            break;
-        case eng::TouchPhase::Moved:
-            if (pressedLook) pressedLook(self->contentBounds().contains(e.x, e.y));
-            break;
-        case eng::TouchPhase::Ended:
-        case eng::TouchPhase::Cancelled: {
-            input.setFocus(nullptr);
-            if (pressedLook) pressedLook(false);
-            bool inside = self->contentBounds().contains(e.x, e.y);
-            if (e.phase == eng::TouchPhase::Ended && inside && act) act();
-            break;
-        }
+            case eng::TouchPhase::Began:
+                if (playTap) Sounds::play(Sounds::tap);
+                if (pressedLook) pressedLook(true);
+                input.setFocus(self);
+                break;
+            case eng::TouchPhase::Moved:
+                if (pressedLook) pressedLook(self->contentBounds().contains(e.x, e.y));
+                break;
+            case eng::TouchPhase::Ended:
+            case eng::TouchPhase::Cancelled: {
+                input.setFocus(nullptr);
+                if (pressedLook) pressedLook(false);
+                bool inside = self->contentBounds().contains(e.x, e.y);
+                if (e.phase == eng::TouchPhase::Ended && inside && act) act();
+                break;
+            }
         }
         return true;
     };

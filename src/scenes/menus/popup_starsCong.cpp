@@ -98,10 +98,13 @@ void StarsCongOverlay::create(const nlohmann::json& params) {
 
     for (int i = 1; i <= int(kNetworks.size()); ++i) addShareIcon(i, kNetworks[size_t(i - 1)]);
 
-    scheduleOnce(kCloseAllowedMs, [this] {
-        closeButton_->visible = true;
-        closeAllowed_ = true;
-    }, eng::Until::destroy);
+    scheduleOnce(
+        kCloseAllowedMs,
+        [this] {
+            closeButton_->visible = true;
+            closeAllowed_ = true;
+        },
+        eng::Until::destroy);
 }
 
 void StarsCongOverlay::addShareIcon(int i, const std::string& network) {

@@ -8,7 +8,10 @@
 #include <vector>
 #include "scenes/menus/menuOverlay.h"
 
-namespace eng { class Image; class Text; }
+namespace eng {
+class Image;
+class Text;
+}  // namespace eng
 
 namespace popup_starsCong {
 

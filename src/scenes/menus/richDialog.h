@@ -5,7 +5,9 @@
 #include <string>
 #include "engine/display/object.h"
 
-namespace eng { class Text; }
+namespace eng {
+class Text;
+}
 
 // A decorated card drawn inside a scene (not an overlay), on which the caller places its own
 // pictures, texts and fields. It grows in, closes with an animation and can dim the scene behind.
@@ -25,8 +27,8 @@ struct Options {
     float height = 0;              // the middle section
     std::optional<float> width;    // 658, or 720 when wide
     bool wide = false;
-    std::optional<float> x, y;     // the card's centre; the screen's centre when not given
-    bool closeable = false;        // Back and a tap on the dimming layer close it
+    std::optional<float> x, y;  // the card's centre; the screen's centre when not given
+    bool closeable = false;     // Back and a tap on the dimming layer close it
     bool dimmed = false;
     std::optional<std::string> nextText;  // a tappable text at the bottom edge that closes it
     std::function<void()> onClose;        // once the card has closed

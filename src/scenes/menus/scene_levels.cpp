@@ -174,9 +174,7 @@ void LevelsScene::waitForClock() {
                                        }));
     };
     (*spinTurn_)();
-    syncListener_ = listen(NetworkClock::kSyncedEvent, [this](const nlohmann::json&) {
-        buildGrid(std::nullopt);
-    });
+    syncListener_ = listen(NetworkClock::kSyncedEvent, [this](const nlohmann::json&) { buildGrid(std::nullopt); });
 }
 
 void LevelsScene::stopWaiting() {
@@ -299,26 +297,24 @@ bool LevelsScene::followUps() {
         next = levelsRules::followUp(st);
     }
     switch (next) {
-    case levelsRules::FollowUp::Registration:
-        break;
-    case levelsRules::FollowUp::StarsCongratulation: {
-        set::set(set::starsShared, levelsRules::starsBand(st.totalStars));
-        eng::SceneOptions o;
-        o.isModal = true;
-        o.params = {{"numOfStars", st.totalStars}};
-        eng::engine().scenes().showOverlay(kStarsOverlay, o);
-        break;
-    }
-    case levelsRules::FollowUp::Rating:
-        set::set(set::appRatingAskedOn, st.maxSolved);
-        appRater::ratingMomentHappened();
-        break;
-    case levelsRules::FollowUp::RegularEdition:
-        set::set(set::regNasmaAsked, st.maxSolved);
-        offerRegularEdition();
-        break;
-    case levelsRules::FollowUp::None:
-        break;
+        case levelsRules::FollowUp::Registration: break;
+        case levelsRules::FollowUp::StarsCongratulation: {
+            set::set(set::starsShared, levelsRules::starsBand(st.totalStars));
+            eng::SceneOptions o;
+            o.isModal = true;
+            o.params = {{"numOfStars", st.totalStars}};
+            eng::engine().scenes().showOverlay(kStarsOverlay, o);
+            break;
+        }
+        case levelsRules::FollowUp::Rating:
+            set::set(set::appRatingAskedOn, st.maxSolved);
+            appRater::ratingMomentHappened();
+            break;
+        case levelsRules::FollowUp::RegularEdition:
+            set::set(set::regNasmaAsked, st.maxSolved);
+            offerRegularEdition();
+            break;
+        case levelsRules::FollowUp::None: break;
     }
     return false;
 }

@@ -21,7 +21,9 @@
 
 class packInfo;
 class grid;
-namespace eng { class Image; }
+namespace eng {
+class Image;
+}
 
 namespace scene_levels {
 

@@ -35,7 +35,7 @@ namespace cfg = app_configuration;
 
 constexpr const char* kMoonDark = "#10737373";
 constexpr const char* kDumpField = "mainMenu";
-constexpr int64_t kSlideMs = 500;  // the buttons' entrances
+constexpr int64_t kSlideMs = 500;                // the buttons' entrances
 constexpr float kWideSkyWidth = 1422.f * 3 / 4;  // the wide sky is drawn for a 3 : 4 screen
 
 [[maybe_unused]] const bool registered = navigation::addScene(kName, make);
@@ -275,9 +275,9 @@ void MainMenuScene::addButtons() {
     // 7. The prize draw's two buttons share a cell; at most one shows.
     auto prizeTap = guard([this] { services::get().prizeDraw().showPrizeDialog(view()); });
     prize_ = addButton(v, "res/ui/button_iphone.png", "res/ui/button_iphone_down.png", side, T * 184 / 120, g.x(5),
-                        g.y(2, Anchor::Bottom), prizeTap);
-    noPrize_ = addButton(v, "res/ui/button_achievements.png", "res/ui/button_achievements_down.png", side, side,
-                          g.x(5), g.y(2, Anchor::Bottom), prizeTap);
+                       g.y(2, Anchor::Bottom), prizeTap);
+    noPrize_ = addButton(v, "res/ui/button_achievements.png", "res/ui/button_achievements_down.png", side, side, g.x(5),
+                         g.y(2, Anchor::Bottom), prizeTap);
     bool prize = comm_datetime_utils::hasPrize();
     prize_->visible = prize;
     noPrize_->visible = !prize && cfg::getBool(cfg::tellNoPrize);
@@ -290,27 +290,27 @@ void MainMenuScene::addButtons() {
 
     // 9. Settings and sharing.
     settings_ = addButton(v, "res/ui/button_settings.png", "res/ui/button_settings_down.png", side, side, g.x(1),
-                           g.y(1, Anchor::Top), [] {
-                               eng::SceneOptions o;
-                               o.isModal = true;
-                               eng::engine().scenes().showOverlay(kSettingsOverlay, o);
-                           });
+                          g.y(1, Anchor::Top), [] {
+                              eng::SceneOptions o;
+                              o.isModal = true;
+                              eng::engine().scenes().showOverlay(kSettingsOverlay, o);
+                          });
     growIn(settings_, 2600);
     share_ = addButton(v, "res/ui/button_sharegame.png", "res/ui/button_sharegame_down.png", side, side, g.x(6),
-                        g.y(1, Anchor::Top), [] { eng::engine().services().share().sharePanel(shareText(), ""); });
+                       g.y(1, Anchor::Top), [] { eng::engine().services().share().sharePanel(shareText(), ""); });
     growIn(share_, 2400);
 
     // 10. Play, to the days.
     float playSide = (2 * T + g.spacing) * 262 / 242;
     play_ = addButton(v, "res/ui/button_play.png", "res/ui/button_play_down.png", playSide, playSide, g.x(3.5f),
-                       g.y(2.5f, Anchor::Bottom), guard([] {
-                           services::get().fullscreenAds().showImmediateWithSpan(
-                               services::kPlacementEntrance, int(cfg::getInt(cfg::adsFsSpanSec)));
-                           eng::SceneOptions o;
-                           o.effect = "slideLeft";
-                           o.time = 300;
-                           eng::engine().scenes().gotoScene(kLevelsScene, o);
-                       }));
+                      g.y(2.5f, Anchor::Bottom), guard([] {
+                          services::get().fullscreenAds().showImmediateWithSpan(services::kPlacementEntrance,
+                                                                                int(cfg::getInt(cfg::adsFsSpanSec)));
+                          eng::SceneOptions o;
+                          o.effect = "slideLeft";
+                          o.time = 300;
+                          eng::engine().scenes().gotoScene(kLevelsScene, o);
+                      }));
     enterFrom(play_, play_->x, H + 150, 1500);
 
     buttons_.push_back({"prize", prize_});

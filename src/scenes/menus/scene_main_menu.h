@@ -24,7 +24,7 @@ inline constexpr int64_t kWelcomeDelayMs = 2100;
 struct LayoutGrid {
     float width, height;
     float margin, spacing, tile;
-    bool wide;  // screens less than 1.4 times as high as wide
+    bool wide;       // screens less than 1.4 times as high as wide
     float topInset;  // the top rows start below the notch and status bar
     LayoutGrid(float screenWidth, float screenHeight, float topInset = 0);
     enum class Anchor { Top, Bottom };

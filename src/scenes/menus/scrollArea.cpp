@@ -50,17 +50,13 @@ void scrollArea::takeOver(const eng::TouchEvent& ev) {
 
 bool scrollArea::drag(const eng::TouchEvent& ev) {
     switch (ev.phase) {
-    case eng::TouchPhase::Began:
-        takeOver(ev);
-        break;
-    case eng::TouchPhase::Moved:
-        scrollTo(startScroll_ + ev.y - startY_);
-        break;
-    case eng::TouchPhase::Ended:
-    case eng::TouchPhase::Cancelled:
-        scrollTo(startScroll_ + ev.y - startY_);
-        eng::engine().input().setFocus(nullptr);
-        break;
+        case eng::TouchPhase::Began: takeOver(ev); break;
+        case eng::TouchPhase::Moved: scrollTo(startScroll_ + ev.y - startY_); break;
+        case eng::TouchPhase::Ended:
+        case eng::TouchPhase::Cancelled:
+            scrollTo(startScroll_ + ev.y - startY_);
+            eng::engine().input().setFocus(nullptr);
+            break;
     }
     return true;
 }

@@ -20,7 +20,7 @@ inline constexpr int64_t kMaxFileBytes = 4 * 1024 * 1024;
 struct Note {
     std::string title;  // empty: the dialog shows the answer
     std::string desc;
-    std::string link;   // empty: no "المزيد"
+    std::string link;  // empty: no "المزيد"
 };
 
 // Whether notes are looked up at all: the address is not "xxx" and the player has them on.

@@ -125,7 +125,8 @@ void sharePicture() {
 
 class Service : public services::ExtraInfo {
 public:
-    bool show(eng::Group& view, const std::string& answer, bool returnsToBoard, std::function<void()> onClosed) override {
+    bool show(eng::Group& view, const std::string& answer, bool returnsToBoard,
+              std::function<void()> onClosed) override {
         auto note = ::ExtraInfo::getAnswerExtraInfo(answer);
         if (!note) return false;
         extraInfoDialog::show(view, answer, *note, returnsToBoard, std::move(onClosed));
@@ -222,18 +223,14 @@ nlohmann::json dump() {
     auto version = ::ExtraInfo::heldVersion();
     nlohmann::json j = {{"enabled", ::ExtraInfo::enabled()},
                         {"heldVersion", version ? nlohmann::json(*version) : nlohmann::json(nullptr)},
-                        {"current", version && *version >= app_configuration::getNumber(app_configuration::extraInfoVer)},
+                        {"current",
+                         version && *version >= app_configuration::getNumber(app_configuration::extraInfoVer)},
                         {"downloading", ::ExtraInfo::downloading()}};
     auto card = shown.card.lock();
-    j["dialog"] = {{"open", card != nullptr},
-                   {"answer", shown.answer},
-                   {"title", shown.title},
-                   {"text", shown.text},
-                   {"link", shown.link},
-                   {"returnsToBoard", shown.returnsToBoard},
-                   {"more", centre(shown.more)},
-                   {"share", centre(shown.share)},
-                   {"webCover", !shown.cover.expired()}};
+    j["dialog"] = {
+        {"open", card != nullptr},    {"answer", shown.answer},       {"title", shown.title},
+        {"text", shown.text},         {"link", shown.link},           {"returnsToBoard", shown.returnsToBoard},
+        {"more", centre(shown.more)}, {"share", centre(shown.share)}, {"webCover", !shown.cover.expired()}};
     return j;
 }
 

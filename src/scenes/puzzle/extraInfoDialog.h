@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 #include "scenes/puzzle/ExtraInfo.h"
 
-namespace eng { class Group; }
+namespace eng {
+class Group;
+}
 
 // The card that shows an answer's note in the puzzle screen: title, paragraph, "المزيد" (the
 // note's link in a web view over the screen) and "أنشر" (the card as a picture to the system

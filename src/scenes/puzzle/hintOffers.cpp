@@ -55,8 +55,7 @@ void answer(Offer offer, const std::string& id) {
         case Offer::offerwall:
             if (yes) services::get().offerwall().showOfferwall();
             return;
-        case Offer::none:
-            return;
+        case Offer::none: return;
     }
 }
 
@@ -90,8 +89,7 @@ Offer choose() {
     if (!comm_datetime_utils::withReviewGuy(2) && synced && count(st::rateSuggested) < kMaxSuggestions &&
         count(st::rateTimes) == 0)
         return Offer::rate;
-    if (synced && count(st::shareSuggested) < kMaxSuggestions && count(st::shareTimes) == 0 &&
-        storeOverlay::exists())
+    if (synced && count(st::shareSuggested) < kMaxSuggestions && count(st::shareTimes) == 0 && storeOverlay::exists())
         return Offer::share;
     if (synced && count(st::followSuggested) < kMaxSuggestions && count(st::followUsCount) == 0 &&
         !comm_follow::getMyNetworkLink().value_or("").empty())
@@ -119,7 +117,8 @@ std::string textOf(Offer offer, const std::string& hintName) {
         case Offer::share: return "هل تريد الحصول على 3 مساعدات مقابل نشر اللعبة";
         case Offer::follow: {
             std::string network = comm_follow::getMyNetworkName().value_or("");
-            return "هل تريد متابعة صفحتنا على " + (network.empty() ? std::string(" ") : network) + " والحصول على ٣ مساعدات ؟";
+            return "هل تريد متابعة صفحتنا على " + (network.empty() ? std::string(" ") : network) +
+                   " والحصول على ٣ مساعدات ؟";
         }
         case Offer::video: return "هل تريد " + hintName + " مقابل مشاهدة فيديو قصير؟";
         case Offer::offerwall: return "هل تريد الحصول على عدة مساعدات مقابل تحميل تطبيق وتشغيله؟";

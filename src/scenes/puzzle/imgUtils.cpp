@@ -66,4 +66,3 @@ std::shared_ptr<eng::Rect> addTouchArea(const TouchAreaOptions& o) {
 }
 
 }  // namespace imgUtils
-

@@ -28,7 +28,7 @@ struct TouchAreaOptions {
     eng::DisplayObject* object = nullptr;
     eng::Group* parent = nullptr;  // the object's parent when not given
     float widthMult = 1, heightMult = 1;
-    std::string sound;             // played as a touch begins; the tap sound when empty
+    std::string sound;  // played as a touch begins; the tap sound when empty
     std::function<void()> onTap;
 };
 // An invisible rectangle centred on the object, the multiples of its size, that takes touches.

@@ -39,13 +39,11 @@ std::string shownText(const std::vector<std::string>& ps, int revealed) {
 
 }  // namespace splitClue
 
-std::mt19937& hintRandom() {
-    return eng::random();
-}
+std::mt19937& hintRandom() { return eng::random(); }
 
 revealHint::revealHint(clue& c, keyboard& kb, crossword& board, Callback cb)
-    : Hint(hintNames::reveal, int(cfg::getInt(cfg::hintRevealCostKey)), std::move(cb)),
-      clue_(c), keyboard_(kb), board_(board) {}
+    : Hint(hintNames::reveal, int(cfg::getInt(cfg::hintRevealCostKey)), std::move(cb)), clue_(c), keyboard_(kb),
+      board_(board) {}
 
 void revealHint::apply() {
     keyboard_.clearWord();

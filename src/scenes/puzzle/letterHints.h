@@ -7,7 +7,9 @@
 #include "scenes/puzzle/hint.h"
 #include "scenes/puzzle/keyboard.h"
 
-namespace eng { class Text; }
+namespace eng {
+class Text;
+}
 
 // Split text clues: a question of statements separated by "$", shown one more at a time.
 namespace splitClue {

@@ -3,7 +3,10 @@
 #include <string>
 #include "engine/display/object.h"
 
-namespace eng { class Image; class Text; }
+namespace eng {
+class Image;
+class Text;
+}  // namespace eng
 
 // One letter tile of the tray or the answer row: its background, its letter and the flashes
 // that tell a right or a wrong answer. A fixed tile (placed by a hint or carried over from the

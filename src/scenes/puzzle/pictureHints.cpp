@@ -84,11 +84,8 @@ questionPicture::questionPicture(eng::Group& parent, const clue& c, float x, flo
             holder->desaturate = 1;
             if (state > 0) filterTo(0, ColorHint::kColourMs, 500);
             break;
-        case PictureKind::shadow:
-            setGreyLevel(float(state));
-            break;
-        default:
-            break;
+        case PictureKind::shadow: setGreyLevel(float(state)); break;
+        default: break;
     }
 }
 

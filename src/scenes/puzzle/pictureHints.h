@@ -32,12 +32,12 @@ public:
     questionPicture(eng::Group& parent, const clue& c, float x, float y, float width, float height);
 
     PictureKind kind;
-    eng::GroupPtr holder;                 // masked to the content area; carries a flag's grey filter
-    std::shared_ptr<eng::Image> image;    // the first picture
-    std::shared_ptr<eng::Image> secImage; // the second picture of a double clue
-    float fitScale = 1;   // the picture's starting scale
-    float stepScale = 0;  // one map step (negative: zooming out)
-    float orgScale = 1;   // the scale at which the whole picture shows
+    eng::GroupPtr holder;                  // masked to the content area; carries a flag's grey filter
+    std::shared_ptr<eng::Image> image;     // the first picture
+    std::shared_ptr<eng::Image> secImage;  // the second picture of a double clue
+    float fitScale = 1;                    // the picture's starting scale
+    float stepScale = 0;                   // one map step (negative: zooming out)
+    float orgScale = 1;                    // the scale at which the whole picture shows
     bool doubleExposed = false;
 
     // Where the running animations end, so that a hint tapped during one reads the result.

@@ -96,8 +96,8 @@ Control* controlAt(int index) {
 void toggleShareAppear(bool shown);
 void shareTo(const std::string& service);
 
-Control makeControl(eng::Group& view, const std::string& service, const std::string& image, const std::string& pressedImage,
-                    float areaW, float areaH, int index) {
+Control makeControl(eng::Group& view, const std::string& service, const std::string& image,
+                    const std::string& pressedImage, float areaW, float areaH, int index) {
     auto g = view.add<eng::Group>();
     g->name = service.empty() ? "questionShare.tab" : "questionShare." + service;
     auto area = g->add<eng::Rect>(areaW, areaH);
@@ -180,8 +180,8 @@ public:
         visit = Visit{};
         int i = 0;
         for (const std::string& s : servicesShown())
-            visit.buttons.push_back(makeControl(view, s, kFolder + s + "-q-1.png", kFolder + s + "-q-2.png", kButtonAreaW,
-                                                kButtonAreaH, i++));
+            visit.buttons.push_back(makeControl(view, s, kFolder + s + "-q-1.png", kFolder + s + "-q-2.png",
+                                                kButtonAreaW, kButtonAreaH, i++));
         visit.tab = makeControl(view, "", std::string(kFolder) + "share-icon-Que-1.png",
                                 std::string(kFolder) + "share-icon-Que-2.png", kTabArea, kTabArea, -1);
     }
@@ -235,15 +235,16 @@ std::vector<std::string> servicesShown() {
 }
 
 std::string shareText() {
-    return "ساعدوني في حل اللغز!\n" + cfg::getString(cfg::shareHashTags) + "\nايفون: " +
-           cfg::getString(cfg::appIphoneLinkKey) + "\nأندرويد: " + cfg::getString(cfg::appAndroidLinkKey);
+    return "ساعدوني في حل اللغز!\n" + cfg::getString(cfg::shareHashTags) +
+           "\nايفون: " + cfg::getString(cfg::appIphoneLinkKey) + "\nأندرويد: " + cfg::getString(cfg::appAndroidLinkKey);
 }
 
 nlohmann::json dump() {
     nlohmann::json buttons = nlohmann::json::array();
     for (auto& b : visit.buttons) {
         auto g = b.group.lock();
-        buttons.push_back({{"service", b.service}, {"x", g ? g->x : 0.f}, {"centre", centreOf(b)}, {"enabled", b.enabled}});
+        buttons.push_back(
+            {{"service", b.service}, {"x", g ? g->x : 0.f}, {"centre", centreOf(b)}, {"enabled", b.enabled}});
     }
     auto tab = visit.tab.group.lock();
     auto bar = visit.shareHeader.lock();

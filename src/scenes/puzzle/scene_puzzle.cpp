@@ -119,7 +119,8 @@ PuzzleScene::~PuzzleScene() { eng::Automation::instance().removeDumpField(kDumpF
 // ---- building
 
 void PuzzleScene::create(const nlohmann::json& params) {
-    if (params.contains("levelNum") && params["levelNum"].is_number_integer()) levelNum_ = params["levelNum"].get<int>();
+    if (params.contains("levelNum") && params["levelNum"].is_number_integer())
+        levelNum_ = params["levelNum"].get<int>();
     if (params.contains("clueId") && params["clueId"].is_string()) clueId_ = params["clueId"].get<std::string>();
     if (levelNum_ >= 1) board_ = crosswordDB::puzzleAt(levelMapper::getLevel(levelNum_));
     if (board_)
@@ -160,8 +161,8 @@ std::shared_ptr<eng::Text> PuzzleScene::addText(const std::string& text, float s
     return addText(view(), text, size, x, y, wrap);
 }
 
-std::shared_ptr<eng::Text> PuzzleScene::addText(eng::Group& parent, const std::string& text, float size, float x, float y,
-                                                float wrap) {
+std::shared_ptr<eng::Text> PuzzleScene::addText(eng::Group& parent, const std::string& text, float size, float x,
+                                                float y, float wrap) {
     auto t = parent.add<eng::Text>(text, font_, size, wrap);
     t->setPosition(x, y);
     return t;
@@ -362,8 +363,8 @@ void PuzzleScene::hideCleaner() { fadeCleaner(0, 0.8f); }
 void PuzzleScene::createHolder(int length) {
     auto& r = eng::engine();
     const float centreY = marks_.questionBottom + kRowGap + kRowHeight / 2;
-    auto holder = std::make_shared<wordHolder>(r.contentWidth() / 2, centreY, r.contentWidth() - kRowMargin,
-                                               kRowHeight, length);
+    auto holder = std::make_shared<wordHolder>(r.contentWidth() / 2, centreY, r.contentWidth() - kRowMargin, kRowHeight,
+                                               length);
     view().insert(holder->view());
     marks_.holderBottom = centreY + kRowHeight / 2;
     holder_ = holder;
@@ -401,8 +402,9 @@ void PuzzleScene::showKeys() {
 
 void PuzzleScene::willShow(const nlohmann::json&) {
     // Heard until the scene has left the screen.
-    coinsListener_ = listen(coinsManager::kEventCoinsChanged, [this](const nlohmann::json& ev) { onCoinsChanged(ev); },
-                            eng::Until::destroy);
+    coinsListener_ = listen(
+        coinsManager::kEventCoinsChanged, [this](const nlohmann::json& ev) { onCoinsChanged(ev); },
+        eng::Until::destroy);
     auto& b = navigation::backNavigation();
     b.returnTo = kBoardScene;
     b.returnParams = {{"levelNum", levelNum_}, {"clueId", clueId_}};
@@ -482,7 +484,8 @@ void PuzzleScene::onCorrect() {
     Sounds::play(Sounds::correctWord);
     keyboard_->correctAnimate();
     board_->clueSolved(*clue_);
-    if (levelNum_ == 1 || levelNum_ == 2) comm_analytics::reportOnce(std::to_string(levelNum_) + "_sol_" + clue_->answer);
+    if (levelNum_ == 1 || levelNum_ == 2)
+        comm_analytics::reportOnce(std::to_string(levelNum_) + "_sol_" + clue_->answer);
     justSolved_ = true;
     if (services::get().extraInfo().show(view(), clue_->answer, true, guard([this] { returnToBoard(true); }))) return;
     correctTimer_ = scheduleOnce(delay, [this] { returnToBoard(true); });
@@ -537,8 +540,11 @@ void PuzzleScene::addLightHintClicked() { offerOn<addLightHint>(img_.get()); }
 // ---- automation
 
 nlohmann::json PuzzleScene::dump() const {
-    nlohmann::json j = {{"levelNum", levelNum_}, {"clueId", clueId_}, {"alreadySolved", alreadySolved_},
-                        {"justSolved", justSolved_}, {"toShowAd", toShowAd_},
+    nlohmann::json j = {{"levelNum", levelNum_},
+                        {"clueId", clueId_},
+                        {"alreadySolved", alreadySolved_},
+                        {"justSolved", justSolved_},
+                        {"toShowAd", toShowAd_},
                         {"title", titleText_ ? titleText_->text() : ""},
                         {"coins", coinsText_ ? coinsText_->text() : ""}};
     if (!clue_) return j;
@@ -548,16 +554,21 @@ nlohmann::json PuzzleScene::dump() const {
     if (keyboard_ && keyboard_->getKeys()) {
         const auto& tray = *keyboard_->getKeys();
         for (auto& k : tray.allKeys())
-            ks.push_back({{"row", k.pos.row}, {"column", k.pos.col}, {"letter", k.tile->getLetter()},
-                          {"visible", tray.isVisible(k.pos)}, {"centre", point(*k.tile)}});
+            ks.push_back({{"row", k.pos.row},
+                          {"column", k.pos.col},
+                          {"letter", k.tile->getLetter()},
+                          {"visible", tray.isVisible(k.pos)},
+                          {"centre", point(*k.tile)}});
     }
     if (keyboard_) {
         const auto& row = *keyboard_->getHolder();
         for (int i = 1; i <= row.len(); ++i) {
             auto slot = row.getTile(i);
             const auto& tile = slot->getLetter();
-            slots.push_back({{"index", i}, {"letter", tile ? tile->getLetter() : ""},
-                             {"fixed", tile ? tile->fixed : false}, {"centre", point(*slot)}});
+            slots.push_back({{"index", i},
+                             {"letter", tile ? tile->getLetter() : ""},
+                             {"fixed", tile ? tile->fixed : false},
+                             {"centre", point(*slot)}});
         }
     }
     for (auto& [b, label] : hintButtons_) {
@@ -571,15 +582,17 @@ nlohmann::json PuzzleScene::dump() const {
     j["slots"] = slots;
     j["hints"] = hints;
     if (cleaner_) j["cleaner"] = {{"alpha", std::round(cleaner_->alpha * 100) / 100}, {"centre", point(*cleaner_)}};
-    j["marks"] = {{"questionTop", marks_.questionTop}, {"questionBottom", marks_.questionBottom},
-                  {"hintHeight", marks_.hintHeight}, {"holderBottom", marks_.holderBottom}};
+    j["marks"] = {{"questionTop", marks_.questionTop},
+                  {"questionBottom", marks_.questionBottom},
+                  {"hintHeight", marks_.hintHeight},
+                  {"holderBottom", marks_.holderBottom}};
     if (cam_) j["picture"] = {{"opened", cam_->getOpened()}, {"flash", cam_->flash()->alpha}};
     if (img_) {
-        j["picture"] = {{"scale", img_->image->xScale}, {"orgScale", img_->orgScale},
-                        {"stepScale", img_->stepScale}, {"desaturate", img_->holder->desaturate},
-                        {"grey", img_->greyLevel()}, {"doubleExposed", img_->doubleExposed},
-                        {"firstAlpha", img_->image->alpha},
-                        {"secondAlpha", img_->secImage ? img_->secImage->alpha : 0.f}};
+        j["picture"] = {
+            {"scale", img_->image->xScale},     {"orgScale", img_->orgScale},
+            {"stepScale", img_->stepScale},     {"desaturate", img_->holder->desaturate},
+            {"grey", img_->greyLevel()},        {"doubleExposed", img_->doubleExposed},
+            {"firstAlpha", img_->image->alpha}, {"secondAlpha", img_->secImage ? img_->secImage->alpha : 0.f}};
     }
     return j;
 }

@@ -31,7 +31,11 @@
 #include "scenes/puzzle/pictureHints.h"
 #include "scenes/puzzle/shutter.h"
 
-namespace eng { class Group; class Image; class Text; }
+namespace eng {
+class Group;
+class Image;
+class Text;
+}  // namespace eng
 
 namespace scene_puzzle {
 

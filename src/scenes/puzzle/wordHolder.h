@@ -6,7 +6,9 @@
 #include "model/grid.h"
 #include "scenes/puzzle/letterTile.h"
 
-namespace eng { class Image; }
+namespace eng {
+class Image;
+}
 
 // One slot of the answer row, holding at most one tile.
 class letterHolder : public eng::Group {

@@ -207,7 +207,8 @@ void StoreOverlay::openShare() {
         pressed->setPosition(x, y);
         pressed->visible = false;
         std::string service = kShareServices[i];
-        makePressable(*rest, [pressed](bool down) { pressed->visible = down; }, [this, service] { share(service); });
+        makePressable(
+            *rest, [pressed](bool down) { pressed->visible = down; }, [this, service] { share(service); });
     }
 }
 

@@ -132,7 +132,8 @@ public:
     explicit HeadlessBackend(const BackendOptions& o) : KeyboardBackend(o.pixelHeight) {
         if (!SDL_getenv("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         startSdl();
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, o.pixelWidth, o.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, o.pixelWidth, o.pixelHeight, 32,
+                                                              SDL_PIXELFORMAT_ARGB8888);
         SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
         if (!r) noRenderer();
         screen_ = std::make_shared<SdlRenderDevice>(r, nullptr, o.pixelWidth, o.pixelHeight, [surface] {
@@ -263,11 +264,17 @@ public:
 #ifdef __EMSCRIPTEN__
         // Button and motion events come already in device pixels (the logical size); the wheel's
         // mouse position is read in window pixels and mapped here.
-        pollSdl(sink, on_, [this](float wx, float wy) {
-            float lx = wx, ly = wy;
-            if (SDL_Renderer* r = SDL_GetRenderer(window_)) SDL_RenderWindowToLogical(r, int(wx), int(wy), &lx, &ly);
-            return Vec2{lx, ly};
-        }, [](float x, float y) { return Vec2{x, y}; });
+        pollSdl(
+            sink, on_,
+            [this](float wx, float wy) {
+                float lx = wx, ly = wy;
+                if (SDL_Renderer* r = SDL_GetRenderer(window_))
+                    SDL_RenderWindowToLogical(r, int(wx), int(wy), &lx, &ly);
+                return Vec2{lx, ly};
+            },
+            [](float x, float y) {
+                return Vec2{x, y};
+            });
 #else
         // No renderer of the window maps the mouse: window pixels onto the screen between the bars.
         auto toScreen = [this](float wx, float wy) {

@@ -48,8 +48,8 @@ bool decodeImage(const std::string& file, PixelBuffer& out) {
     if (!s) return false;
     out = PixelBuffer(s->w, s->h);
     for (int y = 0; y < s->h; ++y)
-        std::memcpy(&out.px[size_t(y) * size_t(s->w)], static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
-                    size_t(s->w) * 4);
+        std::memcpy(&out.px[size_t(y) * size_t(s->w)],
+                    static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), size_t(s->w) * 4);
     SDL_FreeSurface(s);
     return true;
 }

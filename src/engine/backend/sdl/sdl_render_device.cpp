@@ -114,7 +114,8 @@ void SdlRenderDevice::findRuns(const uint32_t* px, int w, int h, int pitchPx, Ru
         const uint32_t* r = px + size_t(j) * size_t(pitchPx);
         int open = -1, openKind = Clear;  // the run being gathered
         auto close = [&](int end) {
-            if (open >= 0 && openKind != Clear) out.runs.push_back({uint16_t(open), uint16_t(end - open), openKind == Opaque});
+            if (open >= 0 && openKind != Clear)
+                out.runs.push_back({uint16_t(open), uint16_t(end - open), openKind == Opaque});
         };
         for (int i = 0; i < w;) {
             int k = kind(r[i]), e = i + 1;
@@ -285,14 +286,10 @@ namespace {
 
 // v / 255 for v up to 255 * 255, on 16-bit lanes: (v * 0x8081) >> 23, the same as SDL's
 // (v + 1 + (v >> 8)) >> 8 over that range in two steps instead of four.
-inline __m128i div255(__m128i v) {
-    return _mm_srli_epi16(_mm_mulhi_epu16(v, _mm_set1_epi16(short(0x8081))), 7);
-}
+inline __m128i div255(__m128i v) { return _mm_srli_epi16(_mm_mulhi_epu16(v, _mm_set1_epi16(short(0x8081))), 7); }
 
 // Two pixels' alpha (lanes 3 and 7) in all four lanes of each.
-inline __m128i spreadAlpha(__m128i v) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xff), 0xff);
-}
+inline __m128i spreadAlpha(__m128i v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xff), 0xff); }
 
 // Two pixels (B, G, R, A on 16-bit lanes) over two of the screen, as SDL blends them: without
 // modulation as its MMX blitter (each term / 256), with a colour or alpha modulation as its
@@ -360,7 +357,6 @@ bool SdlRenderDevice::blendOnSurface(int x, int y, int w, int h, const SDL_Color
     }
     return true;
 }
-
 
 // SDL's blend of a whole picture onto the screen, pixel for pixel the same, two pixels at a
 // time: the software renderer's own blitters take one pixel at a time.
@@ -434,11 +430,11 @@ bool SdlRenderDevice::blendTexture(Slot& slot, int x, int y, int w, int h, const
             const int from = std::max(x0, x + r.x), to = std::min(x1, x + r.x + r.n);
             if (from >= to) continue;
             if (r.opaque && !modulated)
-                std::memcpy(static_cast<uint8_t*>(surface_->pixels) + size_t(j) * size_t(surface_->pitch) + size_t(from) * 4,
+                std::memcpy(static_cast<uint8_t*>(surface_->pixels) + size_t(j) * size_t(surface_->pitch) +
+                                size_t(from) * 4,
                             static_cast<const uint8_t*>(pixels) + size_t(j - y) * size_t(pitch) + size_t(from - x) * 4,
                             size_t(to - from) * 4);
-            else
-                span(j, from, to);
+            else span(j, from, to);
         }
     }
     SDL_UnlockTexture(t);
@@ -449,8 +445,8 @@ bool SdlRenderDevice::blendTexture(Slot& slot, int x, int y, int w, int h, const
 #endif
 }
 
-void SdlRenderDevice::fillQuadStrip(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner,
-                                    const Affine& m, const Color& c) {
+void SdlRenderDevice::fillQuadStrip(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, const Affine& m,
+                                    const Color& c) {
     size_t n = outer.size();
     if (n < 3 || inner.size() != n || !r_) return;
     SDL_Color col = toSDL(c);

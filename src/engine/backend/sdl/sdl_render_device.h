@@ -15,8 +15,7 @@ namespace eng {
 // `afterRenderer` frees what the renderer draws on (its window or surface) once it is gone.
 class SdlRenderDevice : public RenderDevice {
 public:
-    SdlRenderDevice(SDL_Renderer* r, SDL_Texture* screen, int pixelW, int pixelH,
-                    std::function<void()> afterRenderer);
+    SdlRenderDevice(SDL_Renderer* r, SDL_Texture* screen, int pixelW, int pixelH, std::function<void()> afterRenderer);
     ~SdlRenderDevice() override;  // destroys every texture, the renderer, then what it drew on
     bool ok() const override { return r_ != nullptr; }
     int pixelWidth() const override { return pw_; }

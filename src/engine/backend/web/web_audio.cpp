@@ -11,13 +11,13 @@ extern "C" void nasma_audio_unlock();
 
 // Escape and the like start nothing in the browser: the listeners wait for a real gesture.
 EM_JS(void, listenForFirstGesture, (), {
-    var kinds = ['pointerup', 'touchend', 'mousedown', 'keydown'];
-    var first = function () {
+    var kinds = [ 'pointerup', 'touchend', 'mousedown', 'keydown' ];
+    var first = function() {
         if (navigator.userActivation && !navigator.userActivation.isActive) return;
-        kinds.forEach(function (k) { window.removeEventListener(k, first, true); });
+        kinds.forEach(function(k) { window.removeEventListener(k, first, true); });
         _nasma_audio_unlock();
     };
-    kinds.forEach(function (k) { window.addEventListener(k, first, true); });
+    kinds.forEach(function(k) { window.addEventListener(k, first, true); });
 });
 
 namespace eng {

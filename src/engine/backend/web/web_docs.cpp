@@ -5,7 +5,9 @@ namespace eng::web {
 
 void syncDocs() {
     // The page mounts the folder and provides nasmaSyncDocs (tools/web/shell.html).
-    EM_ASM({ if (Module.nasmaSyncDocs) Module.nasmaSyncDocs(); });
+    EM_ASM({
+        if (Module.nasmaSyncDocs) Module.nasmaSyncDocs();
+    });
 }
 
 }  // namespace eng::web

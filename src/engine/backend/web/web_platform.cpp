@@ -28,7 +28,9 @@ void onFrame() {
         // A phone's app closes to the home screen; the page leaves to where the player came from.
         running = nullptr;
         emscripten_cancel_main_loop();
-        EM_ASM({ if (Module.nasmaClosed) Module.nasmaClosed(); });
+        EM_ASM({
+            if (Module.nasmaClosed) Module.nasmaClosed();
+        });
     }
 }
 }  // namespace
@@ -36,7 +38,8 @@ void onFrame() {
 // A page put away (another tab, the phone's home screen) is an app sent to the background; the
 // browser stops its frames then, so this cannot wait for the loop.
 EM_JS(void, followVisibility, (), {
-    document.addEventListener('visibilitychange', function () { _nasma_visible(document.hidden ? 0 : 1); });
+    document.addEventListener(
+        'visibilitychange', function() { _nasma_visible(document.hidden ? 0 : 1); });
 });
 
 void runLoop(Engine& engine) {
@@ -55,7 +58,8 @@ void fitDeviceToPage(DeviceProfile& p) {
     // As SDL sizes the canvas' own pixels, so that one game pixel is one pixel of the display.
     int w = int(cssW * density), h = int(cssH * density);
     auto inset = [density](int side) {
-        return int(std::lround(density * EM_ASM_DOUBLE({ return Module.nasmaInset ? Module.nasmaInset($0) : 0; }, side)));
+        return int(
+            std::lround(density * EM_ASM_DOUBLE({ return Module.nasmaInset ? Module.nasmaInset($0) : 0; }, side)));
     };
     fitScreenToPage(p, w, h, {inset(0), inset(1), inset(2), inset(3)});
 }

@@ -9,7 +9,7 @@ namespace eng {
 class Engine;
 class ShareService;
 struct DeviceProfile;
-}
+}  // namespace eng
 
 namespace eng::web {
 

@@ -24,14 +24,16 @@ public:
 
 private:
     bool hand(const std::string& service, const std::string& text, const std::string& imagePath) {
-        record_["shares"].push_back({{"service", service}, {"text", text}, {"image", imagePath},
-                                     {"uptimeMs", e_.clock().uptimeMs()}});
+        record_["shares"].push_back(
+            {{"service", service}, {"text", text}, {"image", imagePath}, {"uptimeMs", e_.clock().uptimeMs()}});
         logDebug("", "share to " + service);
-        return EM_ASM_INT({
-            if (!Module.nasmaShare) return 0;
-            Module.nasmaShare(UTF8ToString($0), UTF8ToString($1), UTF8ToString($2));
-            return 1;
-        }, service.c_str(), text.c_str(), imagePath.c_str()) != 0;
+        return EM_ASM_INT(
+                   {
+                       if (!Module.nasmaShare) return 0;
+                       Module.nasmaShare(UTF8ToString($0), UTF8ToString($1), UTF8ToString($2));
+                       return 1;
+                   },
+                   service.c_str(), text.c_str(), imagePath.c_str()) != 0;
     }
     Engine& e_;
     nlohmann::json& record_;
