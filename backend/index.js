@@ -3,6 +3,12 @@
 //   NASMA_BACKEND_DIR     run folder: logs go there, and the port file once the server is ready
 //   NASMA_DATABASE_URI    postgres://… of the run's database
 //   NASMA_PARSE_APP_ID, NASMA_PARSE_REST_KEY, NASMA_PARSE_MASTER_KEY
+//   NASMA_PARSE_INSTANCE  in a cluster, this process's number: its port file is parse-N.port
+//   NASMA_SCHEMA          "apply" (default): make the schema, then serve; "only": make it and exit;
+//                         "skip": serve without touching it (a cluster's processes, made once before)
+//   NASMA_REDIS_URL       the rate limits' shared counters (a cluster); without it, per process
+//   NASMA_WRITE_LIMIT     writes a minute per address on the write routes (default 120)
+//   NASMA_TRUST_PROXY     set behind the cluster's nginx: the client's address is X-Forwarded-For
 // It listens on 127.0.0.1 on a port the OS picks and writes that port to parse.port only after the
 // schema is in place, so whoever waits for the file finds a server that is ready.
 'use strict';
@@ -11,6 +17,7 @@ const http = require('http');
 const path = require('path');
 const express = require('express');
 const { ParseServer } = require('parse-server');
+const Config = require('parse-server/lib/Config');
 
 function need(name) {
   const v = process.env[name];
@@ -26,6 +33,18 @@ const appId = need('NASMA_PARSE_APP_ID');
 const restKey = need('NASMA_PARSE_REST_KEY');
 const masterKey = need('NASMA_PARSE_MASTER_KEY');
 const databaseURI = need('NASMA_DATABASE_URI');
+const instance = process.env.NASMA_PARSE_INSTANCE || '';
+const schemaMode = process.env.NASMA_SCHEMA || 'apply';
+if (!['apply', 'only', 'skip'].includes(schemaMode)) {
+  console.error(`backend: NASMA_SCHEMA must be apply, only or skip, not ${schemaMode}`);
+  process.exit(2);
+}
+const writeLimit = Number(process.env.NASMA_WRITE_LIMIT || 120);
+if (!Number.isInteger(writeLimit) || writeLimit < 1) {
+  console.error('backend: NASMA_WRITE_LIMIT must be a whole number above 0');
+  process.exit(2);
+}
+const redisUrl = process.env.NASMA_REDIS_URL || undefined;
 const staticDir = path.join(__dirname, 'static');
 const schema = JSON.parse(fs.readFileSync(path.join(__dirname, 'schema.json'), 'utf8'));
 
@@ -75,6 +94,28 @@ async function applySchema(base) {
     });
     if (updated.status !== 200) throw new Error(`schema ${className}: ${updated.text}`);
   }
+  // Unique fields make a create that is sent twice (its answer lost, then retried) fail with
+  // DUPLICATE_VALUE instead of storing it twice. Records already doubled keep the index away.
+  const adapter = Config.get(appId).database.adapter;
+  for (const [className, want] of Object.entries(schema.classes)) {
+    for (const fields of want.unique || []) {
+      try {
+        await adapter.ensureUniqueness(className, { fields: want.fields }, fields.slice());
+      } catch (e) {
+        console.error(`backend: ${className} (${fields.join(', ')}) not made unique: ${e.message}`);
+      }
+    }
+  }
+}
+
+// Per address, on every route that writes. Parse skips requests from 127.0.0.1 unless they count
+// as internal ones too, and on this machine every player comes from there.
+function rateLimits() {
+  const write = ['POST', 'PUT', 'DELETE'];
+  return ['/classes/*', '/installations', '/installations/*', '/users', '/users/*', '/functions/*', '/batch'].map((requestPath) => ({
+    requestPath, requestMethods: write, requestTimeWindow: 60 * 1000, requestCount: writeLimit,
+    includeInternalRequests: true, redisUrl, zone: 'ip',
+  }));
 }
 
 async function main() {
@@ -100,7 +141,12 @@ async function main() {
     masterKeyIps: ['127.0.0.1', '::1'],
     allowClientClassCreation: false,
     enableInsecureAuthAdapters: false,
-    databaseOptions: { allowPublicExplain: false },
+    // Schema hooks would LISTEN on a connection of their own, which a pooler in transaction mode
+    // cannot give; the processes of a cluster reread the schema after a short while instead.
+    databaseOptions: { allowPublicExplain: false, enableSchemaHooks: false, schemaCacheTtl: 5 },
+    cloud: path.join(__dirname, 'cloud', 'main.js'),
+    rateLimit: rateLimits(),
+    trustProxy: process.env.NASMA_TRUST_PROXY ? 'loopback' : false,
     pages: { enableRouter: true },
     enforcePrivateUsers: true,
     fileUpload: { enableForPublic: false, enableForAnonymousUser: false, enableForAuthenticatedUser: false },
@@ -110,9 +156,13 @@ async function main() {
   });
   await parse.start();
   app.use('/parse', parse.app);
-  await applySchema(serverURL);
+  if (schemaMode !== 'skip') await applySchema(serverURL);
+  if (schemaMode === 'only') {
+    console.log('backend: schema in place');
+    process.exit(0);
+  }
 
-  writeAtomically(path.join(runDir, 'parse.port'), `${port}\n`);
+  writeAtomically(path.join(runDir, instance ? `parse-${instance}.port` : 'parse.port'), `${port}\n`);
   console.log(`backend: Parse Server ready on ${serverURL}`);
 
   const stop = async () => {

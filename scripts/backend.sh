@@ -3,6 +3,10 @@
 # picks, data and keys in one run folder.
 #
 #   scripts/backend.sh install|start|stop|status|seed ...   (several run in order: start seed)
+#   scripts/backend.sh start --cluster N    N Parse processes behind nginx, pgbouncer, Redis and a
+#                                           PostgreSQL standby (scripts/backend-cluster.sh)
+#   scripts/backend.sh failover|restart-pgbouncer   a running cluster's standby promoted; pgbouncer
+#   scripts/backend.sh dashboard            Parse Dashboard for the operator, on loopback
 #
 # Run folder: $NASMA_BACKEND_DIR (default ~/.cache/nasma-backend/run). While the backend runs,
 # its env file holds shell lines for the game and the tests:
@@ -17,7 +21,15 @@ DIR=${NASMA_BACKEND_DIR:-$CACHE/run}
 WAIT_S=${NASMA_BACKEND_WAIT_S:-90}
 
 say() { echo "backend: $*"; }
-die() { echo "backend: $*" >&2; exit 1; }
+# A cluster that fails half-way through its start is stopped again, every part.
+die() {
+  echo "backend: $*" >&2
+  if [ "${STOP_ON_DIE:-0}" = 1 ]; then
+    STOP_ON_DIE=0
+    cmd_stop >/dev/null 2>&1 || true
+  fi
+  exit 1
+}
 
 # PostgreSQL refuses to run as root: as root it runs as the postgres user the Debian package made.
 if [ "$(id -u)" -eq 0 ]; then
@@ -115,6 +127,11 @@ MASTER_KEY=$(random_hex 32)
 DB_PASSWORD=$(random_hex 24)
 EOF
   fi
+  # Keys files made before the cluster lack its Redis password: added once.
+  if [ -z "$(read_value "$DIR/keys" REDIS_PASSWORD)" ]; then
+    { cat "$DIR/keys"; echo "REDIS_PASSWORD=$(random_hex 24)"; } | write_private "$DIR/keys"
+  fi
+  REDIS_PASSWORD=$(read_value "$DIR/keys" REDIS_PASSWORD)
   APP_ID=$(read_value "$DIR/keys" APP_ID)
   REST_KEY=$(read_value "$DIR/keys" REST_KEY)
   MASTER_KEY=$(read_value "$DIR/keys" MASTER_KEY)
@@ -160,10 +177,14 @@ start_postgres() {
   PG_PORT=$port
   echo "PG_PORT=$port" | write_private "$DIR/state"
   # The Parse role and database, once. The password reaches psql through its environment (not the
-  # command line, which ps shows) and goes in as a variable that psql quotes.
+  # command line, which ps shows) and goes in as a variable that psql quotes. A standby that a
+  # cluster left behind is not waited for.
   NASMA_DB_PASSWORD=$DB_PASSWORD as_pg "$bin/psql" -h "$data" -p "$port" -d postgres -qAt -v ON_ERROR_STOP=1 \
     >/dev/null <<'EOF'
 \getenv pw NASMA_DB_PASSWORD
+SET synchronous_commit = local;
+ALTER SYSTEM RESET synchronous_standby_names;
+SELECT pg_reload_conf();
 SELECT 'CREATE ROLE nasma LOGIN' WHERE NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'nasma')\gexec
 ALTER ROLE nasma PASSWORD :'pw';
 SELECT 'CREATE DATABASE nasma OWNER nasma' WHERE NOT EXISTS (SELECT FROM pg_database WHERE datname = 'nasma')\gexec
@@ -191,14 +212,16 @@ cmd_start() {
   mkdir -p "$DIR"
   # The postgres user only passes through; the keys and the env file inside stay mode 600.
   chmod 711 "$DIR"
-  if alive "$(parse_pid)" && healthy; then
+  if { alive "$(parse_pid)" || [ -f "$DIR/cluster" ]; } && healthy; then
     say "already running ($DIR/env)"
     return
   fi
   install
   keys
+  cluster_stop
   stop_parse
   rm -f "$DIR/env"
+  adopt_promoted
   start_postgres
   local port="" i
   NASMA_BACKEND_DIR=$DIR NASMA_PARSE_APP_ID=$APP_ID NASMA_PARSE_REST_KEY=$REST_KEY \
@@ -235,6 +258,7 @@ EOF
 
 cmd_stop() {
   rm -f "$DIR/env"
+  cluster_stop
   stop_parse
   stop_postgres
   say "stopped"
@@ -242,6 +266,10 @@ cmd_stop() {
 
 cmd_status() {
   local pid pg
+  if [ -f "$DIR/cluster" ]; then
+    cluster_status
+    return
+  fi
   pid=$(parse_pid)
   pg=$(pg_pid)
   if alive "$pid" && healthy; then
@@ -265,15 +293,35 @@ cmd_seed() {
     node "$ROOT/backend/seed.js" "$ROOT/backend/seed-config.json"
 }
 
-[ $# -gt 0 ] || { echo "usage: scripts/backend.sh install|start|stop|status|seed ..." >&2; exit 2; }
+# shellcheck source=backend-cluster.sh
+. "$ROOT/scripts/backend-cluster.sh"
+
+usage() {
+  echo "usage: scripts/backend.sh install|start [--cluster N]|stop|status|seed|failover|restart-pgbouncer|dashboard ..." >&2
+  exit 2
+}
+[ $# -gt 0 ] || usage
 # Several commands run in order: scripts/backend.sh start seed
-for cmd in "$@"; do
+while [ $# -gt 0 ]; do
+  cmd=$1
+  shift
   case "$cmd" in
     install) install; say "installed ($MODULES)" ;;
-    start) cmd_start ;;
+    start)
+      if [ "${1:-}" = --cluster ]; then
+        [ $# -ge 2 ] || usage
+        cmd_start_cluster "$2"
+        shift 2
+      else
+        cmd_start
+      fi ;;
     stop) cmd_stop ;;
     status) cmd_status ;;
     seed) cmd_seed ;;
-    *) echo "usage: scripts/backend.sh install|start|stop|status|seed ..." >&2; exit 2 ;;
+    failover) cmd_failover ;;
+    restart-pgbouncer) cmd_restart_pgbouncer ;;
+    dashboard) cmd_dashboard ;;
+    _watch) watch_loop ;;
+    *) usage ;;
   esac
 done

@@ -118,7 +118,7 @@ TEST_F(BackendTest, GameKeysCreateAndUpdateAPrizeRecordButNeverReadOne) {
     ASSERT_TRUE(created.body.contains("objectId")) << created.text;
     const std::string objectId = created.body["objectId"];
 
-    Answer updated = parse("PUT", "classes/Prize2/" + objectId, Key::Rest, {{"stars", 95}, {"country", "مصر"}});
+    Answer updated = parse("PUT", "classes/Prize2/" + objectId, Key::Rest, {{"stars", 88}, {"country", "مصر"}});
     EXPECT_EQ(updated.status, 200) << updated.text;
     EXPECT_TRUE(updated.body.contains("updatedAt")) << updated.text;
 
@@ -143,7 +143,7 @@ TEST_F(BackendTest, GameKeysCreateAndUpdateAPrizeRecordButNeverReadOne) {
     json found = recordsWithId(id);
     ASSERT_EQ(found.size(), 1u) << found.dump();
     json expected = record;
-    expected["stars"] = 95;
+    expected["stars"] = 88;
     expected["country"] = "مصر";
     for (auto& [field, value] : expected.items()) EXPECT_EQ(found[0][field], value) << field;
     EXPECT_EQ(found[0]["objectId"], objectId);

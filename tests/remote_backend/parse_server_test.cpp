@@ -137,13 +137,13 @@ TEST_F(ParseServerTest, ARecordIsCreatedOnceUpdatedUnderItsIdAndAParseErrorReach
     EXPECT_EQ(stored[0]["name"], "سارة Sara");
     EXPECT_EQ(stored[0]["stars"], 90);
 
-    Result updated = run([&](auto h) { pmw::updateObject("Prize2", objectId, {{"stars", 95}}, h); });
+    Result updated = run([&](auto h) { pmw::updateObject("Prize2", objectId, {{"stars", 88}}, h); });
     EXPECT_TRUE(updated.success);
     EXPECT_FALSE(updated.details->isError);
     stored = recordsWithId(id);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0]["objectId"], objectId);
-    EXPECT_EQ(stored[0]["stars"], 95);
+    EXPECT_EQ(stored[0]["stars"], 88);
 
     // A field of the wrong type: Parse answers an error; the caller sees it with success set.
     Result refused = run([&](auto h) { pmw::sendObject("Prize2", {{"ID", id}, {"stars", "many"}}, h); });
