@@ -121,6 +121,9 @@ function rateLimits() {
 async function main() {
   const app = express();
   app.disable('x-powered-by');
+  // Parse's own app is mounted in this one and takes the setting from it: behind nginx the
+  // player's address is the one nginx puts in X-Forwarded-For.
+  if (process.env.NASMA_TRUST_PROXY) app.set('trust proxy', 'loopback');
   // Read-only: express.static answers GET and HEAD only; anything else falls through to a 404.
   app.use('/static', express.static(staticDir, { index: false, dotfiles: 'ignore', redirect: false }));
 

@@ -12,12 +12,14 @@
 //     --in-flight N              requests in flight (default 50)
 //     --workers N                load processes sharing them (default 1)
 //     --json FILE                the figures written there too
+//     --fault CMD                a shell command run once a third of the requests are answered,
+//                                while the rest go on (a process killed, a server promoted ...)
 //
 // Only for a server on this machine: it refuses any address but loopback.
 'use strict';
 const fs = require('fs');
 const crypto = require('crypto');
-const { fork } = require('child_process');
+const {fork, spawn} = require('child_process');
 
 const KINDS = [
   ['config', 'GET /config'],
@@ -36,23 +38,23 @@ function usage(why) {
 }
 
 function parseArgs(argv) {
-  const o = { phase: 'mix', players: 1000, inFlight: 50, workers: 1, json: null, envFile: argv[0] };
-  if (!o.envFile || o.envFile.startsWith('--')) usage('no env file');
-  for (let i = 1; i < argv.length; i += 2) {
-    const [k, v] = [argv[i], argv[i + 1]];
-    if (v === undefined) usage(`${k} needs a value`);
-    if (k === '--phase') {
-      if (!['config', 'saves', 'mix'].includes(v)) usage(`bad phase ${v}`);
-      o.phase = v;
-    } else if (k === '--json') {
-      o.json = v;
-    } else if (['--players', '--in-flight', '--workers'].includes(k)) {
-      const n = Number(v);
-      if (!Number.isInteger(n) || n < 1 || n > 200000) usage(`bad ${k} ${v}`);
-      o[{ '--players': 'players', '--in-flight': 'inFlight', '--workers': 'workers' }[k]] = n;
-    } else {
-      usage(`unknown option ${k}`);
-    }
+    const o = {phase: 'mix', players: 1000, inFlight: 50, workers: 1, json: null, fault: null, envFile: argv[0]};
+    if (!o.envFile || o.envFile.startsWith('--')) usage('no env file');
+    for (let i = 1; i < argv.length; i += 2) {
+        const [k, v] = [argv[i], argv[i + 1]];
+        if (v === undefined) usage(`${k} needs a value`);
+        if (k === '--phase') {
+            if (!['config', 'saves', 'mix'].includes(v)) usage(`bad phase ${v}`);
+            o.phase = v;
+        } else if (k === '--json' || k === '--fault') {
+            o[k.slice(2)] = v;
+        } else if (['--players', '--in-flight', '--workers'].includes(k)) {
+            const n = Number(v);
+            if (!Number.isInteger(n) || n < 1 || n > 200000) usage(`bad ${k} ${v}`);
+            o[{'--players': 'players', '--in-flight': 'inFlight', '--workers': 'workers'}[k]] = n;
+        } else {
+            usage(`unknown option ${k}`);
+        }
   }
   return o;
 }
@@ -160,56 +162,70 @@ async function prepareSaves(env, base, run, count) {
 
 // ---- running them (in the main process or in workers) ----
 
-async function runTasks(env, tasks, inFlight, saveIds) {
-  const base = new URL(env.NASMA_PARSE_URL);
-  const game = headers(env, false);
-  const latency = Object.fromEntries(KINDS.map(([k]) => [k, []]));
-  const out = { latency, failures: [], registered: [], saved: [], retried: 0 };
-  async function one(task) {
-    const t0 = process.hrtime.bigint();
-    let res;
-    try {
-      if (task.kind === 'config') res = await request(new URL('config', base), { headers: game });
-      else if (task.kind === 'picture') res = await request(new URL('promo/news.png', env.NASMA_STATIC_URL), {});
-      else if (task.kind === 'notes') res = await request(new URL('notes/extraInfo', env.NASMA_STATIC_URL), {});
-      else if (task.kind === 'save') {
-        // Idempotent: the save's id is added once however often it arrives, so a retried save
-        // whose first answer was lost stores nothing twice.
-        res = await request(new URL(`classes/${SAVE_CLASS}/${saveIds[task.player]}`, base), {
-          method: 'PUT', headers: game,
-          body: JSON.stringify({ saves: { __op: 'AddUnique', objects: [task.saveId] },
-                                 data: { last: task.saveId, stars: { d1: 3, d2: 2 } } }),
-        });
-      } else {
-        const record = { name: 'لاعب Player', country: 'الأردن', email: `${task.id}@x.co`,
-                         insta: 'player', ID: task.id, stars: 90 };
-        res = await request(new URL('classes/Prize2', base), { method: 'POST', headers: game, body: JSON.stringify(record) });
-      }
-    } catch (e) {
-      out.failures.push(`${task.kind}: ${e.message}`);
-      return;
+async function runTasks(env, tasks, inFlight, saveIds, atAThird) {
+    const base = new URL(env.NASMA_PARSE_URL);
+    const game = headers(env, false);
+    const latency = Object.fromEntries(KINDS.map(([k]) => [k, []]));
+    const out = {latency, failures: [], registered: [], saved: [], retried: 0};
+    async function one(task) {
+        const t0 = process.hrtime.bigint();
+        let res;
+        try {
+            if (task.kind === 'config') res = await request(new URL('config', base), {headers: game});
+            else if (task.kind === 'picture') res = await request(new URL('promo/news.png', env.NASMA_STATIC_URL), {});
+            else if (task.kind === 'notes') res = await request(new URL('notes/extraInfo', env.NASMA_STATIC_URL), {});
+            else if (task.kind === 'save') {
+                // Idempotent: the save's id is added once however often it arrives, so a retried save
+                // whose first answer was lost stores nothing twice.
+                res = await request(new URL(`classes/${SAVE_CLASS}/${saveIds[task.player]}`, base), {
+                    method: 'PUT',
+                    headers: game,
+                    body: JSON.stringify({
+                        saves: {__op: 'AddUnique', objects: [task.saveId]},
+                        data: {last: task.saveId, stars: {d1: 3, d2: 2}}
+                    }),
+                });
+            } else {
+                const record = {
+                    name: 'لاعب Player',
+                    country: 'الأردن',
+                    email: `${task.id}@x.co`,
+                    insta: 'player',
+                    ID: task.id,
+                    stars: 90
+                };
+                res = await request(
+                    new URL('classes/Prize2', base), {method: 'POST', headers: game, body: JSON.stringify(record)});
+            }
+        } catch (e) {
+            out.failures.push(`${task.kind}: ${e.message}`);
+            return;
+        }
+        latency[task.kind].push(Number(process.hrtime.bigint() - t0) / 1e6);
+        if (res.tries > 1) out.retried++;
+        const ok = {config: 200, picture: 200, notes: 200, save: 200, register: 201}[task.kind];
+        if (task.kind === 'register' && res.status === 400 && res.body && res.body.code === 137) {
+            // Stored by a try whose answer was lost: the game finds it again by its code.
+            out.registered.push([task.id, null]);
+        } else if (res.status !== ok) {
+            out.failures.push(`${task.kind}: ${res.status} ${JSON.stringify(res.body).slice(0, 200)}`);
+        } else if (task.kind === 'register') {
+            out.registered.push([task.id, res.body.objectId]);
+        } else if (task.kind === 'save') {
+            out.saved.push([task.player, task.saveId]);
+        } else if (task.kind === 'config' && !(res.body && typeof res.body.params === 'object')) {
+            out.failures.push(`config: no params in ${JSON.stringify(res.body).slice(0, 200)}`);
+        }
     }
-    latency[task.kind].push(Number(process.hrtime.bigint() - t0) / 1e6);
-    if (res.tries > 1) out.retried++;
-    const ok = { config: 200, picture: 200, notes: 200, save: 200, register: 201 }[task.kind];
-    if (task.kind === 'register' && res.status === 400 && res.body && res.body.code === 137) {
-      // Stored by a try whose answer was lost: the game finds it again by its code.
-      out.registered.push([task.id, null]);
-    } else if (res.status !== ok) {
-      out.failures.push(`${task.kind}: ${res.status} ${JSON.stringify(res.body).slice(0, 200)}`);
-    } else if (task.kind === 'register') {
-      out.registered.push([task.id, res.body.objectId]);
-    } else if (task.kind === 'save') {
-      out.saved.push([task.player, task.saveId]);
-    } else if (task.kind === 'config' && !(res.body && typeof res.body.params === 'object')) {
-      out.failures.push(`config: no params in ${JSON.stringify(res.body).slice(0, 200)}`);
-    }
-  }
-  let next = 0;
-  await Promise.all(Array.from({ length: Math.min(inFlight, tasks.length) }, async () => {
-    while (next < tasks.length) await one(tasks[next++]);
-  }));
-  return out;
+    let next = 0;
+    let done = 0;
+    await Promise.all(Array.from({length: Math.min(inFlight, tasks.length)}, async () => {
+        while (next < tasks.length) {
+            await one(tasks[next++]);
+            if (++done === Math.ceil(tasks.length / 3) && atAThird) atAThird();
+        }
+    }));
+    return out;
 }
 
 function percentile(sorted, q) {
@@ -296,11 +312,11 @@ function merge(parts) {
 
 async function main() {
   if (process.env.NASMA_LOAD_WORKER) {
-    process.once('message', async ({ env, tasks, inFlight, saveIds }) => {
-      process.send(await runTasks(env, tasks, inFlight, saveIds));
-      process.exit(0);
-    });
-    return;
+      process.once('message', async ({env, tasks, inFlight, saveIds, first}) => {
+          process.send(await runTasks(env, tasks, inFlight, saveIds, first ? () => process.send('third') : null));
+          process.exit(0);
+      });
+      return;
   }
   const o = parseArgs(process.argv.slice(2));
   const env = readEnv(o.envFile);
@@ -311,20 +327,36 @@ async function main() {
   const saveIds = tasks.some((t) => t.kind === 'save') ? await prepareSaves(env, new URL(env.NASMA_PARSE_URL), run, savers) : [];
 
   const start = Date.now();
+  let fault = Promise.resolve();
+  const runFault = () => {
+      if (!o.fault) return;
+      console.log(`load-test: ${((Date.now() - start) / 1000).toFixed(1)} s in: ${o.fault}`);
+      fault = new Promise((resolve) => spawn('sh', ['-c', o.fault], {stdio: 'inherit'}).on('exit', (code) => {
+          console.log(
+              `load-test: ${((Date.now() - start) / 1000).toFixed(1)} s in: the fault's command ended (${code})`);
+          resolve();
+      }));
+  };
   let result;
   if (o.workers === 1) {
-    result = await runTasks(env, tasks, o.inFlight, saveIds);
+      result = await runTasks(env, tasks, o.inFlight, saveIds, runFault);
   } else {
     const parts = await Promise.all(Array.from({ length: o.workers }, (_, w) => new Promise((resolve, reject) => {
       const child = fork(__filename, [], { env: { ...process.env, NASMA_LOAD_WORKER: '1' } });
-      child.once('message', resolve);
+      child.on('message', (m) => (m === 'third' ? runFault() : resolve(m)));
       child.once('exit', (code) => code && reject(new Error(`worker exited with ${code}`)));
-      child.send({ env, tasks: tasks.filter((_, i) => i % o.workers === w),
-                   inFlight: Math.max(1, Math.round(o.inFlight / o.workers)), saveIds });
+      child.send({
+          env,
+          tasks: tasks.filter((_, i) => i % o.workers === w),
+          inFlight: Math.max(1, Math.round(o.inFlight / o.workers)),
+          saveIds,
+          first: w === 0
+      });
     })));
     result = merge(parts);
   }
   const seconds = (Date.now() - start) / 1000;
+  await fault;
   const checked = await check(env, run, tasks, result, saveIds);
   const figures = report(o, result, seconds, checked, new URL(env.NASMA_PARSE_URL).origin);
   if (o.json) fs.writeFileSync(o.json, JSON.stringify(figures, null, 1));

@@ -302,7 +302,8 @@ $servers    keepalive 64;
     proxy_set_header X-Forwarded-For \$remote_addr;
     proxy_connect_timeout 2s;
     proxy_read_timeout 30s;
-    # A process that refuses or fails is skipped; a POST already sent is never sent twice.
+    # No cache lock: its waiters poll every 500 ms, longer than asking a process. A process that
+    # refuses or fails is skipped; a POST already sent is never sent twice.
     proxy_next_upstream error timeout http_502 http_503;
     proxy_next_upstream_tries 3;
 
@@ -314,7 +315,6 @@ $servers    keepalive 64;
       proxy_cache_valid 200 5s;
       proxy_cache_use_stale updating error timeout http_500 http_502 http_503 http_504;
       proxy_cache_background_update on;
-      proxy_cache_lock on;
       proxy_cache_bypass \$private;
       proxy_no_cache \$private;
       proxy_ignore_headers Cache-Control Expires Set-Cookie;
@@ -327,7 +327,6 @@ $servers    keepalive 64;
       proxy_cache_valid 200 60s;
       proxy_cache_use_stale updating error timeout http_500 http_502 http_503 http_504;
       proxy_cache_background_update on;
-      proxy_cache_lock on;
       proxy_ignore_headers Cache-Control Expires Set-Cookie;
       add_header X-Cache \$upstream_cache_status;
     }

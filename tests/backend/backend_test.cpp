@@ -162,6 +162,73 @@ TEST_F(BackendTest, GameKeysCannotAddFieldsOrClassesNorPassWithAWrongKey) {
     EXPECT_EQ(recordsWithId(id).size(), 0u);
 }
 
+// A record made by hand is held to the rules the game checks before sending, and to the
+// season's 90 stars. Lengths are UTF-8 bytes at the low end (an Arabic letter is two) and
+// characters at the high end, as the game's fields count them.
+TEST_F(BackendTest, ServerRefusesARegistrationTheGameWouldNotSend) {
+    const std::string fortyLetters = [] {
+        std::string s;
+        for (int i = 0; i < 40; i++) s += "س";
+        return s;
+    }();
+    const json valid = {{"name", "سارة Smith"},
+                        {"country", "الأردن"},
+                        {"email", "sara@example.com"},
+                        {"insta", "sara_s"},
+                        {"stars", 90}};
+    struct Case {
+        const char* what;
+        json change;  // fields replaced in the valid record; null removes the field
+        bool stored;
+    };
+    const std::vector<Case> cases = {
+        {"a name of three Arabic letters (6 bytes)", {{"name", "سار"}}, false},
+        {"a name of four Arabic letters", {{"name", "سارة"}}, true},
+        {"a name of seven Latin letters", {{"name", "Sabrina"}}, true},
+        {"a name of forty letters", {{"name", fortyLetters}}, true},
+        {"a name of forty-one letters", {{"name", fortyLetters + "س"}}, false},
+        {"a country of two bytes", {{"country", "JO"}}, false},
+        {"an e-mail of six bytes", {{"email", "a@b.jo"}}, false},
+        {"no e-mail", {{"email", nullptr}}, false},
+        {"a name that is a number", {{"name", 1234567}}, false},
+        {"no Instagram account", {{"insta", ""}}, true},
+        {"91 stars", {{"stars", 91}}, false},
+        {"negative stars", {{"stars", -1}}, false},
+        {"stars that are not whole", {{"stars", 89.5}}, false},
+        {"stars as text", {{"stars", "90"}}, false},
+    };
+    for (const Case& c : cases) {
+        const std::string id = marker();
+        json record = valid;
+        record["ID"] = id;
+        for (auto& [field, value] : c.change.items()) {
+            if (value.is_null()) record.erase(field);
+            else record[field] = value;
+        }
+        Answer a = parse("POST", "classes/Prize2", Key::Rest, record);
+        EXPECT_EQ(a.status == 201, c.stored) << c.what << ": " << a.text;
+        EXPECT_EQ(recordsWithId(id).size(), c.stored ? 1u : 0u) << c.what;
+    }
+
+    // An update is held to the same rules: the stored record keeps its stars.
+    const std::string id = marker();
+    json record = valid;
+    record["ID"] = id;
+    Answer created = parse("POST", "classes/Prize2", Key::Rest, record);
+    ASSERT_EQ(created.status, 201) << created.text;
+    Answer raised = parse("PUT", "classes/Prize2/" + created.body.value("objectId", ""), Key::Rest, {{"stars", 120}});
+    EXPECT_GE(raised.status, 400) << raised.text;
+    json found = recordsWithId(id);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]["stars"], 90);
+
+    // A create sent again with the same subscriber code (its first answer lost) stores nothing twice.
+    Answer again = parse("POST", "classes/Prize2", Key::Rest, record);
+    EXPECT_GE(again.status, 400) << again.text;
+    EXPECT_EQ(again.body.value("code", 0), 137) << again.text;
+    EXPECT_EQ(recordsWithId(id).size(), 1u);
+}
+
 TEST_F(BackendTest, ConfigAnswersTheSeedFileWithTheComputedRamadanStart) {
     // The start of Ramadan 1448 as the tool computes it.
     std::string tool = std::string(NASMA_BIN_DIR) + "/nasma-tool ramadan-start 1448";
