@@ -19,7 +19,8 @@
 'use strict';
 const fs = require('fs');
 const crypto = require('crypto');
-const {fork, spawn} = require('child_process');
+const { fork, spawn } = require('child_process');
+const { readLocalEnv } = require('./env-file');
 
 const KINDS = [
   ['config', 'GET /config'],
@@ -32,53 +33,39 @@ const SAVE_CLASS = 'LoadSave';
 const RETRIES = 8;
 
 function usage(why) {
-  console.error(`load-test: ${why}\nusage: node backend/load-test.js ENV_FILE [--phase config|saves|mix] ` +
-                '[--players N] [--in-flight N] [--workers N] [--json FILE]');
+  console.error(
+      `load-test: ${why}\nusage: node backend/load-test.js ENV_FILE [--phase config|saves|mix] ` +
+      '[--players N] [--in-flight N] [--workers N] [--json FILE]');
   process.exit(2);
 }
 
 function parseArgs(argv) {
-    const o = {phase: 'mix', players: 1000, inFlight: 50, workers: 1, json: null, fault: null, envFile: argv[0]};
-    if (!o.envFile || o.envFile.startsWith('--')) usage('no env file');
-    for (let i = 1; i < argv.length; i += 2) {
-        const [k, v] = [argv[i], argv[i + 1]];
-        if (v === undefined) usage(`${k} needs a value`);
-        if (k === '--phase') {
-            if (!['config', 'saves', 'mix'].includes(v)) usage(`bad phase ${v}`);
-            o.phase = v;
-        } else if (k === '--json' || k === '--fault') {
-            o[k.slice(2)] = v;
-        } else if (['--players', '--in-flight', '--workers'].includes(k)) {
-            const n = Number(v);
-            if (!Number.isInteger(n) || n < 1 || n > 200000) usage(`bad ${k} ${v}`);
-            o[{'--players': 'players', '--in-flight': 'inFlight', '--workers': 'workers'}[k]] = n;
-        } else {
-            usage(`unknown option ${k}`);
-        }
-  }
-  return o;
-}
-
-function readEnv(file) {
-  const env = {};
-  for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
-    const m = /^([A-Z_]+)=(.*)$/.exec(line);
-    if (m) env[m[1]] = m[2];
-  }
-  for (const name of ['NASMA_PARSE_URL', 'NASMA_STATIC_URL']) {
-    const host = new URL(env[name]).hostname;
-    if (!['127.0.0.1', 'localhost', '[::1]'].includes(host)) {
-      console.error(`load-test: ${host} is not this machine; refusing`);
-      process.exit(2);
+  const o = { phase: 'mix', players: 1000, inFlight: 50, workers: 1, json: null, fault: null, envFile: argv[0] };
+  if (!o.envFile || o.envFile.startsWith('--')) usage('no env file');
+  for (let i = 1; i < argv.length; i += 2) {
+    const [k, v] = [argv[i], argv[i + 1]];
+    if (v === undefined) usage(`${k} needs a value`);
+    if (k === '--phase') {
+      if (!['config', 'saves', 'mix'].includes(v)) usage(`bad phase ${v}`);
+      o.phase = v;
+    } else if (k === '--json' || k === '--fault') {
+      o[k.slice(2)] = v;
+    } else if (['--players', '--in-flight', '--workers'].includes(k)) {
+      const n = Number(v);
+      if (!Number.isInteger(n) || n < 1 || n > 200000) usage(`bad ${k} ${v}`);
+      o[{ '--players': 'players', '--in-flight': 'inFlight', '--workers': 'workers' }[k]] = n;
+    } else {
+      usage(`unknown option ${k}`);
     }
   }
-  return env;
+  return o;
 }
 
 function headers(env, master) {
   return {
     'X-Parse-Application-Id': env.NASMA_PARSE_APP_ID,
-    [master ? 'X-Parse-Master-Key' : 'X-Parse-REST-API-Key']: master ? env.NASMA_PARSE_MASTER_KEY : env.NASMA_PARSE_REST_KEY,
+    [master ? 'X-Parse-Master-Key' : 'X-Parse-REST-API-Key']:
+        master ? env.NASMA_PARSE_MASTER_KEY : env.NASMA_PARSE_REST_KEY,
     'Content-Type': 'application/json',
     Accept: 'application/json',
   };
@@ -90,16 +77,16 @@ async function request(url, init) {
   let last = '';
   for (let tries = 1; tries <= RETRIES; tries++) {
     try {
-      const res = await fetch(url, { ...init, signal: AbortSignal.timeout(20000) });
+      const res = await fetch(url, {...init, signal: AbortSignal.timeout(20000) });
       const text = await res.text();
       let body = null;
-      try { body = JSON.parse(text); } catch (_) { body = text; }
+      try {
+        body = JSON.parse(text);
+      } catch (_) { body = text; }
       const retry = res.status >= 500 || res.status === 429 || (body && body.code === 100);
       if (!retry) return { status: res.status, body, tries };
       last = `${res.status} ${text.slice(0, 120)}`;
-    } catch (e) {
-      last = e.message;
-    }
+    } catch (e) { last = e.message; }
     await new Promise((r) => setTimeout(r, Math.min(2000, 50 * 2 ** tries)));
   }
   throw new Error(`gave up after ${RETRIES} tries: ${last}`);
@@ -109,7 +96,9 @@ async function request(url, init) {
 
 function makeTasks(o, run, savers) {
   const tasks = [];
-  const add = (kind, n, f) => { for (let i = 0; i < n; i++) tasks.push({ kind, ...(f ? f(i) : {}) }); };
+  const add = (kind, n, f) => {
+    for (let i = 0; i < n; i++) tasks.push({ kind, ...(f ? f(i) : {}) });
+  };
   const p = o.players;
   if (o.phase === 'config') add('config', p * 4);
   if (o.phase === 'saves') add('save', p * 2, (i) => ({ player: i % savers, saveId: `${run}s${i}` }));
@@ -136,11 +125,13 @@ async function prepareSaves(env, base, run, count) {
   const schema = await request(new URL(`schemas/${SAVE_CLASS}`, base), { headers: headers(env, true) });
   if (schema.status !== 200) {
     const made = await request(new URL(`schemas/${SAVE_CLASS}`, base), {
-      method: 'POST', headers: headers(env, true),
+      method: 'POST',
+      headers: headers(env, true),
       body: JSON.stringify({
         className: SAVE_CLASS,
         fields: { run: { type: 'String' }, saves: { type: 'Array' }, data: { type: 'Object' } },
-        classLevelPermissions: { find: {}, get: {}, count: {}, delete: {}, addField: {}, create: {}, update: { '*': true } },
+        classLevelPermissions:
+            { find: {}, get: {}, count: {}, delete: {}, addField: {}, create: {}, update: { '*': true } },
       }),
     });
     if (made.status !== 200 && made.status !== 201) throw new Error(`save class: ${JSON.stringify(made.body)}`);
@@ -151,7 +142,9 @@ async function prepareSaves(env, base, run, count) {
     while (next < count) {
       const i = next++;
       const res = await request(new URL(`classes/${SAVE_CLASS}`, base), {
-        method: 'POST', headers: headers(env, true), body: JSON.stringify({ run, saves: [] }),
+        method: 'POST',
+        headers: headers(env, true),
+        body: JSON.stringify({ run, saves: [] }),
       });
       if (res.status !== 201) throw new Error(`save record: ${JSON.stringify(res.body)}`);
       ids[i] = res.body.objectId;
@@ -163,69 +156,72 @@ async function prepareSaves(env, base, run, count) {
 // ---- running them (in the main process or in workers) ----
 
 async function runTasks(env, tasks, inFlight, saveIds, atAThird) {
-    const base = new URL(env.NASMA_PARSE_URL);
-    const game = headers(env, false);
-    const latency = Object.fromEntries(KINDS.map(([k]) => [k, []]));
-    const out = {latency, failures: [], registered: [], saved: [], retried: 0};
-    async function one(task) {
-        const t0 = process.hrtime.bigint();
-        let res;
-        try {
-            if (task.kind === 'config') res = await request(new URL('config', base), {headers: game});
-            else if (task.kind === 'picture') res = await request(new URL('promo/news.png', env.NASMA_STATIC_URL), {});
-            else if (task.kind === 'notes') res = await request(new URL('notes/extraInfo', env.NASMA_STATIC_URL), {});
-            else if (task.kind === 'save') {
-                // Idempotent: the save's id is added once however often it arrives, so a retried save
-                // whose first answer was lost stores nothing twice.
-                res = await request(new URL(`classes/${SAVE_CLASS}/${saveIds[task.player]}`, base), {
-                    method: 'PUT',
-                    headers: game,
-                    body: JSON.stringify({
-                        saves: {__op: 'AddUnique', objects: [task.saveId]},
-                        data: {last: task.saveId, stars: {d1: 3, d2: 2}}
-                    }),
-                });
-            } else {
-                const record = {
-                    name: 'لاعب Player',
-                    country: 'الأردن',
-                    email: `${task.id}@x.co`,
-                    insta: 'player',
-                    ID: task.id,
-                    stars: 90
-                };
-                res = await request(
-                    new URL('classes/Prize2', base), {method: 'POST', headers: game, body: JSON.stringify(record)});
-            }
-        } catch (e) {
-            out.failures.push(`${task.kind}: ${e.message}`);
-            return;
-        }
-        latency[task.kind].push(Number(process.hrtime.bigint() - t0) / 1e6);
-        if (res.tries > 1) out.retried++;
-        const ok = {config: 200, picture: 200, notes: 200, save: 200, register: 201}[task.kind];
-        if (task.kind === 'register' && res.status === 400 && res.body && res.body.code === 137) {
-            // Stored by a try whose answer was lost: the game finds it again by its code.
-            out.registered.push([task.id, null]);
-        } else if (res.status !== ok) {
-            out.failures.push(`${task.kind}: ${res.status} ${JSON.stringify(res.body).slice(0, 200)}`);
-        } else if (task.kind === 'register') {
-            out.registered.push([task.id, res.body.objectId]);
-        } else if (task.kind === 'save') {
-            out.saved.push([task.player, task.saveId]);
-        } else if (task.kind === 'config' && !(res.body && typeof res.body.params === 'object')) {
-            out.failures.push(`config: no params in ${JSON.stringify(res.body).slice(0, 200)}`);
-        }
+  const base = new URL(env.NASMA_PARSE_URL);
+  const game = headers(env, false);
+  const latency = Object.fromEntries(KINDS.map(([k]) => [k, []]));
+  const out = { latency, failures: [], registered: [], saved: [], retried: 0 };
+  async function one(task) {
+    const t0 = process.hrtime.bigint();
+    let res;
+    try {
+      if (task.kind === 'config')
+        res = await request(new URL('config', base), { headers: game });
+      else if (task.kind === 'picture')
+        res = await request(new URL('promo/news.png', env.NASMA_STATIC_URL), {});
+      else if (task.kind === 'notes')
+        res = await request(new URL('notes/extraInfo', env.NASMA_STATIC_URL), {});
+      else if (task.kind === 'save') {
+        // Idempotent: the save's id is added once however often it arrives, so a retried save
+        // whose first answer was lost stores nothing twice.
+        res = await request(new URL(`classes/${SAVE_CLASS}/${saveIds[task.player]}`, base), {
+          method: 'PUT',
+          headers: game,
+          body: JSON.stringify({
+            saves: { __op: 'AddUnique', objects: [task.saveId] },
+            data: { last: task.saveId, stars: { d1: 3, d2: 2 } }
+          }),
+        });
+      } else {
+        const record = {
+          name: 'لاعب Player',
+          country: 'الأردن',
+          email: `${task.id}@x.co`,
+          insta: 'player',
+          ID: task.id,
+          stars: 90
+        };
+        res = await request(
+            new URL('classes/Prize2', base), { method: 'POST', headers: game, body: JSON.stringify(record) });
+      }
+    } catch (e) {
+      out.failures.push(`${task.kind}: ${e.message}`);
+      return;
     }
-    let next = 0;
-    let done = 0;
-    await Promise.all(Array.from({length: Math.min(inFlight, tasks.length)}, async () => {
-        while (next < tasks.length) {
-            await one(tasks[next++]);
-            if (++done === Math.ceil(tasks.length / 3) && atAThird) atAThird();
-        }
-    }));
-    return out;
+    latency[task.kind].push(Number(process.hrtime.bigint() - t0) / 1e6);
+    if (res.tries > 1) out.retried++;
+    const ok = { config: 200, picture: 200, notes: 200, save: 200, register: 201 }[task.kind];
+    if (task.kind === 'register' && res.status === 400 && res.body && res.body.code === 137) {
+      // Stored by a try whose answer was lost: the game finds it again by its code.
+      out.registered.push([task.id, null]);
+    } else if (res.status !== ok) {
+      out.failures.push(`${task.kind}: ${res.status} ${JSON.stringify(res.body).slice(0, 200)}`);
+    } else if (task.kind === 'register') {
+      out.registered.push([task.id, res.body.objectId]);
+    } else if (task.kind === 'save') {
+      out.saved.push([task.player, task.saveId]);
+    } else if (task.kind === 'config' && !(res.body && typeof res.body.params === 'object')) {
+      out.failures.push(`config: no params in ${JSON.stringify(res.body).slice(0, 200)}`);
+    }
+  }
+  let next = 0;
+  let done = 0;
+  await Promise.all(Array.from({ length: Math.min(inFlight, tasks.length) }, async () => {
+    while (next < tasks.length) {
+      await one(tasks[next++]);
+      if (++done === Math.ceil(tasks.length / 3) && atAThird) atAThird();
+    }
+  }));
+  return out;
 }
 
 function percentile(sorted, q) {
@@ -236,7 +232,7 @@ function percentile(sorted, q) {
 async function readAll(env, className, where, keys) {
   const base = new URL(env.NASMA_PARSE_URL);
   const all = [];
-  for (let skip = 0; ; skip += 1000) {
+  for (let skip = 0;; skip += 1000) {
     const url = new URL(`classes/${className}`, base);
     url.searchParams.set('where', JSON.stringify(where));
     url.searchParams.set('limit', '1000');
@@ -258,11 +254,14 @@ async function check(env, run, tasks, result, saveIds) {
   for (const r of regs) byId.set(r.ID, [...(byId.get(r.ID) || []), r.objectId]);
   for (const [id, objectId] of result.registered) {
     const got = byId.get(id) || [];
-    if (got.length !== 1) problems.push(`${id}: stored ${got.length} times`);
-    else if (objectId && objectId !== got[0]) problems.push(`${id}: stored under another objectId`);
+    if (got.length !== 1)
+      problems.push(`${id}: stored ${got.length} times`);
+    else if (objectId && objectId !== got[0])
+      problems.push(`${id}: stored under another objectId`);
   }
-  for (const [id, got] of byId) if (got.length > 1 && !result.registered.some(([r]) => r === id))
-    problems.push(`${id}: stored ${got.length} times`);
+  for (const [id, got] of byId)
+    if (got.length > 1 && !result.registered.some(([r]) => r === id))
+      problems.push(`${id}: stored ${got.length} times`);
   const saves = await readAll(env, SAVE_CLASS, { run }, 'saves');
   const stored = new Map(saves.map((s) => [s.objectId, s.saves || []]));
   let savedCount = 0;
@@ -278,28 +277,52 @@ async function check(env, run, tasks, result, saveIds) {
 function report(o, result, seconds, checked, target) {
   const rows = [];
   const total = KINDS.reduce((n, [k]) => n + result.latency[k].length, 0) + result.failures.length;
-  console.log(`load-test: ${o.phase}: ${total} requests, ${o.inFlight} in flight, ${seconds.toFixed(1)} s ` +
-              `(${(total / seconds).toFixed(0)} requests/s) against ${target}`);
+  console.log(
+      `load-test: ${o.phase}: ${total} requests, ${o.inFlight} in flight, ${seconds.toFixed(1)} s ` +
+      `(${(total / seconds).toFixed(0)} requests/s) against ${target}`);
   console.log('kind            count   per s   median ms   p99 ms   max ms');
   for (const [kind, label] of KINDS) {
     const s = result.latency[kind].slice().sort((a, b) => a - b);
     if (!s.length) continue;
-    const row = { kind: label, count: s.length, perSecond: s.length / seconds, median: percentile(s, 0.5),
-                  p99: percentile(s, 0.99), max: s[s.length - 1] };
+    const row = {
+      kind: label,
+      count: s.length,
+      perSecond: s.length / seconds,
+      median: percentile(s, 0.5),
+      p99: percentile(s, 0.99),
+      max: s[s.length - 1]
+    };
     rows.push(row);
-    console.log(`${label.padEnd(14)} ${String(row.count).padStart(6)} ${row.perSecond.toFixed(0).padStart(7)} ` +
-                `${row.median.toFixed(1).padStart(11)} ${row.p99.toFixed(1).padStart(8)} ${row.max.toFixed(1).padStart(8)}`);
+    console.log(
+        `${label.padEnd(14)} ${String(row.count).padStart(6)} ${row.perSecond.toFixed(0).padStart(7)} ` +
+        `${row.median.toFixed(1).padStart(11)} ${row.p99.toFixed(1).padStart(8)} ${row.max.toFixed(1).padStart(8)}`);
   }
-  console.log(`load-test: ${result.registered.length} registrations and ${result.saved.length} saves answered; ` +
-              `stored ${checked.registrations} and ${checked.saves}; ${checked.problems.length} not stored exactly once; ` +
-              `${result.failures.length} failed after retries; ${result.retried} needed a retry`);
+  console.log(
+      `load-test: ${result.registered.length} registrations and ${result.saved.length} saves answered; ` +
+      `stored ${checked.registrations} and ${checked.saves}; ${checked.problems.length} not stored exactly once; ` +
+      `${result.failures.length} failed after retries; ${result.retried} needed a retry`);
   for (const line of [...result.failures, ...checked.problems].slice(0, 10)) console.log(`  ${line}`);
-  return { phase: o.phase, seconds, total, rows, failed: result.failures.length, retried: result.retried,
-           notOnce: checked.problems.length, registrations: result.registered.length, saves: result.saved.length };
+  return {
+    phase: o.phase,
+    seconds,
+    total,
+    rows,
+    failed: result.failures.length,
+    retried: result.retried,
+    notOnce: checked.problems.length,
+    registrations: result.registered.length,
+    saves: result.saved.length
+  };
 }
 
 function merge(parts) {
-  const m = { latency: Object.fromEntries(KINDS.map(([k]) => [k, []])), failures: [], registered: [], saved: [], retried: 0 };
+  const m = {
+    latency: Object.fromEntries(KINDS.map(([k]) => [k, []])),
+    failures: [],
+    registered: [],
+    saved: [],
+    retried: 0
+  };
   for (const p of parts) {
     for (const [k] of KINDS) m.latency[k].push(...p.latency[k]);
     m.failures.push(...p.failures);
@@ -312,47 +335,48 @@ function merge(parts) {
 
 async function main() {
   if (process.env.NASMA_LOAD_WORKER) {
-      process.once('message', async ({env, tasks, inFlight, saveIds, first}) => {
-          process.send(await runTasks(env, tasks, inFlight, saveIds, first ? () => process.send('third') : null));
-          process.exit(0);
-      });
-      return;
+    process.once('message', async ({ env, tasks, inFlight, saveIds, first }) => {
+      process.send(await runTasks(env, tasks, inFlight, saveIds, first ? () => process.send('third') : null));
+      process.exit(0);
+    });
+    return;
   }
   const o = parseArgs(process.argv.slice(2));
-  const env = readEnv(o.envFile);
+  const env = readLocalEnv(o.envFile);
   // Short, so that the records' codes and addresses keep inside the server's field limits.
   const run = `l${Date.now().toString(36)}${crypto.randomBytes(2).toString('hex')}`;
   const savers = Math.max(1, Math.ceil(o.players / 2));
   const tasks = makeTasks(o, run, savers);
-  const saveIds = tasks.some((t) => t.kind === 'save') ? await prepareSaves(env, new URL(env.NASMA_PARSE_URL), run, savers) : [];
+  const saveIds =
+      tasks.some((t) => t.kind === 'save') ? await prepareSaves(env, new URL(env.NASMA_PARSE_URL), run, savers) : [];
 
   const start = Date.now();
   let fault = Promise.resolve();
   const runFault = () => {
-      if (!o.fault) return;
-      console.log(`load-test: ${((Date.now() - start) / 1000).toFixed(1)} s in: ${o.fault}`);
-      fault = new Promise((resolve) => spawn('sh', ['-c', o.fault], {stdio: 'inherit'}).on('exit', (code) => {
-          console.log(
-              `load-test: ${((Date.now() - start) / 1000).toFixed(1)} s in: the fault's command ended (${code})`);
-          resolve();
-      }));
+    if (!o.fault) return;
+    console.log(`load-test: ${((Date.now() - start) / 1000).toFixed(1)} s in: ${o.fault}`);
+    fault = new Promise((resolve) => spawn('sh', ['-c', o.fault], { stdio: 'inherit' }).on('exit', (code) => {
+      console.log(`load-test: ${((Date.now() - start) / 1000).toFixed(1)} s in: the fault's command ended (${code})`);
+      resolve();
+    }));
   };
   let result;
   if (o.workers === 1) {
-      result = await runTasks(env, tasks, o.inFlight, saveIds, runFault);
+    result = await runTasks(env, tasks, o.inFlight, saveIds, runFault);
   } else {
-    const parts = await Promise.all(Array.from({ length: o.workers }, (_, w) => new Promise((resolve, reject) => {
-      const child = fork(__filename, [], { env: { ...process.env, NASMA_LOAD_WORKER: '1' } });
-      child.on('message', (m) => (m === 'third' ? runFault() : resolve(m)));
-      child.once('exit', (code) => code && reject(new Error(`worker exited with ${code}`)));
-      child.send({
-          env,
-          tasks: tasks.filter((_, i) => i % o.workers === w),
-          inFlight: Math.max(1, Math.round(o.inFlight / o.workers)),
-          saveIds,
-          first: w === 0
-      });
-    })));
+    const parts = await Promise.all(Array.from(
+        { length: o.workers }, (_, w) => new Promise((resolve, reject) => {
+                                 const child = fork(__filename, [], { env: {...process.env, NASMA_LOAD_WORKER: '1' } });
+                                 child.on('message', (m) => (m === 'third' ? runFault() : resolve(m)));
+                                 child.once('exit', (code) => code && reject(new Error(`worker exited with ${code}`)));
+                                 child.send({
+                                   env,
+                                   tasks: tasks.filter((_, i) => i % o.workers === w),
+                                   inFlight: Math.max(1, Math.round(o.inFlight / o.workers)),
+                                   saveIds,
+                                   first: w === 0
+                                 });
+                               })));
     result = merge(parts);
   }
   const seconds = (Date.now() - start) / 1000;

@@ -4,15 +4,7 @@
 // the JSON around it. Keys on the server that the file lacks are removed: the config is the file.
 'use strict';
 const fs = require('fs');
-
-function readEnv(file) {
-  const out = {};
-  for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
-    const m = /^([A-Z_]+)=(.*)$/.exec(line);
-    if (m) out[m[1]] = m[2];
-  }
-  return out;
-}
+const { readEnvFile: readEnv } = require('./env-file');
 
 function fill(value, vars) {
   if (typeof value === 'string') {

@@ -21,6 +21,8 @@ WORKERS=${NASMA_LOAD_WORKERS:-4}
 # Every request of the load comes from 127.0.0.1: the per-address limit would stop it.
 export NASMA_WRITE_LIMIT=${NASMA_WRITE_LIMIT:-10000000}
 TMP=$(mktemp -d /tmp/nasma-backend-load.XXXXXX)
+# The servers' own users pass through to their folders inside, which go when it goes.
+chmod 711 "$TMP"
 DIRS=()
 cleanup() {
   local d
@@ -35,12 +37,10 @@ backend() {  # $1 run folder, then backend.sh's arguments
   NASMA_BACKEND_DIR=$d "$ROOT/scripts/backend.sh" "$@"
 }
 
-new_backend() {  # $1 name, then start's arguments; prints the run folder
-  local d=$TMP/$1
-  DIRS+=("$d")
-  backend "$d" start "${@:2}" >&2
-  backend "$d" seed >/dev/null
-  echo "$d"
+new_backend() {  # $1 run folder, then start's arguments
+  DIRS+=("$1")
+  backend "$1" start "${@:2}"
+  backend "$1" seed >/dev/null
 }
 
 load() {  # $1 run folder, $2 json file, then load-test options
@@ -84,8 +84,10 @@ console.log(`${label}: ${(c.perSecond / s.perSecond).toFixed(1)}x the requests a
 side_by_side() {
   local players=${1:-2000} inflight=${2:-100} single cluster
   machine
-  single=$(new_backend single)
-  cluster=$(new_backend cluster --cluster 4)
+  single=$TMP/single
+  cluster=$TMP/cluster
+  new_backend "$single"
+  new_backend "$cluster" --cluster 4
   local phase ok=0
   for phase in config saves mix; do
     load "$single" "$TMP/single-$phase.json" --phase "$phase" --players "$players" --in-flight "$inflight" || ok=1

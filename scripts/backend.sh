@@ -76,8 +76,8 @@ install() {
     "$ROOT/scripts/setup.sh"
   fi
   command -v node >/dev/null || die "node is not installed"
-  node -e 'const [a,b]=process.versions.node.split(".").map(Number);process.exit(a>20||(a==20&&b>=18)?0:1)' ||
-    die "Parse Server needs Node.js 20.18 or later (found $(node --version))"
+  node -e 'const [a,b]=process.versions.node.split(".").map(Number);process.exit(a>20||(a==20&&b>=19)?0:1)' ||
+    die "Parse Server and its dashboard need Node.js 20.19 or later (found $(node --version))"
   local hash
   hash=$(cat "$ROOT/backend/package.json" "$ROOT/backend/package-lock.json" | sha256sum | cut -c1-16)
   MODULES=$CACHE/npm-$hash
@@ -257,6 +257,7 @@ EOF
 }
 
 cmd_stop() {
+  stop_dashboard
   rm -f "$DIR/env"
   cluster_stop
   stop_parse
@@ -265,7 +266,9 @@ cmd_stop() {
 }
 
 cmd_status() {
-  local pid pg
+  local pid pg dash
+  dash=$(cat "$DIR/dashboard.pid" 2>/dev/null || true)
+  alive "$dash" && say "dashboard (pid $dash) on http://127.0.0.1:$(cat "$DIR/dashboard.port" 2>/dev/null)/dashboard/"
   if [ -f "$DIR/cluster" ]; then
     cluster_status
     return
@@ -291,6 +294,44 @@ cmd_seed() {
   install >/dev/null
   NASMA_BACKEND_ENV="$DIR/env" NASMA_SEED_RAMADAN_START=$start NODE_PATH="$MODULES/node_modules" \
     node "$ROOT/backend/seed.js" "$ROOT/backend/seed-config.json"
+}
+
+# Parse Dashboard on loopback for the running backend. The operator's password is made once per
+# run folder (dashboard-login, mode 600) and read from there; it is never printed.
+cmd_dashboard() {
+  healthy || die "not running: scripts/backend.sh start first"
+  install >/dev/null
+  local pid i
+  pid=$(cat "$DIR/dashboard.pid" 2>/dev/null || true)
+  if alive "$pid" && [ -s "$DIR/dashboard.port" ]; then
+    say "dashboard already on http://127.0.0.1:$(cat "$DIR/dashboard.port")/dashboard/ (login: $DIR/dashboard-login)"
+    return
+  fi
+  if [ -z "$(read_value "$DIR/dashboard-login" PASSWORD)" ]; then
+    printf 'USER=operator\nPASSWORD=%s\n' "$(random_hex 16)" | write_private "$DIR/dashboard-login"
+  fi
+  rm -f "$DIR/dashboard.port"
+  NASMA_BACKEND_DIR=$DIR NODE_PATH="$MODULES/node_modules" \
+    setsid node "$ROOT/backend/dashboard.js" >>"$DIR/dashboard.log" 2>&1 </dev/null &
+  echo $! >"$DIR/dashboard.pid"
+  for i in $(seq 1 $((WAIT_S * 10))); do
+    [ -s "$DIR/dashboard.port" ] && break
+    alive "$(cat "$DIR/dashboard.pid")" || { tail -n 20 "$DIR/dashboard.log" >&2; die "the dashboard stopped while starting"; }
+    sleep 0.1
+  done
+  [ -s "$DIR/dashboard.port" ] || die "the dashboard did not start in ${WAIT_S} s"
+  say "dashboard on http://127.0.0.1:$(cat "$DIR/dashboard.port")/dashboard/ (login: $DIR/dashboard-login)"
+}
+
+stop_dashboard() {
+  local pid
+  pid=$(cat "$DIR/dashboard.pid" 2>/dev/null || true)
+  if alive "$pid"; then
+    kill -TERM "$pid"
+    for _ in $(seq 1 50); do alive "$pid" || break; sleep 0.1; done
+    alive "$pid" && kill -KILL "$pid"
+  fi
+  rm -f "$DIR/dashboard.pid" "$DIR/dashboard.port"
 }
 
 # shellcheck source=backend-cluster.sh

@@ -15,8 +15,10 @@ PKGS=(
   librsvg2-bin pngquant optipng fonts-dejavu-core
   clang libclang-rt-14-dev clang-format ccache strace util-linux
   postgresql libicu-dev curl
+  nginx pgbouncer redis-server
 )
-# The backend's Parse Server needs Node.js 20.18 or later; a machine that has its own keeps it.
+# The backend's Parse Server and Parse Dashboard need Node.js 20.19 or later; a machine that has
+# its own keeps it.
 command -v node >/dev/null 2>&1 || PKGS+=(nodejs npm)
 if [ "${1:-}" = web ]; then
   PKGS+=(emscripten dpkg-dev make xz-utils bzip2 chromium faketime)
@@ -31,4 +33,18 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Debian starts the system's own nginx (on port 80 of every address), pgbouncer and Redis where
+  # systemd runs; the backend starts copies of its own on loopback and needs none of those, so
+  # the ones this install brought are stopped and left off.
+  if [ -d /run/systemd/system ]; then
+    for svc in nginx pgbouncer redis-server; do
+      if printf '%s\n' "${missing[@]}" | grep -qx "$svc"; then
+        $SUDO systemctl disable --now "$svc" >/dev/null 2>&1 || true
+      fi
+    done
+  fi
+fi
+if command -v node >/dev/null 2>&1 &&
+   ! node -e 'const [a,b]=process.versions.node.split(".").map(Number);process.exit(a>20||(a==20&&b>=19)?0:1)'; then
+  echo "setup: the backend needs Node.js 20.19 or later (found $(node --version))" >&2
 fi

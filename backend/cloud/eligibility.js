@@ -17,10 +17,13 @@ async function savedStars(user) {
   try {
     await new Parse.Schema('Progress').get({ useMasterKey: true });
   } catch (_) {
-    return null; // no such class yet
+    return null;  // no such class yet
   }
   const progress = await new Parse.Query('Progress').equalTo('user', user).first({ useMasterKey: true });
   return progress ? starsOf(progress) : 0;
 }
 
-module.exports = { savedStars, starsOf };
+module.exports = {
+  savedStars,
+  starsOf
+};
