@@ -18,6 +18,7 @@
 // Only for a server on this machine: it refuses any address but loopback.
 'use strict';
 const fs = require('fs');
+const http = require('http');
 const crypto = require('crypto');
 const { fork, spawn } = require('child_process');
 const { readLocalEnv } = require('./env-file');
@@ -73,12 +74,35 @@ function headers(env, master) {
 
 // One request, retried like the game retries: a refused connection, a 5xx, a 429 or Parse's
 // "connection failed" again after a growing pause. Answers {status, body, tries} or throws.
+// Plain HTTP/1.1 on kept-alive connections: cheaper for the load's own processes than fetch, so
+// more of the machine is left to the servers under test.
+const agent = new http.Agent({ keepAlive: true, maxSockets: 1000 });
+function send(url, init) {
+  return new Promise((resolve, reject) => {
+    const body = init.body === undefined ? null : Buffer.from(init.body);
+    const req = http.request(url, {
+      method: init.method || 'GET',
+      headers: { ...(init.headers || {}), ...(body ? { 'Content-Length': body.length } : {}) },
+      agent,
+      timeout: 20000,
+    }, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => resolve({ status: res.statusCode, text: Buffer.concat(chunks).toString('utf8') }));
+      res.on('error', reject);
+    });
+    req.on('timeout', () => req.destroy(new Error('timed out')));
+    req.on('error', reject);
+    req.end(body);
+  });
+}
+
 async function request(url, init) {
   let last = '';
   for (let tries = 1; tries <= RETRIES; tries++) {
     try {
-      const res = await fetch(url, {...init, signal: AbortSignal.timeout(20000) });
-      const text = await res.text();
+      const res = await send(url, init);
+      const text = res.text;
       let body = null;
       try {
         body = JSON.parse(text);
@@ -159,7 +183,7 @@ async function runTasks(env, tasks, inFlight, saveIds, atAThird) {
   const base = new URL(env.NASMA_PARSE_URL);
   const game = headers(env, false);
   const latency = Object.fromEntries(KINDS.map(([k]) => [k, []]));
-  const out = { latency, failures: [], registered: [], saved: [], retried: 0 };
+  const out = { latency, failures: [], registered: [], saved: [], retried: 0, from: Date.now(), to: 0 };
   async function one(task) {
     const t0 = process.hrtime.bigint();
     let res;
@@ -221,6 +245,7 @@ async function runTasks(env, tasks, inFlight, saveIds, atAThird) {
       if (++done === Math.ceil(tasks.length / 3) && atAThird) atAThird();
     }
   }));
+  out.to = Date.now();
   return out;
 }
 
@@ -321,7 +346,11 @@ function merge(parts) {
     failures: [],
     registered: [],
     saved: [],
-    retried: 0
+    retried: 0,
+    // The run's span from the first worker's start to the last one's end: starting the workers
+    // is not part of it.
+    from: Math.min(...parts.map((p) => p.from)),
+    to: Math.max(...parts.map((p) => p.to)),
   };
   for (const p of parts) {
     for (const [k] of KINDS) m.latency[k].push(...p.latency[k]);
@@ -379,7 +408,7 @@ async function main() {
                                })));
     result = merge(parts);
   }
-  const seconds = (Date.now() - start) / 1000;
+  const seconds = (result.to - result.from) / 1000;
   await fault;
   const checked = await check(env, run, tasks, result, saveIds);
   const figures = report(o, result, seconds, checked, new URL(env.NASMA_PARSE_URL).origin);

@@ -272,7 +272,7 @@ start_nginx() {  # $1 N
   [ -z "$user" ] || chown "$user" "$d/cache" "$d/tmp"
   cat >"$d/nginx.conf" <<EOF
 ${user:+user $user;}
-worker_processes 2;
+worker_processes 4;
 pid $d/nginx.pid;
 error_log $d/error.log warn;
 events { worker_connections 4096; }

@@ -5,7 +5,7 @@
 #
 #   scripts/backend-load.sh [PLAYERS [IN_FLIGHT]]   one process and --cluster 4 side by side: config
 #                                                   fetches alone, saves alone, then the iftar mix
-#                                                   (default 2000 players, 100 in flight)
+#                                                   (default 4000 players, 200 in flight)
 #   scripts/backend-load.sh faults [PLAYERS]        the mix on --cluster 4 with one fault each: a
 #                                                   Parse process killed, pgbouncer restarted, the
 #                                                   standby killed, the primary killed and the
@@ -14,10 +14,10 @@
 #                                                   requests, one process killed; and the rate
 #                                                   limit shared by the processes
 #
-# NASMA_LOAD_WORKERS load processes (default 4). Needs build/nasma-tool (or $NASMA_TOOL) to seed.
+# NASMA_LOAD_WORKERS load processes (default 8). Needs build/nasma-tool (or $NASMA_TOOL) to seed.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-WORKERS=${NASMA_LOAD_WORKERS:-4}
+WORKERS=${NASMA_LOAD_WORKERS:-8}
 # Every request of the load comes from 127.0.0.1: the per-address limit would stop it.
 export NASMA_WRITE_LIMIT=${NASMA_WRITE_LIMIT:-10000000}
 TMP=$(mktemp -d /tmp/nasma-backend-load.XXXXXX)
@@ -82,7 +82,7 @@ console.log(`${label}: ${(c.perSecond / s.perSecond).toFixed(1)}x the requests a
 }
 
 side_by_side() {
-  local players=${1:-2000} inflight=${2:-100} single cluster
+  local players=${1:-4000} inflight=${2:-200} single cluster
   machine
   single=$TMP/single
   cluster=$TMP/cluster
