@@ -69,7 +69,7 @@ pg_dir_pid() { [ -e "$1/postmaster.pid" ] && head -n 1 "$1/postmaster.pid" 2>/de
 
 stop_pg_dir() {  # $1 data folder, $2 mode (fast, immediate)
   [ -e "$1/PG_VERSION" ] && alive "$(pg_dir_pid "$1")" || return 0
-  as_pg "$(pg_bin)/pg_ctl" -D "$1" stop -m "$2" -w -t 60 >/dev/null || true
+  as_pg "$(pg_bin)/pg_ctl" -D "$1" stop -m "$2" -w -t 60 >/dev/null 2>&1 || true
 }
 
 # After a failover the promoted standby holds the newest data: at the next start it becomes the
