@@ -11,8 +11,8 @@
 #                                                   standby killed, the primary killed and the
 #                                                   standby promoted
 #   scripts/backend-load.sh ci                      the smallest form: --cluster 2, a few hundred
-#                                                   requests, one process killed; and the rate
-#                                                   limit shared by the processes
+#                                                   requests, one process killed; the rate limit
+#                                                   shared by the processes; the config cache
 #
 # NASMA_LOAD_WORKERS load processes (default 8). Needs build/nasma-tool (or $NASMA_TOOL) to seed.
 set -euo pipefail
@@ -146,8 +146,8 @@ ci() {
   NASMA_WRITE_LIMIT=400 backend "$d" start --cluster 2 >/dev/null
   backend "$d" seed >/dev/null
   # The limit counts one address's writes on both processes together (and the load's own
-  # address, 127.0.0.1, stays under it: 120 players make about 250 writes).
-  node "$ROOT/backend/rate-limit-check.js" "$d" 400 || rc=1
+  # address, 127.0.0.1, stays under it: 120 players make about 250 writes); the config cache.
+  node "$ROOT/backend/cluster-check.js" "$d" 400 || rc=1
   NASMA_LOAD_WORKERS=1 load "$d" "$TMP/ci.json" --phase mix --players 120 --in-flight 20 \
     --fault "kill -KILL $(cat "$d/parse-1.pid")" ||
     { echo "backend-load: the writes did not all survive a killed process" >&2; rc=1; }
