@@ -222,32 +222,29 @@ EOF
   die "Redis does not answer (log: $d/redis.log)"
 }
 
-parse_env() {  # the environment of a Parse process, one NAME=value a line
-  cat <<EOF
-NASMA_BACKEND_DIR=$DIR
-NASMA_PARSE_APP_ID=$APP_ID
-NASMA_PARSE_REST_KEY=$REST_KEY
-NASMA_PARSE_MASTER_KEY=$MASTER_KEY
-NODE_PATH=$MODULES/node_modules
-PARSE_SERVER_LOGS_FOLDER=$DIR/parse-logs
-EOF
+# node backend/index.js with the keys and the database URL in its environment, set by the shell
+# itself: none of them is ever on a command line, where ps shows it. It execs, so it runs in a
+# subshell of its own: ( parse_node ... ), or in the background.
+parse_node() {  # $1 schema mode, $2 database port, $3 the process's number (a serving one)
+  export NASMA_BACKEND_DIR=$DIR NASMA_PARSE_APP_ID=$APP_ID NASMA_PARSE_REST_KEY=$REST_KEY \
+    NASMA_PARSE_MASTER_KEY=$MASTER_KEY NODE_PATH=$MODULES/node_modules PARSE_SERVER_LOGS_FOLDER=$DIR/parse-logs \
+    NASMA_SCHEMA=$1 NASMA_DATABASE_URI="postgres://nasma:$DB_PASSWORD@127.0.0.1:$2/nasma"
+  [ -z "${3:-}" ] && exec node "$ROOT/backend/index.js"
+  export NASMA_PARSE_INSTANCE=$3 NASMA_TRUST_PROXY=1 \
+    NASMA_REDIS_URL="redis://:$REDIS_PASSWORD@127.0.0.1:$(read_value "$DIR/state" REDIS_PORT)"
+  exec setsid node "$ROOT/backend/index.js"
 }
 
 start_parse_processes() {  # $1 N
   local k i port
   # The schema once, straight to the primary; the processes then only read it.
-  env $(parse_env) NASMA_SCHEMA=only \
-    NASMA_DATABASE_URI="postgres://nasma:$DB_PASSWORD@127.0.0.1:$PG_PORT/nasma" \
-    node "$ROOT/backend/index.js" >>"$DIR/parse.log" 2>&1 </dev/null ||
+  (parse_node only "$PG_PORT") >>"$DIR/parse.log" 2>&1 </dev/null ||
     { tail -n 30 "$DIR/parse.log" >&2; die "applying the schema failed (log: $DIR/parse.log)"; }
   # One after another: each process's own start (Parse's CREATE OR REPLACE of its functions)
   # fails when another runs it at the same moment.
   for k in $(seq 1 "$1"); do
     rm -f "$DIR/parse-$k.port"
-    env $(parse_env) NASMA_SCHEMA=skip NASMA_PARSE_INSTANCE="$k" NASMA_TRUST_PROXY=1 \
-      NASMA_DATABASE_URI="postgres://nasma:$DB_PASSWORD@127.0.0.1:$(read_value "$DIR/state" PGB_PORT)/nasma" \
-      NASMA_REDIS_URL="redis://:$REDIS_PASSWORD@127.0.0.1:$(read_value "$DIR/state" REDIS_PORT)" \
-      setsid node "$ROOT/backend/index.js" >>"$DIR/parse-$k.log" 2>&1 </dev/null &
+    parse_node skip "$(read_value "$DIR/state" PGB_PORT)" "$k" >>"$DIR/parse-$k.log" 2>&1 </dev/null &
     echo $! >"$DIR/parse-$k.pid"
     for i in $(seq 1 $((WAIT_S * 10))); do
       [ -s "$DIR/parse-$k.port" ] && break
