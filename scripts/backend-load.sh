@@ -89,6 +89,10 @@ side_by_side() {
   new_backend "$single"
   new_backend "$cluster" --cluster 4
   local phase ok=0
+  # Each backend warmed up first with a tenth of the mix, unmeasured: a fresh Node.js process
+  # answers its first thousands of requests slower while its compiler catches up.
+  load "$single" "$TMP/warm.json" --phase mix --players $((players / 10)) --in-flight "$inflight" >/dev/null || ok=1
+  load "$cluster" "$TMP/warm.json" --phase mix --players $((players / 10)) --in-flight "$inflight" >/dev/null || ok=1
   for phase in config saves mix; do
     load "$single" "$TMP/single-$phase.json" --phase "$phase" --players "$players" --in-flight "$inflight" || ok=1
     load "$cluster" "$TMP/cluster-$phase.json" --phase "$phase" --players "$players" --in-flight "$inflight" || ok=1

@@ -6,7 +6,7 @@ const SEASON_STARS = 90;     // three on each of thirty days
 const FIELD_MAX_CHARS = 40;  // the game's text fields take no more
 const ID_MAX_BYTES = 64;     // the game's codes are 11 or 12; longer is not one of ours
 
-// [field, fewest UTF-8 bytes + 1 (the game refuses this many or fewer), may be empty]
+// [field, the most UTF-8 bytes the game refuses as too short, whether it may be left empty]
 const TEXT_RULES = [
   ['name', 6, false],
   ['country', 2, false],
