@@ -470,6 +470,20 @@ cmd_failover() {
   say "the standby (127.0.0.1:$sport) is the primary now"
 }
 
+# A standby for a running cluster that has lost its own: made afresh from the primary. Once it
+# streams, the watcher makes commits wait for it again.
+cmd_standby() {
+  [ -f "$DIR/cluster" ] || die "no cluster runs in $DIR"
+  [ ! -f "$DIR/promoted" ] || die "after a failover: stop and start again, which makes the new standby"
+  if alive "$(pg_dir_pid "$(readlink -f "$DIR/pgstandby")")"; then
+    say "the standby runs"
+    return
+  fi
+  PG_PORT=$(read_value "$DIR/state" PG_PORT)
+  make_standby
+  say "standby made on 127.0.0.1:$(read_value "$DIR/state" STANDBY_PORT); commits wait for it once it streams"
+}
+
 # pgbouncer stopped and started again on its port, as an operator's restart would.
 cmd_restart_pgbouncer() {
   [ -f "$DIR/cluster" ] || die "no cluster runs in $DIR"

@@ -125,20 +125,33 @@ with_fault() {  # $1 name, $2 fault function, $3 players
 pg_pid_of() { head -n 1 "$(readlink -f "$1")/postmaster.pid"; }
 kill_parse() { kill -KILL "$(cat "$1/parse-1.pid")"; }
 restart_pgbouncer() { backend "$1" restart-pgbouncer; }
-# The status a few seconds on shows the fallback to asynchronous commits.
-kill_standby() { kill -KILL "$(pg_pid_of "$1/pgstandby")"; sleep 5; backend "$1" status | grep commits; }
+# The status a few seconds on shows the fallback to asynchronous commits; a new standby then
+# brings the synchronous ones back, still under the load.
+kill_standby() {
+  kill -KILL "$(pg_pid_of "$1/pgstandby")"
+  sleep 5
+  backend "$1" status | grep commits
+  backend "$1" standby
+  sleep 2
+  backend "$1" status | grep commits
+}
 kill_primary() { kill -KILL "$(pg_pid_of "$1/pgdata")"; backend "$1" failover; }
 
 faults() {
-  local players=${1:-3000} ok=0 f
+  local players=${1:-3000} ok=0
   machine
   DIRS+=("$TMP/faults")
-  for f in parse:kill_parse pgbouncer:restart_pgbouncer standby:kill_standby primary:kill_primary; do
-    with_fault "${f%%:*}" "${f#*:}" "$players" || ok=1
+  local names=() f
+  declare -A label=([parse]="Parse killed" [pgbouncer]="pgbouncer restart" [standby]="standby killed"
+                    [primary]="primary killed")
+  declare -A fault=([parse]=kill_parse [pgbouncer]=restart_pgbouncer [standby]=kill_standby [primary]=kill_primary)
+  # NASMA_FAULTS picks some of them: "standby primary".
+  for f in ${NASMA_FAULTS:-parse pgbouncer standby primary}; do
+    [ -n "${fault[$f]:-}" ] || { echo "backend-load: no fault $f" >&2; return 2; }
+    with_fault "$f" "${fault[$f]}" "$players" || ok=1
+    names+=("${label[$f]}=$TMP/fault-$f.json")
   done
-  table "the mix on --cluster 4 under faults ($players players)" \
-    "Parse killed=$TMP/fault-parse.json" "pgbouncer restart=$TMP/fault-pgbouncer.json" \
-    "standby killed=$TMP/fault-standby.json" "primary killed=$TMP/fault-primary.json"
+  table "the mix on --cluster 4 under faults ($players players)" "${names[@]}"
   machine
   return $ok
 }

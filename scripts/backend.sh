@@ -5,7 +5,8 @@
 #   scripts/backend.sh install|start|stop|status|seed ...   (several run in order: start seed)
 #   scripts/backend.sh start --cluster N    N Parse processes behind nginx, pgbouncer, Redis and a
 #                                           PostgreSQL standby (scripts/backend-cluster.sh)
-#   scripts/backend.sh failover|restart-pgbouncer   a running cluster's standby promoted; pgbouncer
+#   scripts/backend.sh failover|standby|restart-pgbouncer   a running cluster's standby promoted;
+#                                           a lost standby made again; pgbouncer restarted
 #   scripts/backend.sh dashboard            Parse Dashboard for the operator, on loopback
 #
 # Run folder: $NASMA_BACKEND_DIR (default ~/.cache/nasma-backend/run). While the backend runs,
@@ -338,7 +339,7 @@ stop_dashboard() {
 . "$ROOT/scripts/backend-cluster.sh"
 
 usage() {
-  echo "usage: scripts/backend.sh install|start [--cluster N]|stop|status|seed|failover|restart-pgbouncer|dashboard ..." >&2
+  echo "usage: scripts/backend.sh install|start [--cluster N]|stop|status|seed|failover|standby|restart-pgbouncer|dashboard ..." >&2
   exit 2
 }
 [ $# -gt 0 ] || usage
@@ -361,6 +362,7 @@ while [ $# -gt 0 ]; do
     seed) cmd_seed ;;
     failover) cmd_failover ;;
     restart-pgbouncer) cmd_restart_pgbouncer ;;
+    standby) cmd_standby ;;
     dashboard) cmd_dashboard ;;
     _watch) watch_loop ;;
     *) usage ;;
