@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The cluster form of the local backend, sourced by scripts/backend.sh (it uses that script's
 # helpers and variables). All of it on 127.0.0.1, each part on a port the OS picks:
 #
