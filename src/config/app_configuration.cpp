@@ -150,12 +150,16 @@ json defaultOf(Key key) {
 }
 
 json get(Key key) {
+    json v = remoteValue(key);
+    return v.is_null() ? defaultOf(key) : v;
+}
+
+json remoteValue(Key key) {
     std::string name(key.remote);
-    json def = defaultOf(key);
     auto cl = state().commandLine.find(name);
     if (cl != state().commandLine.end()) return cl->second;
     Source* src = active();
-    return src ? src->getVal(name, def) : def;
+    return src ? src->getVal(name, json()) : json();
 }
 
 json pick(Key key) {

@@ -173,6 +173,9 @@ std::string activeSourceKind();
 nlohmann::json defaultOf(Key key);
 // The active source's value, else the default. Asks the source on every call.
 nlohmann::json get(Key key);
+// The value the command line or the active source gives, without the default: null when none has
+// one (a value whose absence the caller handles otherwise than by the default).
+nlohmann::json remoteValue(Key key);
 // get() passed once through the weighted picker; the first result is kept for the run.
 nlohmann::json pick(Key key);
 // Asks the active source to fetch again when its copy is stale.
