@@ -228,6 +228,7 @@ NASMA_PARSE_APP_ID=$APP_ID
 NASMA_PARSE_REST_KEY=$REST_KEY
 NASMA_PARSE_MASTER_KEY=$MASTER_KEY
 NASMA_STATIC_URL=http://127.0.0.1:$port/static/
+NASMA_FIREBASE_URL=http://127.0.0.1:$port/firebase/v1/projects/nasma-placeholder/namespaces/firebase:fetch
 EOF
   healthy || { cmd_stop >/dev/null; die "Parse Server does not answer on port $port"; }
   say "running on http://127.0.0.1:$port/ (env: $DIR/env)"
