@@ -83,31 +83,30 @@ async function applySchema(base) {
 // Firebase's entries are texts; the game reads each text as JSON, so every value goes as its JSON
 // text (a string too: "\"8 February 2027 00:00:01\"").
 function fetchAnswer(params) {
-    const entries = {};
-    for (const [k, v] of Object.entries(params || {})) entries[k] = JSON.stringify(v);
-    if (Object.keys(entries).length === 0) return {state: 'EMPTY_CONFIG'};
-    return {entries, state: 'UPDATE'};
+  const entries = {};
+  for (const [k, v] of Object.entries(params || {})) entries[k] = JSON.stringify(v);
+  if (Object.keys(entries).length === 0) return { state: 'EMPTY_CONFIG' };
+  return { entries, state: 'UPDATE' };
 }
 
 function firebaseFetch(serverURL) {
-    return async (req, res) => {
-        const body = req.body;
-        // The SDK always names its instance and app; a request without them is not a fetch.
-        if (!body || typeof body !== 'object' || typeof body.appInstanceId !== 'string' || !body.appInstanceId ||
-            typeof body.appId !== 'string' || !body.appId) {
-            res.status(400).json(
-                {error: {code: 400, message: 'appInstanceId and appId are required', status: 'INVALID_ARGUMENT'}});
-            return;
-        }
-        try {
-            const config = await call(serverURL, 'GET', 'config');
-            if (config.status !== 200 || !config.json) throw new Error(`config answered ${config.status}`);
-            res.json(fetchAnswer(config.json.params));
-        } catch (e) {
-            console.error('backend: firebase fetch:', e.message);
-            res.status(503).json({error: {code: 503, message: 'config unavailable', status: 'UNAVAILABLE'}});
-        }
-    };
+  return async (req, res) => {
+    const body = req.body;
+    // The SDK always names its instance and app; a request without them is not a fetch.
+    if (!body || typeof body !== 'object' || typeof body.appInstanceId !== 'string' || !body.appInstanceId ||
+        typeof body.appId !== 'string' || !body.appId) {
+      res.status(400).json({ error: { code: 400, message: 'appInstanceId and appId are required', status: 'INVALID_ARGUMENT' } });
+      return;
+    }
+    try {
+      const config = await call(serverURL, 'GET', 'config');
+      if (config.status !== 200 || !config.json) throw new Error(`config answered ${config.status}`);
+      res.json(fetchAnswer(config.json.params));
+    } catch (e) {
+      console.error('backend: firebase fetch:', e.message);
+      res.status(503).json({ error: { code: 503, message: 'config unavailable', status: 'UNAVAILABLE' } });
+    }
+  };
 }
 
 async function main() {
@@ -124,9 +123,8 @@ async function main() {
   const port = server.address().port;
   const serverURL = `http://127.0.0.1:${port}/parse/`;
 
-  app.post(
-      /^\/firebase\/v1\/projects\/[A-Za-z0-9_-]+\/namespaces\/firebase:fetch$/, express.json({limit: '64kb'}),
-      firebaseFetch(serverURL));
+  app.post(/^\/firebase\/v1\/projects\/[A-Za-z0-9_-]+\/namespaces\/firebase:fetch$/,
+    express.json({ limit: '64kb' }), firebaseFetch(serverURL));
 
   const parse = new ParseServer({
     appId,

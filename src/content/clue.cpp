@@ -4,11 +4,12 @@
 #include "content/stringUtils.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "seasons/seasonStore.h"
 #include "storage/comm_datasaver.h"
 
 namespace {
 // clue id -> the decoys left after a removal hint
-comm_datasaver::ModuleStore cluesStats("clues_stats_file", false);
+seasons::SeasonStore cluesStats("clues_stats_file", false);
 
 bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 }  // namespace
