@@ -53,13 +53,13 @@ bool modeOfDay(std::optional<int> day) { return !day || *day < 40; }
 
 }  // namespace
 
-int dayAt(const DateTime& localNow) {
-    DateTime now = shifted(localNow);
-    double d = (now - start(now)).days();
-    double day = std::ceil(d);
+int dayFrom(const DateTime& localNow, const DateTime& dayOne) {
+    double day = std::ceil((shifted(localNow) - dayOne).days());
     if (!(day > INT_MIN && day < INT_MAX)) return day > 0 ? INT_MAX : INT_MIN;
     return static_cast<int>(day);
 }
+
+int dayAt(const DateTime& localNow) { return dayFrom(localNow, start(shifted(localNow))); }
 
 std::optional<int> lastSynced() {
     int v = jsonAs<int>(app_settings::get(app_settings::radmadanLastSync), INT_MIN);

@@ -65,6 +65,8 @@ const std::unordered_map<std::string_view, Default>& defaults() {
         {wardanaAdsText2.remote, fixed("<إعلان>")},
 
         {ramadanStart.remote, fixed("27 May 2017 00:00:01")},
+        {season.remote, fixed("")},
+        {seasonsLink.remote, fixed(kNone)},
         {ramadanHourShift.remote, fixed(6)},
         {ramadanDays.remote, fixed(30)},
         {playMode.remote, fixed("")},

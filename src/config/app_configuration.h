@@ -79,6 +79,9 @@ inline constexpr Key privacyUrl{"privacyUrl"};
 inline constexpr Key extraInfoVer{"extraInfoVer"};
 inline constexpr Key extraInfoLink{"extraInfoLink"};
 inline constexpr Key farseLink{"farseLink"};
+// The season to download ("1449") and the folder its id is under ("https://…/seasons/")
+inline constexpr Key season{"season"};
+inline constexpr Key seasonsLink{"seasonsLink"};
 inline constexpr Key configSrc{"configSrc"};
 inline constexpr Key sessionLength{"sessionLength"};
 inline constexpr Key debugKey{"debugKey"};
@@ -143,6 +146,8 @@ inline constexpr Key allKeys[] = {
     extraInfoVer,
     extraInfoLink,
     farseLink,
+    season,
+    seasonsLink,
     configSrc,
     sessionLength,
     debugKey,

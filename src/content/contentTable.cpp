@@ -308,6 +308,9 @@ Table load(const std::string& path, std::vector<Problem>* problems) {
 }
 
 std::string defaultPath() {
+    // A downloaded season, once it plays, brings its own boards.
+    if (std::string folder = seasons::activeSeasonFolder(); !folder.empty())
+        return eng::joinPath(folder, "puzzles.json");
     std::string res = eng::dirs().res.empty() ? eng::findResDir("") : eng::dirs().res;
     return eng::joinPath(res, "content/puzzles.json");
 }

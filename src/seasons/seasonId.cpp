@@ -10,6 +10,10 @@ std::string& activeId() {
     static std::string id = kShippedSeasonId;
     return id;
 }
+std::string& activeFolder() {
+    static std::string folder;
+    return folder;
+}
 }  // namespace
 
 std::string activeSeasonId() {
@@ -17,10 +21,16 @@ std::string activeSeasonId() {
     return activeId();
 }
 
-void setActiveSeasonId(const std::string& id) {
+void setActiveSeasonId(const std::string& id, const std::string& folder) {
     if (!isSeasonId(id)) return;
     std::lock_guard<std::mutex> lock(idMutex);
     activeId() = id;
+    activeFolder() = folder;
+}
+
+std::string activeSeasonFolder() {
+    std::lock_guard<std::mutex> lock(idMutex);
+    return activeFolder();
 }
 
 bool isSeasonId(const std::string& id) {

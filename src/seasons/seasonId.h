@@ -11,8 +11,11 @@ inline constexpr const char* kShippedSeasonId = "1448";
 // Stores that keep a player's progress per season key it by this id.
 std::string activeSeasonId();
 
-// Made the active season by the seasons room once a season is verified and its Ramadan has begun.
-void setActiveSeasonId(const std::string& id);
+// Made the active season by the seasons room once a season is verified and its Ramadan has begun;
+// `folder` holds a downloaded season's files (empty for the shipped one, which is in the resources).
+void setActiveSeasonId(const std::string& id, const std::string& folder = "");
+// The active downloaded season's folder, or empty while the shipped season plays.
+std::string activeSeasonFolder();
 
 // A season id is a Hijri year of four digits (1440 to 1500, the years the calendar knows).
 bool isSeasonId(const std::string& id);

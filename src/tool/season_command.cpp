@@ -14,7 +14,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: nasma-tool season build BANK OUT [--seed N] [--boards N] [--exclude SEASON] [--season ID] [--force]\n"
     "       nasma-tool season check FILE [--bank BANK]\n"
-    "       nasma-tool season sheet FILE OUT.png [--boards FIRST-LAST]\n";
+    "       nasma-tool season sheet FILE OUT.png [--boards FIRST-LAST]\n"
+    "       nasma-tool season keygen KEY\n"
+    "       nasma-tool season publish SEASON.json OUT_DIR --key KEY [--notes FILE]\n"
+    "       nasma-tool season verify DIR [--pub KEY.pub]\n";
 
 // Kinds of question and how many of each, the way the note of a season reports them.
 void printShares(const contentTable::Table& table, std::ostream& out) {
@@ -178,12 +181,18 @@ int run(std::vector<std::string>& args, tool::Io& io) {
     if (sub == "build") return build(args, io);
     if (sub == "sheet") return sheet(args, io);
     if (sub == "check") return check(args, io);
+    if (sub == "keygen") return season::keygen(args, io);
+    if (sub == "publish") return season::publish(args, io);
+    if (sub == "verify") return season::verify(args, io);
     io.err << kUsage;
     return tool::kUsage;
 }
 
 const bool registered = tool::add(
-    {"season", "build BANK OUT | check FILE | sheet FILE OUT.png",
-     "builds thirty boards from a clue bank, checks a season file, draws boards for review", run});
+    {"season",
+     "build BANK OUT | check FILE | sheet FILE OUT.png | keygen KEY | publish SEASON.json OUT_DIR --key KEY | verify "
+     "DIR",
+     "builds thirty boards from a clue bank, checks a season file, draws boards for review, publishes a signed season",
+     run});
 
 }  // namespace
