@@ -261,6 +261,15 @@ cmd_seed() {
   local tool=${NASMA_TOOL:-$ROOT/${BUILD_DIR:-build}/nasma-tool} start
   [ -x "$tool" ] || die "no $tool: build it first (scripts/build.sh) or set NASMA_TOOL"
   start=$("$tool" ramadan-start "${NASMA_RAMADAN_YEAR_AH:-1448}") || die "nasma-tool ramadan-start failed"
+  # The second season, signed with the test key pair (the operator's own key never lives here).
+  # Published beside and moved into place, so that a download never meets half a folder.
+  local seasons="$ROOT/backend/static/seasons" made
+  mkdir -p "$seasons"
+  made=$(mktemp -d "$seasons/.1449.XXXXXX")
+  "$tool" --res "$ROOT/res" season publish "$ROOT/res/content/next/puzzles.json" "$made" \
+    --key "$ROOT/backend/keys/test-only-season.key" >/dev/null || { rm -rf "$made"; die "nasma-tool season publish failed"; }
+  chmod 755 "$made"
+  rm -rf "$seasons/1449" && mv "$made" "$seasons/1449"
   install >/dev/null
   NASMA_BACKEND_ENV="$DIR/env" NASMA_SEED_RAMADAN_START=$start NODE_PATH="$MODULES/node_modules" \
     node "$ROOT/backend/seed.js" "$ROOT/backend/seed-config.json"

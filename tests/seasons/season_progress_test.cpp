@@ -128,7 +128,7 @@ TEST(SeasonProgressBinary, TheUpgradedGameShowsTheStarsOfBeforeSeasons) {
     ASSERT_GE(tiles.size(), 2u);
     EXPECT_EQ(tiles[0]["stars"], 2);
     EXPECT_EQ(tiles[1]["stars"], 0);
-    EXPECT_EQ(p.store("level_stars", true), (nlohmann::json{{"1", 2}}));
+    EXPECT_EQ(eng::readFile((p.docs() / "level_stars").string()), eng::readFile((kFixture / "level_stars").string()));
 }
 
 }  // namespace
