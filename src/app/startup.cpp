@@ -24,6 +24,7 @@
 #include "remote/MyNotifications.h"
 #include "remote/comm_firebase_config.h"
 #include "remote/comm_remoteConfSetup.h"
+#include "remote/parse_mod_wrapper.h"
 #include "scenes/menus/scene_main_menu.h"
 #include "seasons/seasonUpdater.h"
 #include "scenes/puzzle/extraInfoDialog.h"
@@ -55,6 +56,7 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
         scene_main_menu::updateScene();
         seasonUpdater::check();
     });
+    parse_mod_wrapper::setAfterRefresh([] { seasonUpdater::check(); });
     eng::Automation::instance().addDumpField("remote", [] { return comm_remoteConfSetup::dump(); });
     // 2. Device facts, user settings, configuration and the screen.
     comm_device::facts();

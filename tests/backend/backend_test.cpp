@@ -264,20 +264,26 @@ TEST_F(BackendTest, IosProfileReadsTheStartThroughFirebase) {
 TEST_F(BackendTest, TheSeededSecondSeasonDownloadsAndPlaysInItsRamadanWithTheFirstSeasonsProgressKept) {
     namespace fs = std::filesystem;
     const fs::path fixture = fs::path(NASMA_SOURCE_DIR) / "tests/fixtures/progress-1448";
-    testsupport::Player player;
-    for (const auto& f : fs::directory_iterator(fixture)) fs::copy_file(f.path(), player.docs() / f.path().filename());
-    std::string args = "--device iphone8 --device-time \"2028-01-30 12:00:00\" --firebase-url " + env.firebaseUrl +
-                       " --parse-url " + env.parseUrl + " --parse-app-id " + env.appId;
-    setenv("NASMA_PARSE_REST_KEY", env.restKey.c_str(), 1);
-    auto first = player.play(args, "wait 3000\nsettle 20000\n");
-    auto second = player.play(args, "wait 3000\nsettle 10000\n");
-    unsetenv("NASMA_PARSE_REST_KEY");
-    ASSERT_TRUE(first.count("end") && second.count("end"));
-    EXPECT_EQ(first["end"]["season"]["verified"], "1449") << first["end"]["season"];
-    EXPECT_EQ(first["end"]["season"]["active"], "1448");
-    EXPECT_EQ(second["end"]["season"]["active"], "1449") << second["end"]["season"];
-    for (const char* name : {"level_stars", "level_mapper", "puzzles_stats_file", "clues_stats_file", "clueHints_Stat"})
-        EXPECT_EQ(slurp((player.docs() / name).string()), slurp((fixture / name).string())) << name;
+    // Through Firebase's fetch (iOS) and through Parse (Android without Play services).
+    for (const char* device : {"--device iphone8", "--device android --play-services 0"}) {
+        SCOPED_TRACE(device);
+        testsupport::Player player;
+        for (const auto& f : fs::directory_iterator(fixture))
+            fs::copy_file(f.path(), player.docs() / f.path().filename());
+        std::string args = std::string(device) + " --device-time \"2028-01-30 12:00:00\" --firebase-url " +
+                           env.firebaseUrl + " --parse-url " + env.parseUrl + " --parse-app-id " + env.appId;
+        setenv("NASMA_PARSE_REST_KEY", env.restKey.c_str(), 1);
+        auto first = player.play(args, "wait 3000\nsettle 20000\n");
+        auto second = player.play(args, "wait 3000\nsettle 10000\n");
+        unsetenv("NASMA_PARSE_REST_KEY");
+        ASSERT_TRUE(first.count("end") && second.count("end"));
+        EXPECT_EQ(first["end"]["season"]["verified"], "1449") << first["end"]["season"];
+        EXPECT_EQ(first["end"]["season"]["active"], "1448");
+        EXPECT_EQ(second["end"]["season"]["active"], "1449") << second["end"]["season"];
+        for (const char* name :
+             {"level_stars", "level_mapper", "puzzles_stats_file", "clues_stats_file", "clueHints_Stat"})
+            EXPECT_EQ(slurp((player.docs() / name).string()), slurp((fixture / name).string())) << name;
+    }
 }
 
 TEST_F(BackendTest, KeysAreReadableByTheirOwnerOnly) {
