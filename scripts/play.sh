@@ -19,7 +19,7 @@ if [ "$backend" = 1 ]; then
   scripts/backend.sh seed
   env_file="${NASMA_BACKEND_DIR:-$HOME/.cache/nasma-backend/run}/env"
   url="" app_id="" rest_key="" firebase_url=""
-  # Read as data, never run: only the three names the game needs, and no master key.
+  # Read as data, never run: only the names the game needs, and no master key.
   while IFS= read -r line || [ -n "$line" ]; do
     case "$line" in
       NASMA_PARSE_URL=*) url=${line#*=} ;;
@@ -37,7 +37,7 @@ if [ "$backend" = 1 ]; then
   # Whichever source the device asks first, the backend answers it: Firebase's fetch on every
   # profile, Parse where the configuration or a missing Firebase leads.
   extra=(--parse-url "$url" --parse-app-id "$app_id")
-  [ -n "$firebase_url" ] && extra+=(--firebase-url "$firebase_url")
+  if [ -n "$firebase_url" ]; then extra+=(--firebase-url "$firebase_url"); fi
   export NASMA_PARSE_REST_KEY="$rest_key"
   args=("${extra[@]}" "${args[@]+"${args[@]}"}")
 fi
