@@ -12,11 +12,12 @@ bool ready() {
     return ok;
 }
 
-crypto_hash_sha256_state* st(unsigned char* p) { return reinterpret_cast<crypto_hash_sha256_state*>(p); }
-
 }  // namespace
 
-static_assert(sizeof(crypto_hash_sha256_state) <= 128, "room for the hash state");
+struct Sha256::State {
+    crypto_hash_sha256_state s;
+};
+
 static_assert(crypto_sign_PUBLICKEYBYTES == kPublicKeyBytes && crypto_sign_SECRETKEYBYTES == kSecretKeyBytes &&
               crypto_sign_BYTES == kSignatureBytes);
 
@@ -49,18 +50,20 @@ std::optional<std::string> fromHex(std::string_view hex) {
     return out;
 }
 
-Sha256::Sha256() {
+Sha256::Sha256() : state_(std::make_unique<State>()) {
     ready();
-    crypto_hash_sha256_init(st(state_));
+    crypto_hash_sha256_init(&state_->s);
 }
 
+Sha256::~Sha256() = default;
+
 void Sha256::update(std::string_view data) {
-    crypto_hash_sha256_update(st(state_), reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    crypto_hash_sha256_update(&state_->s, reinterpret_cast<const unsigned char*>(data.data()), data.size());
 }
 
 std::string Sha256::hexDigest() {
     unsigned char out[crypto_hash_sha256_BYTES];
-    crypto_hash_sha256_final(st(state_), out);
+    crypto_hash_sha256_final(&state_->s, out);
     return toHex(std::string_view(reinterpret_cast<const char*>(out), sizeof out));
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,11 +20,15 @@ std::optional<std::string> fromHex(std::string_view hex);
 class Sha256 {
 public:
     Sha256();
+    ~Sha256();
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
     void update(std::string_view data);
     std::string hexDigest();  // ends the stream
 
 private:
-    alignas(16) unsigned char state_[128];
+    struct State;
+    std::unique_ptr<State> state_;
 };
 std::string sha256Hex(std::string_view data);
 // The digest of a whole file, read piece by piece; nullopt when it cannot be read.
