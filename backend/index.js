@@ -9,6 +9,9 @@
 //   NASMA_REDIS_URL       the rate limits' shared counters (a cluster); without it, per process
 //   NASMA_WRITE_LIMIT     writes a minute per address on the write routes (default 120)
 //   NASMA_TRUST_PROXY     set behind the cluster's nginx: the client's address is X-Forwarded-For
+// Besides Parse it answers Firebase Remote Config's REST fetch (POST
+// /firebase/v1/projects/PROJECT/namespaces/firebase:fetch) from the same config values, so an iOS
+// profile, which asks only Firebase, reads what the Parse source serves.
 // It listens on 127.0.0.1 on a port the OS picks and writes that port to parse.port only after the
 // schema is in place, so whoever waits for the file finds a server that is ready.
 'use strict';
@@ -118,6 +121,35 @@ function rateLimits() {
   }));
 }
 
+// Firebase's entries are texts; the game reads each text as JSON, so every value goes as its JSON
+// text (a string too: "\"8 February 2027 00:00:01\"").
+function fetchAnswer(params) {
+  const entries = {};
+  for (const [k, v] of Object.entries(params || {})) entries[k] = JSON.stringify(v);
+  if (Object.keys(entries).length === 0) return { state: 'EMPTY_CONFIG' };
+  return { entries, state: 'UPDATE' };
+}
+
+function firebaseFetch(serverURL) {
+  return async (req, res) => {
+    const body = req.body;
+    // The SDK always names its instance and app; a request without them is not a fetch.
+    if (!body || typeof body !== 'object' || typeof body.appInstanceId !== 'string' || !body.appInstanceId ||
+        typeof body.appId !== 'string' || !body.appId) {
+      res.status(400).json({ error: { code: 400, message: 'appInstanceId and appId are required', status: 'INVALID_ARGUMENT' } });
+      return;
+    }
+    try {
+      const config = await call(serverURL, 'GET', 'config');
+      if (config.status !== 200 || !config.json) throw new Error(`config answered ${config.status}`);
+      res.json(fetchAnswer(config.json.params));
+    } catch (e) {
+      console.error('backend: firebase fetch:', e.message);
+      res.status(503).json({ error: { code: 503, message: 'config unavailable', status: 'UNAVAILABLE' } });
+    }
+  };
+}
+
 async function main() {
   const app = express();
   app.disable('x-powered-by');
@@ -134,6 +166,9 @@ async function main() {
   });
   const port = server.address().port;
   const serverURL = `http://127.0.0.1:${port}/parse/`;
+
+  app.post(/^\/firebase\/v1\/projects\/[A-Za-z0-9_-]+\/namespaces\/firebase:fetch$/,
+    express.json({ limit: '64kb' }), firebaseFetch(serverURL));
 
   const parse = new ParseServer({
     appId,

@@ -329,6 +329,7 @@ $servers    keepalive 64;
       add_header X-Cache \$upstream_cache_status;
     }
     location /parse/ { proxy_pass http://parse; }
+    location /firebase/ { proxy_pass http://parse; }
     location / { return 404; }
   }
 }
@@ -380,6 +381,7 @@ NASMA_PARSE_APP_ID=$APP_ID
 NASMA_PARSE_REST_KEY=$REST_KEY
 NASMA_PARSE_MASTER_KEY=$MASTER_KEY
 NASMA_STATIC_URL=$url/static/
+NASMA_FIREBASE_URL=$url/firebase/v1/projects/nasma-placeholder/namespaces/firebase:fetch
 EOF
   for i in $(seq 1 50); do cluster_healthy && break; sleep 0.1; done
   cluster_healthy || die "nginx does not answer on $url"

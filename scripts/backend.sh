@@ -252,6 +252,7 @@ NASMA_PARSE_APP_ID=$APP_ID
 NASMA_PARSE_REST_KEY=$REST_KEY
 NASMA_PARSE_MASTER_KEY=$MASTER_KEY
 NASMA_STATIC_URL=http://127.0.0.1:$port/static/
+NASMA_FIREBASE_URL=http://127.0.0.1:$port/firebase/v1/projects/nasma-placeholder/namespaces/firebase:fetch
 EOF
   healthy || { cmd_stop >/dev/null; die "Parse Server does not answer on port $port"; }
   say "running on http://127.0.0.1:$port/ (env: $DIR/env)"
@@ -292,6 +293,15 @@ cmd_seed() {
   local tool=${NASMA_TOOL:-$ROOT/${BUILD_DIR:-build}/nasma-tool} start
   [ -x "$tool" ] || die "no $tool: build it first (scripts/build.sh) or set NASMA_TOOL"
   start=$("$tool" ramadan-start "${NASMA_RAMADAN_YEAR_AH:-1448}") || die "nasma-tool ramadan-start failed"
+  # The second season, signed with the test key pair (the operator's own key never lives here).
+  # Published beside and moved into place, so that a download never meets half a folder.
+  local seasons="$ROOT/backend/static/seasons" made
+  mkdir -p "$seasons"
+  made=$(mktemp -d "$seasons/.1449.XXXXXX")
+  "$tool" --res "$ROOT/res" season publish "$ROOT/res/content/next/puzzles.json" "$made" \
+    --key "$ROOT/backend/keys/test-only-season.key" >/dev/null || { rm -rf "$made"; die "nasma-tool season publish failed"; }
+  chmod 755 "$made"
+  rm -rf "$seasons/1449" && mv "$made" "$seasons/1449"
   install >/dev/null
   NASMA_BACKEND_ENV="$DIR/env" NASMA_SEED_RAMADAN_START=$start NODE_PATH="$MODULES/node_modules" \
     node "$ROOT/backend/seed.js" "$ROOT/backend/seed-config.json"

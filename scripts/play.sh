@@ -3,7 +3,8 @@
 # simulator window. The device clock serves as network time, so the game plays offline, unless
 # a time source is given (--time-url URL).
 #   --backend   also starts the local Parse Server (scripts/backend.sh start, then seed) and
-#               points the game at it; without it the game runs offline on its defaults.
+#               points the game at it, through both Firebase's fetch protocol and Parse; without
+#               it the game runs offline on its defaults and the shipped Ramadan calendar.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 backend=0
@@ -17,26 +18,26 @@ if [ "$backend" = 1 ]; then
   scripts/backend.sh start
   scripts/backend.sh seed
   env_file="${NASMA_BACKEND_DIR:-$HOME/.cache/nasma-backend/run}/env"
-  url="" app_id="" rest_key=""
-  # Read as data, never run: only the three names the game needs, and no master key.
+  url="" app_id="" rest_key="" firebase_url=""
+  # Read as data, never run: only the names the game needs, and no master key.
   while IFS= read -r line || [ -n "$line" ]; do
     case "$line" in
       NASMA_PARSE_URL=*) url=${line#*=} ;;
       NASMA_PARSE_APP_ID=*) app_id=${line#*=} ;;
       NASMA_PARSE_REST_KEY=*) rest_key=${line#*=} ;;
+      NASMA_FIREBASE_URL=*) firebase_url=${line#*=} ;;
     esac
   done < "$env_file"
   strip() { local v=$1; v=${v#[\"\']}; v=${v%[\"\']}; printf '%s' "$v"; }
-  url=$(strip "$url") app_id=$(strip "$app_id") rest_key=$(strip "$rest_key")
+  url=$(strip "$url") app_id=$(strip "$app_id") rest_key=$(strip "$rest_key") firebase_url=$(strip "$firebase_url")
   if [ -z "$url" ] || [ -z "$app_id" ]; then
     echo "play.sh: $env_file names no NASMA_PARSE_URL or NASMA_PARSE_APP_ID" >&2
     exit 1
   fi
-  # The game reads its configuration from the backend when Firebase is out of reach: an
-  # Android device without Play services walks to it, unless the command line says otherwise.
+  # Whichever source the device asks first, the backend answers it: Firebase's fetch on every
+  # profile, Parse where the configuration or a missing Firebase leads.
   extra=(--parse-url "$url" --parse-app-id "$app_id")
-  case " ${args[*]-} " in *" --device "*|*" --device="*) ;; *) extra+=(--device android) ;; esac
-  case " ${args[*]-} " in *" --play-services "*|*" --play-services="*) ;; *) extra+=(--play-services 0) ;; esac
+  if [ -n "$firebase_url" ]; then extra+=(--firebase-url "$firebase_url"); fi
   export NASMA_PARSE_REST_KEY="$rest_key"
   args=("${extra[@]}" "${args[@]+"${args[@]}"}")
 fi

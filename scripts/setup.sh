@@ -7,7 +7,7 @@ PKGS=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libfreetype-dev libharfbuzz-dev libfribidi-dev
-  libcurl4-openssl-dev ca-certificates
+  libcurl4-openssl-dev ca-certificates libsodium-dev
   libnotify-dev libwebkit2gtk-4.1-dev xvfb imagemagick
   nlohmann-json3-dev libhowardhinnant-date-dev tzdata
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds with Emscripten, from Debian's source packages, the static libraries the web page links:
 # zlib, SDL2, SDL2_image (PNG and JPEG through the stb_image in its source, PNG saving through its
-# miniz), SDL2_mixer (WAV, MP3 through dr_mp3), FreeType, HarfBuzz, FriBidi, and the header-only nlohmann-json and date. Emscripten's own ports would download from
-# the internet, which is not there.
+# miniz), SDL2_mixer (WAV, MP3 through dr_mp3), FreeType, HarfBuzz, FriBidi, libsodium (the seasons'
+# signatures and digests), and the header-only nlohmann-json and date. Emscripten's own ports would
+# download from the internet, which is not there.
 #
 # The prefix is $HOME/.cache/nasma-web/<hash>/, the hash over the source versions apt offers, the
 # compiler's version and this script; a finished prefix (versions.txt present) is reused as it is.
@@ -11,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 JOBS=${JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}
-PACKAGES=(zlib libsdl2 libsdl2-image libsdl2-mixer freetype harfbuzz fribidi nlohmann-json3 howardhinnant-date)
+PACKAGES=(zlib libsdl2 libsdl2-image libsdl2-mixer freetype harfbuzz fribidi libsodium nlohmann-json3 howardhinnant-date)
 
 # emcc is a Python program started for every compile: the system's Python starts fastest.
 export PATH=/usr/bin:$PATH
@@ -184,10 +185,33 @@ build_fribidi() {
     { tail -n 40 "$WORK"/fribidi.*.log >&2; exit 1; }
 }
 
+build_sodium() {
+  step libsodium
+  # Debian's source has no configure, only autogen.sh: its C files compile as they are, with the
+  # version header configure would write. Code for CPU extensions is left out by its own guards.
+  local src=${SRC[libsodium]} inc
+  inc=$src/src/libsodium/include
+  local ver major minor
+  ver=$(sed -n 's/^AC_INIT(\[libsodium\],\[\([0-9.]*\)\].*/\1/p' "$src/configure.ac")
+  major=$(sed -n 's/^SODIUM_LIBRARY_VERSION_MAJOR=//p' "$src/configure.ac")
+  minor=$(sed -n 's/^SODIUM_LIBRARY_VERSION_MINOR=//p' "$src/configure.ac")
+  sed -e "s/@VERSION@/$ver/" -e "s/@SODIUM_LIBRARY_VERSION_MAJOR@/$major/" \
+    -e "s/@SODIUM_LIBRARY_VERSION_MINOR@/$minor/" -e "s/@SODIUM_LIBRARY_MINIMAL_DEF@//" \
+    "$inc/sodium/version.h.in" >"$inc/sodium/version.h"
+  mkdir -p "$WORK/sodium-obj"
+  (cd "$src" && find src/libsodium -name '*.c' | sort | xargs -P "$JOBS" -I{} sh -c \
+    'emcc -O2 -DCONFIGURED=1 -DNATIVE_LITTLE_ENDIAN=1 -I"$1/sodium" -c "$2" -o "$3/$(echo "$2" | tr / _).o"' \
+    _ "$inc" {} "$WORK/sodium-obj") >"$WORK/sodium.build.log" 2>&1 ||
+    { tail -n 40 "$WORK/sodium.build.log" >&2; exit 1; }
+  emar rcs "$PREFIX/lib/libsodium.a" "$WORK"/sodium-obj/*.o
+  cp -r "$inc/sodium.h" "$inc/sodium" "$PREFIX/include/"
+}
+
 # Everything needs zlib; then three chains that need nothing of each other build side by side, as
 # most of their time is configure checks, one process at a time.
 trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
 build_zlib
+build_sodium
 build_text &
 text_pid=$!
 build_fribidi &

@@ -123,6 +123,8 @@ const std::vector<OptionSpec>& optionSpecs() {
         {"play-services", "N", "the Google Play services version (default: the device's)", parsePlayServices},
         {"parse-url", "URL", "the Parse backend (its REST key from $NASMA_PARSE_REST_KEY)", set(&AppOptions::parseUrl)},
         {"parse-app-id", "ID", "the Parse application id", set(&AppOptions::parseAppId)},
+        {"firebase-url", "URL", "the Remote Config fetch address (Firebase's REST protocol)",
+         set(&AppOptions::firebaseUrl)},
         {"demo", "", "the engine demo scene", flag(&AppOptions::demo)},
         {"verbose", "", "debug lines on standard error too",
          [](AppOptions& o, const std::string&) {
@@ -220,6 +222,7 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
 // the environment only, so it is never on a command line or in a log.
 static void useBackendOptions(const AppOptions& o) {
     if (!o.parseUrl.empty()) build_settings::set("/parse/serverUrl", o.parseUrl);
+    if (!o.firebaseUrl.empty()) build_settings::set("/firebase/fetchUrl", o.firebaseUrl);
     if (!o.parseAppId.empty()) {
         build_settings::set("/parse/appId/ios", o.parseAppId);
         build_settings::set("/parse/appId/android", o.parseAppId);

@@ -24,6 +24,7 @@ struct AppOptions {
     nlohmann::json launchNotification;      // --launch-notification, null when not given
     std::string adsFile;                    // the simulated ad networks' behaviour; empty: res/ads.json
     std::optional<long long> playServices;  // Google Play services version; else the device's
+    std::string firebaseUrl;                // the Remote Config fetch address instead of the build settings'
     std::string parseUrl, parseAppId;       // the backend instead of the build settings'
     std::string resDir;                     // empty: NASMA_RES, else found beside the program
     bool help = false, version = false, listDevices = false;  // print and stop

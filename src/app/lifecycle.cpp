@@ -15,6 +15,7 @@
 #include "services/services.h"
 #include "settings/app_settings.h"
 #include "store/coinsManager.h"
+#include "seasons/seasonUpdater.h"
 
 namespace app {
 
@@ -70,6 +71,7 @@ void onResume() {
     note(eng::kEventResume);
     app_configuration::refresh();
     if (NetworkClock* c = NetworkClock::shared()) c->sync();
+    seasonUpdater::check();
     auto& sv = services::get();
     sv.fullscreenAds().resume();
     sv.rewardedVideo().resume();

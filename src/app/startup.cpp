@@ -24,7 +24,9 @@
 #include "remote/MyNotifications.h"
 #include "remote/comm_firebase_config.h"
 #include "remote/comm_remoteConfSetup.h"
+#include "remote/parse_mod_wrapper.h"
 #include "scenes/menus/scene_main_menu.h"
+#include "seasons/seasonUpdater.h"
 #include "scenes/puzzle/extraInfoDialog.h"
 #include "scenes/puzzle/questionShare.h"
 #include "settings/app_settings.h"
@@ -50,7 +52,11 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
     // 1. The remote configuration: its sources, the backend connection and the source for the run.
     comm_remoteConfSetup::resetRun();
     comm_remoteConfSetup::run();
-    comm_firebase_config::setAfterCompletion([] { scene_main_menu::updateScene(); });
+    comm_firebase_config::setAfterCompletion([] {
+        scene_main_menu::updateScene();
+        seasonUpdater::check();
+    });
+    parse_mod_wrapper::setAfterRefresh([] { seasonUpdater::check(); });
     eng::Automation::instance().addDumpField("remote", [] { return comm_remoteConfSetup::dump(); });
     // 2. Device facts, user settings, configuration and the screen.
     comm_device::facts();
@@ -67,6 +73,10 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
     auto clock = calendar::makeNetworkClock(engine, engine.http(), o.timeUrl);
     clock->sync();
     eng::Automation::instance().addDumpField("clock", [] { return calendar::clockDump(); });
+    // The season to play (a downloaded one once its Ramadan began), before anything reads progress.
+    seasonUpdater::resetRun();
+    seasonUpdater::startUp();
+    eng::Automation::instance().addDumpField("season", [] { return seasonUpdater::dump(); });
     // 6. The reminders.
     MyNotifications::install();
     // The puzzle screen's notes and question sharing, and the prize draw.

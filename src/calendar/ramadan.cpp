@@ -2,6 +2,7 @@
 #include <climits>
 #include <cmath>
 #include "calendar/network_clock.h"
+#include "calendar/ramadan_table.h"
 #include "config/app_configuration.h"
 #include "settings/app_settings.h"
 #include "storage/json_value.h"
@@ -14,18 +15,26 @@ namespace ramadan {
 
 namespace {
 
-// A start the remote configuration garbled falls back to the built-in one.
-DateTime start() {
-    if (auto d = DateTime::parseConfigDate(cfg::getString(cfg::ramadanStart))) return *d;
-    if (auto d = DateTime::parseConfigDate(jsonAs<std::string>(cfg::defaultOf(cfg::ramadanStart), ""))) return *d;
-    return DateTime();
-}
-
 // The day turns a few hours off midnight; a shift of days or more is a configuration mistake.
 constexpr double kMaxHourShift = 48;
 
 DateTime shifted(DateTime localNow) {
     return localNow.addHours(cfg::getNumberIn(cfg::ramadanHourShift, -kMaxHourShift, kMaxHourShift));
+}
+
+// A Ramadan stays the one counted until the day normal mode would begin; then the next one's
+// countdown shows.
+constexpr int kDaysCurrent = 40;
+
+// The remote start wins (a country may begin a day later); without one, or with one that does not
+// read, the calendar's Ramadan that is current or next; past the calendar, the built-in date.
+DateTime start(const DateTime& shiftedNow) {
+    nlohmann::json remote = cfg::remoteValue(cfg::ramadanStart);
+    if (remote.is_string())
+        if (auto d = DateTime::parseConfigDate(remote.get<std::string>())) return *d;
+    if (auto e = ramadan_table::currentOrNext(ramadan_table::entries(), shiftedNow, kDaysCurrent)) return e->start;
+    if (auto d = DateTime::parseConfigDate(jsonAs<std::string>(cfg::defaultOf(cfg::ramadanStart), ""))) return *d;
+    return DateTime();
 }
 
 std::optional<DateTime> networkNow() {
@@ -44,12 +53,13 @@ bool modeOfDay(std::optional<int> day) { return !day || *day < 40; }
 
 }  // namespace
 
-int dayAt(const DateTime& localNow) {
-    double d = (shifted(localNow) - start()).days();
-    double day = std::ceil(d);
+int dayFrom(const DateTime& localNow, const DateTime& dayOne) {
+    double day = std::ceil((shifted(localNow) - dayOne).days());
     if (!(day > INT_MIN && day < INT_MAX)) return day > 0 ? INT_MAX : INT_MIN;
     return static_cast<int>(day);
 }
+
+int dayAt(const DateTime& localNow) { return dayFrom(localNow, start(shifted(localNow))); }
 
 std::optional<int> lastSynced() {
     int v = jsonAs<int>(app_settings::get(app_settings::radmadanLastSync), INT_MIN);
@@ -74,7 +84,8 @@ std::optional<int> ramadanDay() {
 std::optional<Span> tillRamadan() {
     auto now = networkNow();
     if (!now) return std::nullopt;
-    return start() - shifted(*now);
+    DateTime at = shifted(*now);
+    return start(at) - at;
 }
 
 bool inRamadanMode() {

@@ -18,6 +18,8 @@ bool inRamadanMode();
 
 // The day that a local network time falls in.
 int dayAt(const calendar::DateTime& localNow);
+// The day a local time falls in when day 1 begins at `start` (the hour shift applied).
+int dayFrom(const calendar::DateTime& localNow, const calendar::DateTime& start);
 // ramadanDay() and inRamadanMode() without storing anything (state dumps).
 std::optional<int> peekDay();
 bool peekRamadanMode();

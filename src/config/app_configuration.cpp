@@ -65,6 +65,8 @@ const std::unordered_map<std::string_view, Default>& defaults() {
         {wardanaAdsText2.remote, fixed("<إعلان>")},
 
         {ramadanStart.remote, fixed("27 May 2017 00:00:01")},
+        {season.remote, fixed("")},
+        {seasonsLink.remote, fixed(kNone)},
         {ramadanHourShift.remote, fixed(6)},
         {ramadanDays.remote, fixed(30)},
         {playMode.remote, fixed("")},
@@ -150,12 +152,16 @@ json defaultOf(Key key) {
 }
 
 json get(Key key) {
+    json v = remoteValue(key);
+    return v.is_null() ? defaultOf(key) : v;
+}
+
+json remoteValue(Key key) {
     std::string name(key.remote);
-    json def = defaultOf(key);
     auto cl = state().commandLine.find(name);
     if (cl != state().commandLine.end()) return cl->second;
     Source* src = active();
-    return src ? src->getVal(name, def) : def;
+    return src ? src->getVal(name, json()) : json();
 }
 
 json pick(Key key) {

@@ -79,6 +79,9 @@ inline constexpr Key privacyUrl{"privacyUrl"};
 inline constexpr Key extraInfoVer{"extraInfoVer"};
 inline constexpr Key extraInfoLink{"extraInfoLink"};
 inline constexpr Key farseLink{"farseLink"};
+// The season to download ("1449") and the folder its id is under ("https://…/seasons/")
+inline constexpr Key season{"season"};
+inline constexpr Key seasonsLink{"seasonsLink"};
 inline constexpr Key configSrc{"configSrc"};
 inline constexpr Key sessionLength{"sessionLength"};
 inline constexpr Key debugKey{"debugKey"};
@@ -143,6 +146,8 @@ inline constexpr Key allKeys[] = {
     extraInfoVer,
     extraInfoLink,
     farseLink,
+    season,
+    seasonsLink,
     configSrc,
     sessionLength,
     debugKey,
@@ -173,6 +178,9 @@ std::string activeSourceKind();
 nlohmann::json defaultOf(Key key);
 // The active source's value, else the default. Asks the source on every call.
 nlohmann::json get(Key key);
+// The value the command line or the active source gives, without the default: null when none has
+// one (a value whose absence the caller handles otherwise than by the default).
+nlohmann::json remoteValue(Key key);
 // get() passed once through the weighted picker; the first result is kept for the run.
 nlohmann::json pick(Key key);
 // Asks the active source to fetch again when its copy is stale.

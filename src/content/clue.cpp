@@ -4,11 +4,13 @@
 #include "content/stringUtils.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "seasons/seasonId.h"
+#include "seasons/seasonStore.h"
 #include "storage/comm_datasaver.h"
 
 namespace {
 // clue id -> the decoys left after a removal hint
-comm_datasaver::ModuleStore cluesStats("clues_stats_file", false);
+seasons::SeasonStore cluesStats("clues_stats_file", false);
 
 bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 }  // namespace
@@ -37,7 +39,12 @@ Cells clue::positionsOf(Cell first, int direction, int length) {
 }
 
 std::string clue::picturePath(const std::string& name) {
-    if (auto p = eng::pathInside("x", name)) return *p;
+    if (auto p = eng::pathInside("x", name)) {
+        // A downloaded season's pictures come from its folder, the shipped ones from the resources.
+        if (std::string folder = seasons::activeSeasonFolder(); !folder.empty())
+            if (auto own = eng::pathInside(folder, *p); own && eng::fileExists(*own)) return *own;
+        return *p;
+    }
     eng::logLine("content: picture \"" + name + "\" is outside x/, left out");
     return "";
 }

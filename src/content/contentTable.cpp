@@ -4,6 +4,7 @@
 #include <optional>
 #include "engine/core/files.h"
 #include "storage/json_value.h"
+#include "seasons/seasonId.h"
 
 using nlohmann::json;
 
@@ -150,6 +151,10 @@ private:
         }
         switch (stack_.back()) {
             case Ctx::Root:
+                if (key_ == "season") {
+                    if (v.is_string() && seasons::isSeasonId(v.get<std::string>())) table.season = v.get<std::string>();
+                    else say("", "", "\"season\" is not a Hijri year of four digits");
+                }
                 if (key_ == "headings") say("", "", "\"headings\" is not a list");
                 if (key_ == "puzzles") sawPuzzles = false;
                 break;
@@ -303,6 +308,9 @@ Table load(const std::string& path, std::vector<Problem>* problems) {
 }
 
 std::string defaultPath() {
+    // A downloaded season, once it plays, brings its own boards.
+    if (std::string folder = seasons::activeSeasonFolder(); !folder.empty())
+        return eng::joinPath(folder, "puzzles.json");
     std::string res = eng::dirs().res.empty() ? eng::findResDir("") : eng::dirs().res;
     return eng::joinPath(res, "content/puzzles.json");
 }

@@ -19,6 +19,7 @@ struct Board {
 struct Table {
     std::vector<Board> boards;
     std::vector<std::string> headings;
+    std::string season;  // the season's id, its Hijri year ("1448"); empty when the file names none
 };
 
 // Something in the file that is not of the format; the part is still read with a default.

@@ -1,12 +1,13 @@
 #include "model/crossword.h"
 #include <algorithm>
+#include "seasons/seasonStore.h"
 #include "storage/comm_datasaver.h"
 
 using nlohmann::json;
 
 namespace {
 // puzzle id -> {"content": one digit per cell, "solved": solved clues when written}
-comm_datasaver::ModuleStore puzzlesStats("puzzles_stats_file", false);
+seasons::SeasonStore puzzlesStats("puzzles_stats_file", false);
 }  // namespace
 
 const char* orientationName(crossword::Orientation o) {

@@ -4,6 +4,7 @@
 #include <set>
 #include "config/app_configuration.h"
 #include "model/crosswordDB.h"
+#include "seasons/seasonStore.h"
 #include "storage/comm_datasaver.h"
 
 using nlohmann::json;
@@ -12,7 +13,7 @@ namespace levelMapper {
 
 namespace {
 
-comm_datasaver::ModuleStore mapper("level_mapper", false);
+seasons::SeasonStore mapper("level_mapper", false);
 std::function<size_t(size_t)> randomSource;
 
 // Levels beyond this are mapped to boards at random.

@@ -2,13 +2,14 @@
 #include <algorithm>
 #include "model/crossword.h"
 #include "model/crosswordDB.h"
+#include "seasons/seasonStore.h"
 #include "storage/comm_datasaver.h"
 
 namespace levelStars {
 
 namespace {
 // level -> stars
-comm_datasaver::ModuleStore stars("level_stars", true);
+seasons::SeasonStore stars("level_stars", true);
 }  // namespace
 
 int get(int level) { return std::clamp(stars->getAs<int>(level, 0), 0, 3); }

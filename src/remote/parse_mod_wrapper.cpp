@@ -14,6 +14,11 @@ namespace parse_mod_wrapper {
 
 namespace {
 
+std::function<void()>& afterRefresh() {
+    static std::function<void()> fn;
+    return fn;
+}
+
 // Answers larger than this are damage, not configuration.
 constexpr size_t kMaxBody = 4u << 20;
 
@@ -140,8 +145,13 @@ void refresh() {
         eng::logLine("APP_CONF: up to date.");
         return;
     }
-    fetch([] { comm_eventRecorder::record(kRefreshMark); });
+    fetch([] {
+        comm_eventRecorder::record(kRefreshMark);
+        if (afterRefresh()) afterRefresh()();
+    });
 }
+
+void setAfterRefresh(std::function<void()> fn) { afterRefresh() = std::move(fn); }
 
 json getVal(const std::string& key, const json& def) {
     const json& c = cache();

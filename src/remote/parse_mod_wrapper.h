@@ -39,6 +39,8 @@ bool initialized();
 void fetch(std::function<void()> completion);
 // fetch() when the cache is stale, recording the refresh mark on success.
 void refresh();
+// Called after each refresh that brought values (what depends on them looks again).
+void setAfterRefresh(std::function<void()> fn);
 // "nasmaIos_"/"nasmaAnd_" + key, then key, in the cache; absent or null falls through to `def`.
 // A stored false is false.
 nlohmann::json getVal(const std::string& key, const nlohmann::json& def);

@@ -7,6 +7,7 @@
 #include <vector>
 #include "content/contentRules.h"
 #include "content/contentTable.h"
+#include "tool/tool.h"
 
 // Authoring a season: a clue bank in, thirty boards out. The bank is tools/season/bank.json,
 // compiled by tools/season/bank.js from the clue texts and the picture list.
@@ -116,5 +117,10 @@ std::string answerKey(const std::string& answer);
 
 // The picture kind of a question, as the game tells it; "text" or "split" for a text clue.
 std::string kindOf(const clue::Record& r);
+
+// nasma-tool season keygen KEY | publish SEASON.json OUT_DIR --key KEY | verify DIR [--pub KEY.pub]
+int keygen(std::vector<std::string>& args, tool::Io& io);
+int publish(std::vector<std::string>& args, tool::Io& io);
+int verify(std::vector<std::string>& args, tool::Io& io);
 
 }  // namespace season

@@ -319,7 +319,9 @@ std::vector<std::string> seasonProblems(const contentTable::Table& table, const 
 
 std::string toJson(const contentTable::Table& table) {
     using ojson = nlohmann::ordered_json;
-    std::string s = "{\n \"headings\": " + ojson(table.headings).dump() + ",\n \"puzzles\": [\n";
+    std::string s = "{\n";
+    if (!table.season.empty()) s += " \"season\": " + ojson(table.season).dump() + ",\n";
+    s += " \"headings\": " + ojson(table.headings).dump() + ",\n \"puzzles\": [\n";
     for (size_t b = 0; b < table.boards.size(); ++b) {
         const auto& board = table.boards[b];
         ojson head;

@@ -5,15 +5,19 @@
 #include <iomanip>
 #include <map>
 #include "content/contentRules.h"
+#include "seasons/seasonId.h"
 #include "tool/season.h"
 #include "tool/tool.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: nasma-tool season build BANK OUT [--seed N] [--boards N] [--exclude SEASON] [--force]\n"
+    "usage: nasma-tool season build BANK OUT [--seed N] [--boards N] [--exclude SEASON] [--season ID] [--force]\n"
     "       nasma-tool season check FILE [--bank BANK]\n"
-    "       nasma-tool season sheet FILE OUT.png [--boards FIRST-LAST]\n";
+    "       nasma-tool season sheet FILE OUT.png [--boards FIRST-LAST]\n"
+    "       nasma-tool season keygen KEY\n"
+    "       nasma-tool season publish SEASON.json OUT_DIR --key KEY [--notes FILE]\n"
+    "       nasma-tool season verify DIR [--pub KEY.pub]\n";
 
 // Kinds of question and how many of each, the way the note of a season reports them.
 void printShares(const contentTable::Table& table, std::ostream& out) {
@@ -69,6 +73,7 @@ int build(std::vector<std::string>& args, tool::Io& io) {
     auto seed = tool::takeOption(args, "--seed");
     auto boards = tool::takeOption(args, "--boards");
     auto exclude = tool::takeOption(args, "--exclude");
+    auto seasonId = tool::takeOption(args, "--season");
     bool force = tool::takeFlag(args, "--force");
     if (!tool::endOptions(args, io)) return tool::kUsage;
     if (args.size() != 2) {
@@ -109,8 +114,17 @@ int build(std::vector<std::string>& args, tool::Io& io) {
             for (const auto& r : b.clues)
                 if (r.a != season::kTutorialAnswer) opts.exclude.insert(season::answerKey(r.a));
     }
+    // The id the boards are played under: named, else the one of the file this rebuild replaces
+    // (so a rebuild keeps it), else the shipped season's.
+    std::string id = seasonId ? *seasonId : contentTable::load(args[1]).season;
+    if (!seasonId && id.empty()) id = seasons::kShippedSeasonId;
+    if (!seasons::isSeasonId(id)) {
+        io.err << "nasma-tool season: --season takes a Hijri year of four digits (1440 to 1500)\n";
+        return tool::kUsage;
+    }
     season::BuildReport report;
     contentTable::Table table = season::build(bank, season::defaultPlan(count), opts, report);
+    table.season = id;
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (const auto& m : report.messages) io.out << m << "\n";
     printShares(table, io.err);
@@ -167,12 +181,18 @@ int run(std::vector<std::string>& args, tool::Io& io) {
     if (sub == "build") return build(args, io);
     if (sub == "sheet") return sheet(args, io);
     if (sub == "check") return check(args, io);
+    if (sub == "keygen") return season::keygen(args, io);
+    if (sub == "publish") return season::publish(args, io);
+    if (sub == "verify") return season::verify(args, io);
     io.err << kUsage;
     return tool::kUsage;
 }
 
 const bool registered = tool::add(
-    {"season", "build BANK OUT | check FILE | sheet FILE OUT.png",
-     "builds thirty boards from a clue bank, checks a season file, draws boards for review", run});
+    {"season",
+     "build BANK OUT | check FILE | sheet FILE OUT.png | keygen KEY | publish SEASON.json OUT_DIR --key KEY | verify "
+     "DIR",
+     "builds thirty boards from a clue bank, checks a season file, draws boards for review, publishes a signed season",
+     run});
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <chrono>
 #include <functional>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <sys/stat.h>
 #include "../support/backend_env.h"
+#include "../support/game_player.h"
 #include "calendar/date_time.h"
 #include "engine/net/http_client.h"
 
@@ -265,6 +267,90 @@ TEST_F(BackendTest, ConfigAnswersTheSeedFileWithTheComputedRamadanStart) {
     EXPECT_EQ(config.body["params"]["ramadanStart"], start);
     EXPECT_EQ(config.text.find("${"), std::string::npos) << "a placeholder was left: " << config.text;
     EXPECT_EQ(config.text.find(env.masterKey), std::string::npos) << "the master key reached the game";
+}
+
+TEST_F(BackendTest, FirebaseFetchAnswersTheSameConfigAsParse) {
+    Answer config = parse("GET", "config", Key::Rest);
+    ASSERT_EQ(config.status, 200) << config.text;
+    json fetchRequest = {{"appInstanceId", "0123456789abcdef0123456789abcdef"},
+                         {"appId", "1:000000000000:ios:0000000000000000"},
+                         {"appVersion", "2.1"},
+                         {"sdkVersion", "nasma-rest-1"}};
+    Answer fetched = send("POST", env.firebaseUrl, Key::Rest, fetchRequest.dump());
+    ASSERT_EQ(fetched.status, 200) << fetched.text;
+    EXPECT_EQ(fetched.body["state"], "UPDATE");
+    ASSERT_TRUE(fetched.body["entries"].is_object()) << fetched.text;
+    // Every entry a text that reads back as the Parse value.
+    json back = json::object();
+    for (auto& [k, v] : fetched.body["entries"].items()) {
+        ASSERT_TRUE(v.is_string()) << k;
+        back[k] = json::parse(v.get<std::string>());
+    }
+    EXPECT_EQ(back, config.body["params"]);
+    EXPECT_EQ(fetched.text.find(env.masterKey), std::string::npos);
+
+    struct Case {
+        const char* what;
+        std::string url, body;
+        int status;
+    } bad[] = {
+        {"no instance id", env.firebaseUrl, R"({"appId": "1:0:ios:0"})", 400},
+        {"no app id", env.firebaseUrl, R"({"appInstanceId": "x"})", 400},
+        {"not JSON", env.firebaseUrl, "{", 400},
+        {"ids of the wrong type", env.firebaseUrl, R"({"appInstanceId": 1, "appId": ["x"]})", 400},
+        {"another namespace", env.firebaseUrl.substr(0, env.firebaseUrl.rfind('/')) + "/other:fetch",
+         fetchRequest.dump(), 404},
+    };
+    for (const Case& c : bad) {
+        Answer a = send("POST", c.url, Key::Rest, c.body);
+        EXPECT_EQ(a.status, c.status) << c.what << ": " << a.text;
+        EXPECT_EQ(a.text.find("ramadanStart"), std::string::npos) << c.what;
+    }
+}
+
+TEST_F(BackendTest, IosProfileReadsTheStartThroughFirebase) {
+    // Inside 1449 by the calendar; the backend's seeded start (1448) says day 355 instead, so the
+    // day tells which of the two the game counted from.
+    testsupport::Player player;
+    std::string args = "--device iphone8 --device-time \"2028-01-28 12:00:00\" --firebase-url " + env.firebaseUrl +
+                       " --parse-url " + env.parseUrl + " --parse-app-id " + env.appId;
+    auto offline = player.play("--device iphone8 --device-time \"2028-01-28 12:00:00\"", "wait 3000\n");
+    ASSERT_TRUE(offline.count("end"));
+    EXPECT_EQ(offline["end"]["clock"]["ramadanDay"], 1);
+    setenv("NASMA_PARSE_REST_KEY", env.restKey.c_str(), 1);
+    auto online = player.play(args, "wait 3000\nsettle 10000\n");
+    unsetenv("NASMA_PARSE_REST_KEY");
+    ASSERT_TRUE(online.count("end"));
+    json& d = online["end"];
+    EXPECT_EQ(d["device"], "iphone8");
+    EXPECT_EQ(d["remote"]["firebase"]["lastFetch"], "ok") << d["remote"];
+    EXPECT_GT(d["remote"]["firebase"]["keys"], 0);
+    EXPECT_EQ(d["clock"]["ramadanDay"], 355);
+}
+
+TEST_F(BackendTest, TheSeededSecondSeasonDownloadsAndPlaysInItsRamadanWithTheFirstSeasonsProgressKept) {
+    namespace fs = std::filesystem;
+    const fs::path fixture = fs::path(NASMA_SOURCE_DIR) / "tests/fixtures/progress-1448";
+    // Through Firebase's fetch (iOS) and through Parse (Android without Play services).
+    for (const char* device : {"--device iphone8", "--device android --play-services 0"}) {
+        SCOPED_TRACE(device);
+        testsupport::Player player;
+        for (const auto& f : fs::directory_iterator(fixture))
+            fs::copy_file(f.path(), player.docs() / f.path().filename());
+        std::string args = std::string(device) + " --device-time \"2028-01-30 12:00:00\" --firebase-url " +
+                           env.firebaseUrl + " --parse-url " + env.parseUrl + " --parse-app-id " + env.appId;
+        setenv("NASMA_PARSE_REST_KEY", env.restKey.c_str(), 1);
+        auto first = player.play(args, "wait 3000\nsettle 20000\n");
+        auto second = player.play(args, "wait 3000\nsettle 10000\n");
+        unsetenv("NASMA_PARSE_REST_KEY");
+        ASSERT_TRUE(first.count("end") && second.count("end"));
+        EXPECT_EQ(first["end"]["season"]["verified"], "1449") << first["end"]["season"];
+        EXPECT_EQ(first["end"]["season"]["active"], "1448");
+        EXPECT_EQ(second["end"]["season"]["active"], "1449") << second["end"]["season"];
+        for (const char* name :
+             {"level_stars", "level_mapper", "puzzles_stats_file", "clues_stats_file", "clueHints_Stat"})
+            EXPECT_EQ(slurp((player.docs() / name).string()), slurp((fixture / name).string())) << name;
+    }
 }
 
 TEST_F(BackendTest, KeysAreReadableByTheirOwnerOnly) {

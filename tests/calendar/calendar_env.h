@@ -61,6 +61,10 @@ inline std::string httpDate(int64_t epochMs) {
     return buf;
 }
 
+// The built-in start, which the tests of the day arithmetic give as the configured one (without
+// one the shipped calendar's Ramadan counts).
+inline constexpr const char* kStart2017 = R"("27 May 2017 00:00:01")";
+
 // A device and a fresh install: the virtual clock, a profile, an empty documents directory,
 // default configuration; `set` gives configuration values by remote name.
 class DeviceEnv {

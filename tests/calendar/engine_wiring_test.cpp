@@ -37,7 +37,8 @@ struct HeadlessEngine {
 
 TEST(EngineWiring, DeviceTimeSourceSyncsOnTheLoop) {
     ZoneScope zone("Asia/Riyadh");
-    HeadlessEngine h("2017-05-26 18:00:02");
+    // No configured start: the shipped calendar's 1448 (8 February 2027) counts.
+    HeadlessEngine h("2027-02-07 18:00:02");
     eng::net::HttpClient http;
     eng::net::attach(http, *h.engine);
     auto clock = calendar::makeNetworkClock(*h.engine, http, NetworkClock::kDeviceSource);
@@ -48,7 +49,7 @@ TEST(EngineWiring, DeviceTimeSourceSyncsOnTheLoop) {
     h.engine->advance(10);
     EXPECT_EQ(h.engine->outstandingWork(), 0);
     EXPECT_EQ(heard, 1);
-    EXPECT_EQ(calendar::clockDump()["localTime"], "2017-05-26 18:00:02");
+    EXPECT_EQ(calendar::clockDump()["localTime"], "2027-02-07 18:00:02");
     EXPECT_EQ(calendar::clockDump()["ramadanDay"], 1);
     clock.reset();
     EXPECT_EQ(h.engine->outstandingWork(), 0);

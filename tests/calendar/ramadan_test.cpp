@@ -4,6 +4,7 @@
 #include "../support/local_http_server.h"
 #include "calendar/clock_setup.h"
 #include "calendar/ramadan.h"
+#include "calendar/ramadan_table.h"
 #include "calendar_env.h"
 #include "settings/app_settings.h"
 
@@ -56,6 +57,7 @@ TEST(Ramadan, DayBoundariesOfTheDefaultsInSeveralZones) {
                 date = caltest::httpDate(localToEpochMs(2017, 5, c.d, c.h, c.mi, c.s));
             }
             DeviceEnv env;
+            env.set("ramadanStart", caltest::kStart2017);
             auto clock = env.makeClock(server.url("/"));
             clock->sync();
             env.settle(*clock);
@@ -70,6 +72,7 @@ TEST(Ramadan, DayBoundariesOfTheDefaultsInSeveralZones) {
 TEST(Ramadan, WithoutNetworkTheStoredDayStands) {
     ZoneScope zone("Europe/Berlin");
     DeviceEnv env;
+    env.set("ramadanStart", caltest::kStart2017);
     // A fresh install that never reached the time source knows no day and stores none.
     EXPECT_EQ(ramadan::ramadanDay(), std::nullopt);
     EXPECT_EQ(ramadan::lastSynced(), std::nullopt);
@@ -110,6 +113,7 @@ TEST(Ramadan, ModeFollowsDayFortyUnlessForced) {
         SCOPED_TRACE(std::string("playMode '") + c.playMode + "' day " +
                      std::to_string(c.syncedDay.value_or(c.storedDay.value_or(-999))));
         DeviceEnv env;
+        env.set("ramadanStart", caltest::kStart2017);
         env.set("playMode", nlohmann::json(c.playMode).dump());
         if (c.storedDay) app_settings::set(app_settings::radmadanLastSync, *c.storedDay);
         std::unique_ptr<NetworkClock> clock;
@@ -136,6 +140,7 @@ TEST(Ramadan, TimeTillDayOne) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.d * 100 + c.h);
         DeviceEnv env;
+        env.set("ramadanStart", caltest::kStart2017);
         EXPECT_FALSE(ramadan::tillRamadan());
         auto clock = env.syncedAtLocal(2017, 5, c.d, c.h, c.mi, c.s);
         auto t = ramadan::tillRamadan();
@@ -158,10 +163,13 @@ TEST(Ramadan, ReadsStartAndShiftFromTheConfiguration) {
         {R"("1 March 2025 00:00:00")", "0", 1, 0, 0, 0, 0},
         {R"("1 March 2025 00:00:00")", "0", 30, 12, 0, 0, 30},  // past the change to summer time
         {R"("1 March 2025 00:00:00")", "1.5", 0, 22, 30, 1, 1},
-        // unreadable values fall back to the defaults (start 27 May 2017, shift 6 hours)
-        {R"("soon")", R"("six")", 1, 12, 0, 0, 2836},
-        {R"("1 March 25 00:00:00")", "6", 1, 12, 0, 0, 2836},  // a two-digit year, not the year 25
-        {R"("1 March 2025 00:00:00 GMT")", "6", 1, 12, 0, 0, 2836},
+        // an unreadable start falls back to the calendar's 1446 (1 March 2025 00:00:01), an
+        // unreadable shift to 6 hours
+        {R"("soon")", R"("six")", 1, 12, 0, 0, 1},
+        {R"("1 March 25 00:00:00")", "6", 1, 12, 0, 0, 1},  // a two-digit year, not the year 25
+        {R"("1 March 2025 00:00:00 GMT")", "6", 2, 12, 0, 0, 2},
+        {"17", "6", 1, 12, 0, 0, 1},  // not a text
+        {R"("xxx")", "0", 1, 0, 0, 1, 0},
         // shifts past two days either way are mistakes: the default 6 hours stands
         {R"("1 March 2025 00:00:00")", "48", 1, 12, 0, 0, 3},
         {R"("1 March 2025 00:00:00")", "-48", 1, 12, 0, 0, -1},
@@ -182,6 +190,7 @@ TEST(Ramadan, ReadsStartAndShiftFromTheConfiguration) {
 TEST(ClockDump, ShowsTheClockWithoutStoring) {
     ZoneScope zone("Asia/Riyadh");
     DeviceEnv env;
+    env.set("ramadanStart", caltest::kStart2017);
     EXPECT_EQ(
         calendar::clockDump(),
         (nlohmann::json{{"synced", false}, {"localTime", nullptr}, {"ramadanDay", nullptr}, {"ramadanMode", true}}));
@@ -192,4 +201,71 @@ TEST(ClockDump, ShowsTheClockWithoutStoring) {
                                                      {"ramadanDay", 40},
                                                      {"ramadanMode", false}}));
     EXPECT_EQ(ramadan::lastSynced(), std::nullopt);
+}
+
+TEST(RamadanTable, CurrentUntilDayFortyThenTheNext) {
+    auto table = ramadan_table::parse(R"({"ramadanStart": {
+        "1449": "28 January 2028 00:00:01", "1448": "8 February 2027 00:00:01",
+        "14x9": "1 May 2030 00:00:01", "1450": "a day", "1451": 7}})");
+    ASSERT_EQ(table.size(), 2u);  // the unreadable ones are left out, the rest in year order
+    struct Case {
+        const char* shiftedNow;
+        int year;  // 0: none
+    } cases[] = {
+        {"2027-01-04 12:00:00", 1448}, {"2027-02-08 00:00:01", 1448},
+        {"2027-02-08 00:00:02", 1448}, {"2027-03-18 23:59:59", 1448},  // day 39
+        {"2027-03-19 00:00:01", 1448},                                 // still day 39, to the second
+        {"2027-03-19 00:00:02", 1449},                                 // day 40: the next Ramadan's countdown
+        {"2028-01-28 12:00:00", 1449}, {"2028-03-07 00:00:02", 0},
+    };
+    for (const Case& c : cases) {
+        auto e = ramadan_table::currentOrNext(table, *calendar::DateTime::parseIso(c.shiftedNow), 40);
+        EXPECT_EQ(e ? e->year : 0, c.year) << c.shiftedNow;
+    }
+    EXPECT_FALSE(ramadan_table::currentOrNext({}, *calendar::DateTime::parseIso("2027-01-04"), 40));
+    for (const char* bad : {"", "[]", "{\"ramadanStart\": []}", "{\"ramadanStart\": {\"1448\": null}}", "\xff"})
+        EXPECT_TRUE(ramadan_table::parse(bad).empty()) << bad;
+}
+
+TEST(Ramadan, WithoutAConfiguredStartTheCalendarCounts) {
+    ZoneScope zone("Asia/Riyadh");
+    struct Case {
+        int y, mo, d, h, mi, s;  // local network time
+        std::optional<int> day;
+        double tillDays;  // ramadanStart - (now + 6 h), in days
+    } cases[] = {
+        // the day this game first shipped offline: the countdown to 1448
+        {2027, 1, 4, 12, 0, 0, -34, 34.25 + 1.0 / 86400},
+        {2027, 2, 7, 18, 0, 1, 0, 0},
+        {2027, 2, 7, 18, 0, 2, 1, -1.0 / 86400},
+        {2027, 3, 8, 12, 0, 0, 29, -28.75 + 1.0 / 86400},
+        // day 40 of 1448: the countdown to 1449 (28 January 2028)
+        {2027, 3, 18, 18, 0, 2, -314, 315 - 1.0 / 86400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.y) + "-" + std::to_string(c.mo) + "-" + std::to_string(c.d));
+        DeviceEnv env;
+        auto clock = env.syncedAtLocal(c.y, c.mo, c.d, c.h, c.mi, c.s);
+        EXPECT_EQ(ramadan::peekDay(), c.day);
+        EXPECT_NEAR(ramadan::tillRamadan()->days(), c.tillDays, 1e-6);
+    }
+    // A remote start still wins: a country that begins a day later.
+    DeviceEnv env;
+    env.set("ramadanStart", R"("9 February 2027 00:00:01")");
+    auto clock = env.syncedAtLocal(2027, 2, 8, 18, 0, 2);
+    EXPECT_EQ(ramadan::peekDay(), 1);
+}
+
+TEST(Ramadan, WithoutTheCalendarFileTheBuiltInStartCounts) {
+    ZoneScope zone("Asia/Riyadh");
+    ramadan_table::loadFrom("/nonexistent/ramadan.json");
+    {
+        DeviceEnv env;
+        auto clock = env.syncedAtLocal(2017, 5, 26, 18, 0, 2);
+        EXPECT_EQ(ramadan::peekDay(), 1);
+    }
+    ramadan_table::loadFrom("");
+    DeviceEnv env;
+    auto clock = env.syncedAtLocal(2017, 5, 26, 18, 0, 2);
+    EXPECT_EQ(ramadan::peekDay(), -708);  // the calendar's first year, 1440 (6 May 2019)
 }

@@ -62,9 +62,10 @@ TEST(GameBinary, LeavingABoardWithoutAStarLeavesProgressAlone) {
         Player p;
         p.setProgress(c.settings, c.stars);
         const std::string day = std::to_string(c.day);
-        auto d = p.play("--set playMode=normal --device-time \"2026-01-10 12:00:00\"",
-                        "wait 3000\ntapName mainMenu.play\nwait 500\ndump @days\ntapName days.day" + day +
-                            "\nwait 1500\ndump @board\nkey back\nwait 1500\n");
+        auto d = p.play(
+            "--set playMode=normal --set \"ramadanStart=27 May 2017 00:00:01\" --device-time \"2026-01-10 12:00:00\"",
+            "wait 3000\ntapName mainMenu.play\nwait 500\ndump @days\ntapName days.day" + day +
+                "\nwait 1500\ndump @board\nkey back\nwait 1500\n");
         ASSERT_TRUE(d["end"].is_object());
         ASSERT_TRUE(dayTile(d["days"], c.day)["open"].get<bool>());
         EXPECT_FALSE(dayTile(d["days"], c.day + 1)["open"].get<bool>());

@@ -3,6 +3,7 @@
 // device clock (or on an address that never answers), and the menus' scenes, from a fresh
 // install in a temporary documents directory.
 #include "engine/core/source_dir.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <memory>
@@ -106,7 +107,13 @@ protected:
         comm_datasaver::reloadAll();
         app_configuration::resetRun();
         build_settings::load(eng::joinPath(eng::dirs().res, "settings.json"));
-        ASSERT_TRUE(app_configuration::setCommandLineValues(r.sets).empty());
+        // Unless a test names its own start, a Ramadan long past (normal mode), as the tests were
+        // written against; without any, the shipped calendar's next Ramadan would count.
+        std::vector<std::string> sets = r.sets;
+        if (std::none_of(sets.begin(), sets.end(),
+                         [](const std::string& s) { return s.rfind("ramadanStart=", 0) == 0; }))
+            sets.insert(sets.begin(), "ramadanStart=27 May 2017 00:00:01");
+        ASSERT_TRUE(app_configuration::setCommandLineValues(sets).empty());
         comm_analytics::setService(nullptr);
         crosswordDB::reset();
         comm_follow::reset();

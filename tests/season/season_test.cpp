@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <set>
 #include "season_tool.h"
+#include "content/contentTable.h"
+#include "seasons/seasonId.h"
 
 namespace {
 
@@ -48,7 +50,8 @@ TEST_F(SeasonTool, ExcludedSeasonSharesNoAnswerButTheTutorialWord) {
 
 TEST_F(SeasonTool, NextSeasonIsWhatTheBankBuildsAndSharesNoAnswer) {
     std::string out = path("next.json");
-    Result r = tool("season build '" + kBank + "' '" + out + "' --exclude '" + kShipped + "' --seed " + kNextSeed);
+    Result r = tool("season build '" + kBank + "' '" + out + "' --exclude '" + kShipped + "' --seed " + kNextSeed +
+                    " --season 1449");
     ASSERT_EQ(r.code, 0) << r.out << r.err;
     EXPECT_TRUE(slurp(out) == slurp(kNext)) << "res/content/next/puzzles.json is not what the bank builds";
     expectValid(kNext);
@@ -172,6 +175,39 @@ TEST_F(SeasonTool, SheetDrawsTheChosenBoards) {
     Result none = tool("season sheet '" + kShipped + "' '" + path("none.png") + "' --boards 31-32");
     EXPECT_EQ(none.code, 1);
     EXPECT_FALSE(std::filesystem::exists(path("none.png")));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace season_test;
+namespace fs = std::filesystem;
+
+TEST_F(SeasonTool, BuildNamesTheSeasonAndARebuildKeepsTheId) {
+    EXPECT_EQ(contentTable::load(kShipped).season, seasons::kShippedSeasonId);
+    EXPECT_EQ(contentTable::load(kNext).season, "1449");
+    // One board, written whatever the rules say: only the id is looked at.
+    auto build = [&](const std::string& out, const std::string& more) {
+        return tool("season build '" + kBank + "' '" + out + "' --seed 3 --boards 1 --force" + more);
+    };
+    build(path("a.json"), "");
+    EXPECT_EQ(contentTable::load(path("a.json")).season, "1448");
+    build(path("b.json"), " --season 1450");
+    EXPECT_EQ(contentTable::load(path("b.json")).season, "1450");
+    build(path("b.json"), "");
+    EXPECT_EQ(contentTable::load(path("b.json")).season, "1450");
+    for (const char* bad : {"2027", "14a9", "../1449", ""}) {
+        Result r = build(path("c.json"), std::string(" --season '") + bad + "'");
+        EXPECT_EQ(r.code, 2) << bad;
+        EXPECT_FALSE(fs::exists(path("c.json"))) << bad;
+    }
+    // A file's id that is not a Hijri year is a problem, and reads as none.
+    std::vector<contentTable::Problem> problems;
+    auto t = contentTable::parse(R"({"season": "../x", "headings": [], "puzzles": []})", &problems);
+    EXPECT_EQ(t.season, "");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].message.find("Hijri year"), std::string::npos);
 }
 
 }  // namespace

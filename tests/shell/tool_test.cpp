@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 #include "shell_fixture.h"
 #include "../support/ordinary_user.h"
 #include "calendar/date_time.h"
+#include "calendar/ramadan_table.h"
 #include "storage/base64.h"
 #include "storage/comm_datasaver.h"
 #include "engine/core/version.h"
@@ -127,6 +130,24 @@ TEST_F(ToolTest, RamadanStartFollowsUmmAlQura) {
         EXPECT_EQ(r.code, 2) << bad;
         EXPECT_EQ(r.out, "") << bad;
         EXPECT_NE(r.err.find("usage"), std::string::npos) << bad;
+    }
+}
+
+TEST_F(ToolTest, ShippedRamadanTableIsTheCalendarsOwn) {
+    Result r = tool("ramadan-table 1440 1500");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream in(std::string(NASMA_SOURCE_DIR) + "/res/calendar/ramadan.json", std::ios::binary);
+    std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(r.out, shipped) << "regenerate: nasma-tool ramadan-table 1440 1500 > res/calendar/ramadan.json";
+    // The game reads every year of it.
+    auto table = ramadan_table::parse(shipped);
+    ASSERT_EQ(table.size(), 61u);
+    EXPECT_EQ(table.front().year, 1440);
+    EXPECT_EQ(table.back().year, 1500);
+    for (const char* bad : {"1441 1440", "1440", "1440 1601", "x 1450"}) {
+        Result b = tool(std::string("ramadan-table ") + bad);
+        EXPECT_EQ(b.code, 2) << bad;
+        EXPECT_EQ(b.out, "") << bad;
     }
 }
 

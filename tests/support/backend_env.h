@@ -15,6 +15,7 @@ struct BackendEnv {
     std::string restKey;
     std::string masterKey;  // for checks behind the game's back only; the game never has it
     std::string staticUrl;  // ends in "/static/"
+    std::string firebaseUrl;  // Remote Config's fetch address on the backend
     std::string why;        // why the env could not be read; empty when ok
     bool ok() const { return why.empty(); }
 };
@@ -41,8 +42,9 @@ inline BackendEnv loadBackendEnv() {
     env.restKey = values["NASMA_PARSE_REST_KEY"];
     env.masterKey = values["NASMA_PARSE_MASTER_KEY"];
     env.staticUrl = values["NASMA_STATIC_URL"];
+    env.firebaseUrl = values["NASMA_FIREBASE_URL"];
     if (env.parseUrl.empty() || env.appId.empty() || env.restKey.empty() || env.masterKey.empty() ||
-        env.staticUrl.empty())
+        env.staticUrl.empty() || env.firebaseUrl.empty())
         env.why = std::string("incomplete backend env file ") + path;
     return env;
 }

@@ -38,6 +38,9 @@ public:
         fs::remove_all(dir_, ec);
     }
     fs::path docs() const { return dir_ / "docs"; }
+    fs::path dir() const { return dir_; }
+    // Shell words run before the game's command (limits for its process).
+    std::string prefix;
 
     // Runs the game headless with a script. A step "dump @NAME" is kept under NAME; the state
     // the script ends in is kept under "end". Nothing is kept when the run fails.
@@ -52,7 +55,7 @@ public:
             std::ofstream s(dir_ / "script");
             s << script << "dump " << (dir_ / "end.json").string() << "\nquit\n";
         }
-        std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(NASMA_BIN_DIR) +
+        std::string cmd = prefix + "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(NASMA_BIN_DIR) +
                           "/nasma --headless --virtual-time --time-url device --docs " + docs().string() + " " + args +
                           " --script " + (dir_ / "script").string() + " >/dev/null 2>&1";
         std::map<std::string, nlohmann::json> out;

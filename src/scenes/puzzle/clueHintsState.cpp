@@ -1,10 +1,11 @@
 #include "scenes/puzzle/clueHintsState.h"
 #include <cmath>
+#include "seasons/seasonStore.h"
 #include "storage/comm_datasaver.h"
 
 namespace clueHintsState {
 namespace {
-comm_datasaver::ModuleStore store(kFileName, false);
+seasons::SeasonStore store(kFileName, false);
 }
 
 double get(const std::string& clueId) {

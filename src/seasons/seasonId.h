@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace seasons {
+
+// The season the game ships with: the Hijri year of its Ramadan.
+inline constexpr const char* kShippedSeasonId = "1448";
+
+// The id of the season the game plays now ("1448" until another season has been activated).
+// Stores that keep a player's progress per season key it by this id.
+std::string activeSeasonId();
+
+// Made the active season by the seasons room once a season is verified and its Ramadan has begun;
+// `folder` holds a downloaded season's files (empty for the shipped one, which is in the resources).
+void setActiveSeasonId(const std::string& id, const std::string& folder = "");
+// The active downloaded season's folder, or empty while the shipped season plays.
+std::string activeSeasonFolder();
+
+// A season id is a Hijri year of four digits (1440 to 1500, the years the calendar knows).
+bool isSeasonId(const std::string& id);
+
+}  // namespace seasons
