@@ -29,6 +29,7 @@
 #include "scenes/puzzle/questionShare.h"
 #include "settings/app_settings.h"
 #include "store/coinsManager.h"
+#include "store/freeRewards.h"
 #include "store/iap.h"
 
 namespace app {
@@ -64,6 +65,8 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
     comm_eventRecorder::recorder();
     // 5. The coin balance (a fresh install's welcome grant), then the first clock sync.
     coinsManager::coins();
+    // Free coins promised before the game last closed.
+    freeRewards::payPending();
     auto clock = calendar::makeNetworkClock(engine, engine.http(), o.timeUrl);
     clock->sync();
     eng::Automation::instance().addDumpField("clock", [] { return calendar::clockDump(); });

@@ -525,7 +525,7 @@ TEST_F(BoardFlowTest, TheDumpShowsTilesCoinsAndTheBackRecord) {
     EXPECT_EQ(t["letter"], "");
     EXPECT_EQ(tileDump({2, 9})["hole"], true);
     EXPECT_NEAR(t["x"].get<double>(), restingCentre({1, 10}).x, 0.05);
-    EXPECT_EQ(d["coins"], (json{{"balance", coinsManager::coins()}}));
+    EXPECT_EQ(d["coins"], (json{{"balance", coinsManager::coins()}, {"pendingRewards", json::array()}}));
     EXPECT_EQ(d["backNavigation"]["returnTo"], "scene_levels");
     EXPECT_EQ(d["backNavigation"]["onBack"], true);
     EXPECT_EQ(d["backNavigation"]["backDisabled"], false);

@@ -6,6 +6,7 @@
 #include "scenes/store/popup_GetHints.h"
 #include "scenes/store/storeSteps.h"
 #include "store/coinsManager.h"
+#include "store/freeRewards.h"
 #include "store/iap.h"
 #include "store/simulatedBilling.h"
 #include "store/storeOverlay.h"
@@ -307,6 +308,48 @@ TEST_F(StoreTest, SharingForHintsPaysTheFirstTimeOnly) {
         EXPECT_EQ(coinsManager::coins(), before + 3);
     }
     EXPECT_EQ(app_settings::getInt(app_settings::shareTimes), 2);
+    // The picture goes with the invitation, a copy of the shipped one.
+    const std::string image = share->shared.back().image;
+    EXPECT_EQ(image, eng::joinPath(docs, "share_icon.png"));
+    auto copied = eng::readFile(image), shipped = eng::readFile(eng::joinPath(eng::dirs().res, "share_icon.png.txt"));
+    ASSERT_TRUE(copied && shipped);
+    EXPECT_EQ(*copied, *shipped);
+    EXPECT_EQ(copied->substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+TEST_F(StoreTest, AFreeRewardIsStoredUntilItsTimeThenPaidOnceByItsId) {
+    startStore();
+    services::get().emplace<Video>();  // a credit would close the store without one
+    share->apps = {"whatsapp"};
+    struct Case {
+        std::string kind, method, tap;
+        int64_t delayMs;
+    };
+    const std::vector<Case> cases = {{"rate", "all", "store.row.rate", popup_GetHints::kRateRewardDelayMs},
+                                     {"follow", "all", "store.row.follow", popup_GetHints::kFollowRewardDelayMs},
+                                     {"share", "share", "store.share.whatsapp", popup_GetHints::kShareRewardDelayMs}};
+    int balance = coinsManager::coins();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        openStore(c.method);
+        ASSERT_EQ(run("tapName " + c.tap), "");
+        wait(c.delayMs - 100);
+        EXPECT_EQ(coinsManager::coins(), balance);
+        EXPECT_EQ(freeRewards::pending(), std::vector<std::string>{c.kind});
+        wait(200);
+        balance += freeRewards::kReward;
+        EXPECT_EQ(coinsManager::coins(), balance);
+        EXPECT_TRUE(freeRewards::pending().empty());
+        EXPECT_TRUE(coinsManager::credited("reward:" + c.kind));
+        // Promised again (a counter lost with a death), it is not paid again.
+        freeRewards::promise(c.kind, 0);
+        freeRewards::payPending();
+        wait(100);
+        EXPECT_EQ(coinsManager::coins(), balance);
+        if (!overlay().empty()) back();
+        wait(700);
+    }
+    EXPECT_EQ(ledger().size(), cases.size());
 }
 
 }  // namespace

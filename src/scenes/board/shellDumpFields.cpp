@@ -2,10 +2,11 @@
 #include "engine/automation/automation.h"
 #include "navigation/backNavigation.h"
 #include "store/coinsManager.h"
+#include "store/freeRewards.h"
 
 namespace shellDumpFields {
 
-nlohmann::json coins() { return {{"balance", coinsManager::coins()}}; }
+nlohmann::json coins() { return {{"balance", coinsManager::coins()}, {"pendingRewards", freeRewards::pending()}}; }
 
 nlohmann::json backNavigation() {
     const navigation::BackNavigation& b = navigation::backNavigation();
