@@ -43,6 +43,10 @@ public:
     }
     void hide(int delayMs) override { ::AdBanner::hide(delayMs); }
     void remove() override { ::AdBanner::remove(); }
+    std::pair<float, float> reach(float height, bool overlay) override {
+        auto r = ::AdBanner::reach(height, overlay);
+        return {r.above, r.below};
+    }
 };
 
 }  // namespace

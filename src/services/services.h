@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace eng {
 class DisplayObject;
@@ -108,6 +109,8 @@ public:
     virtual void hide(int delayMs) {}
     // Takes the row away at once.
     virtual void remove() {}
+    // How far the row of that height reaches above and below its centre (its dialog included).
+    virtual std::pair<float, float> reach(float height, bool overlay) { return {height / 2, height / 2}; }
 };
 
 // The prize draw's dialogs, drawn as cards in the calling scene's view. Each says whether it

@@ -4,12 +4,33 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "platform/Sounds.h"
+#include "platform/app_context.h"
+#include "platform/comm_device.h"
 #include "scenes/menus/menuFonts.h"
+#include "services/services.h"
 
 namespace menuWidgets {
 
 float screenWidth() { return eng::hasEngine() ? eng::engine().contentWidth() : 800.f; }
 float screenHeight() { return eng::hasEngine() ? eng::engine().contentHeight() : 1422.f; }
+
+float bannerHeight() {
+    if (!eng::hasEngine()) return 0;
+    const eng::RectF screen = eng::engine().screenInContent();
+    const int px = app_context::device().pixelHeight;
+    if (px <= 0 || !(screen.h > 0)) return 0;
+    return float(services::get().banners().getHeightInPixels()) * screen.h / float(px);
+}
+
+Band safeBand(bool aboveBanner) {
+    const auto& f = comm_device::facts();
+    const eng::RectF screen = eng::hasEngine() ? eng::engine().screenInContent()
+                                               : eng::RectF{0, 0, screenWidth(), screenHeight()};
+    Band b;
+    b.top = screen.y + float(f.safeAreaTop);
+    b.bottom = screen.y + screen.h - float(f.safeAreaBottom) - (aboveBanner ? bannerHeight() : 0);
+    return b;
+}
 
 void makePressable(eng::DisplayObject& target, std::function<void(bool)> pressedLook, std::function<void()> act,
                    bool playTap) {

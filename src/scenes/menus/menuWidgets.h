@@ -15,6 +15,15 @@ namespace menuWidgets {
 // The content width and height of the screen.
 float screenWidth();
 float screenHeight();
+// The banner's strip in content units, as tall as the banner service says it is.
+float bannerHeight();
+// The screen's band free of the device's insets and, when aboveBanner, of the banner that stands
+// on the bottom inset: what the player must see or tap stays in it.
+struct Band {
+    float top = 0, bottom = 0;
+    float height() const { return bottom - top; }
+};
+Band safeBand(bool aboveBanner);
 // A two-picture button added to parent at (x, y) that plays `tap` when pressed and calls
 // onRelease when the finger is lifted over it; a size of 0 takes the picture's own.
 ImageButtonPtr addButton(eng::Group& parent, const std::string& normal, const std::string& pressed, float w, float h,
