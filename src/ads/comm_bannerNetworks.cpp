@@ -78,6 +78,7 @@ nlohmann::json Service::dump() const {
             {"network", b.shown ? nlohmann::json(b.network) : nlohmann::json()},
             {"edge", b.shown ? nlohmann::json(b.edge) : nlohmann::json()},
             {"heightPixels", ads::bannerHeightPixels()},
+            {"rect", b.shown ? nlohmann::json{b.left, b.top, b.width, b.height} : nlohmann::json()},
             {"index", current_}};
 }
 

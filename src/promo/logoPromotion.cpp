@@ -388,7 +388,8 @@ json dump() {
         logo = {{"shown", true},
                 {"badge", badged},
                 {"badgeVisible", s.logo->mark && s.logo->mark->visible()},
-                {"centre", menuWidgets::centreOf(*s.logo->group)}};
+                {"centre", menuWidgets::centreOf(*s.logo->group)},
+                {"rect", menuWidgets::rectOf(*s.logo->group)}};
     } else {
         logo = {{"shown", false}, {"badge", false}};
     }

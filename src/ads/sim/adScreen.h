@@ -24,6 +24,7 @@ struct Banner {
     std::string network;
     std::string edge;  // "bottom" or "top"
     int heightPixels = 0;
+    float left = 0, top = 0, width = 0, height = 0;  // where it is drawn, in content units
 };
 
 const Fullscreen& fullscreen();

@@ -1,6 +1,7 @@
 #include "scenes/board/shellDumpFields.h"
 #include "engine/automation/automation.h"
 #include "navigation/backNavigation.h"
+#include "platform/comm_device.h"
 #include "store/coinsManager.h"
 #include "store/freeRewards.h"
 
@@ -21,6 +22,10 @@ void registerFields() {
     auto& a = eng::Automation::instance();
     a.addDumpField("coins", coins);
     a.addDumpField("backNavigation", backNavigation);
+    a.addDumpField("safeArea", [] {
+        const auto& f = comm_device::facts();
+        return nlohmann::json{{"top", f.safeAreaTop}, {"bottom", f.safeAreaBottom}};
+    });
 }
 
 namespace {

@@ -75,6 +75,12 @@ nlohmann::json centreOf(const eng::DisplayObject& o) {
     return {std::round(c.x * 10) / 10, std::round(c.y * 10) / 10};
 }
 
+nlohmann::json rectOf(const eng::DisplayObject& o) {
+    const eng::RectF b = o.contentBounds();
+    auto tenth = [](float v) { return std::round(v * 10) / 10; };
+    return {tenth(b.x), tenth(b.y), tenth(b.w), tenth(b.h)};
+}
+
 eng::TweenOptions timed(int64_t time, int64_t delay, eng::Easing easing, std::function<void()> done) {
     eng::TweenOptions o;
     o.time = time;

@@ -36,6 +36,8 @@ void makePressable(eng::DisplayObject& target, std::function<void(bool)> pressed
 
 // An object's position on the screen, [x, y] to a tenth, for the automation dump.
 nlohmann::json centreOf(const eng::DisplayObject& o);
+// Where an object is drawn, [left, top, width, height] to a tenth, for the automation dump.
+nlohmann::json rectOf(const eng::DisplayObject& o);
 
 // Transition options: time, delay, easing (linear when empty) and completion.
 eng::TweenOptions timed(int64_t time, int64_t delay = 0, eng::Easing easing = {}, std::function<void()> done = {});

@@ -374,7 +374,8 @@ void PuzzleScene::createKeys(const std::vector<std::string>& letters) {
     auto& r = eng::engine();
     const float cw = r.contentWidth(), ch = r.contentHeight();
     const float width = std::min(0.92f * cw, 800.f);
-    const float height = ch - bannerRoom(toShowAd_, ch) - kTrayBottomGap - marks_.holderBottom;
+    const float height = ch - float(comm_device::facts().safeAreaBottom) - bannerRoom(toShowAd_, ch) - kTrayBottomGap -
+                         marks_.holderBottom;
     auto tray = std::make_shared<keys>(cw / 2, marks_.holderBottom + height / 2 - 2, width, height, 2,
                                        trayColumns(int(letters.size())), letters);
     view().insert(tray->view());
