@@ -159,7 +159,7 @@ bool Service::showPrizeDialog(eng::Group& view) {
         openPrizeDetails();
         return true;
     };
-    cardText(*card, "إضغط هنا لمزيد من التفاصيل", 28, 910);
+    cardText(*card, "اضغط هنا لمزيد من التفاصيل", 28, 910);
     state().announcement = card;
     state().noPrize = noPrize;
     return true;

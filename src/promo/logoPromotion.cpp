@@ -124,7 +124,7 @@ void noConnection() {
 std::string headerTextOf(const std::string& kind) {
     if (kind == kNewVersion) return "يوجد تحديث للعبة مع ميزات جديدة, حمله الآن!";
     if (kind == kText) return cfg::getString(cfg::promoContent);
-    return "هناك خبر من وردانة, إضغط على الأيقونة بالأسفل";
+    return "هناك خبر من وردانة, اضغط على الأيقونة بالأسفل";
 }
 
 void dropHeader(const std::string& kind) {

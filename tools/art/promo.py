@@ -52,7 +52,7 @@ def news_poster(w, h):
     d.add(text(w / 2, h * 0.7, "لعبة جديدة في رمضان", fit_size("لعبة جديدة في رمضان", w * 0.8, h * 0.06), CREAM))
     band = d.linear([(0, shade(AMBER, 1.2)), (1, AMBER)])
     d.add(rrect(w * 0.18, h * 0.8, w * 0.64, h * 0.1, h * 0.05, band, 'stroke="%s" stroke-width="3"' % INK))
-    d.add(text(w / 2, h * 0.85, "إضغط للتفاصيل", fit_size("إضغط للتفاصيل", w * 0.56, h * 0.06), BLUE))
+    d.add(text(w / 2, h * 0.85, "اضغط للتفاصيل", fit_size("اضغط للتفاصيل", w * 0.56, h * 0.06), BLUE))
     return d.svg()
 
 

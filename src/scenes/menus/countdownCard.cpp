@@ -47,7 +47,7 @@ Shown show(eng::Group& parent, double seconds, std::function<void()> onFirstPart
     for (auto [s, at] : {std::pair<const char*, float>{"بداية من ١ رمضان سيتم فتح اللغز الأول, وبعدها سيتم فتح لغز "
                                                        "جديد يومياً في الساعة السادسة مساءً",
                                                        450},
-                         {"حالياً ننصحك بالتدرب على النسخة الأولى من اللعبة,إضغط للتحميل", 600}}) {
+                         {"حالياً ننصحك بالتدرب على النسخة الأولى من اللعبة,اضغط للتحميل", 600}}) {
         auto t = text(s, 35, at, wrap);
         stringUtils::fixTextSize(*t, 35, wrap, kParagraphRoom);
     }

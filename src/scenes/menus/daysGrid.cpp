@@ -142,7 +142,7 @@ eng::GroupPtr prizeTile(const ScrollAreaPtr& scroll, const Options& o, float w, 
     auto [tile, down] = tileBase("days.prize", true, w, h);
     auto picture = tile->add<eng::Image>("res/ui/button_day_prize.png", w, w * 283 / 232);
     picture->y = 0.35f * h;
-    addText(*tile, "إشترك", 38, 0, -0.5f * h + kCaptionAt * 0.5f * h);
+    addText(*tile, "اشترك", 38, 0, -0.5f * h + kCaptionAt * 0.5f * h);
     const bool eligible = o.totalStars >= cfg::getInt(cfg::starsForPrize);
     pressable(scroll, tile, down, eligible, [onPrize = o.onPrize, eligible] { onPrize(eligible); });
     return tile;
