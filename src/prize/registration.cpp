@@ -121,6 +121,7 @@ bool Registration::build(eng::Group& view, bool eligible) {
     auto card = richDialog::create(o);
     if (!card) return false;
     card->name = "prize.registration";
+    richDialog::keepClearOfLogo(*card);
     card_ = card;
 
     cardImage(*card, kLogo, 140)->name = "prize.logo";
@@ -129,7 +130,8 @@ bool Registration::build(eng::Group& view, bool eligible) {
 
     addFields(*card);
 
-    auto follow = cardText(*card, "تأكد أنك من متابعي وردانة @" + instagramAccount(), 30, 640);
+    // The handle in an isolate of its own, so that the Arabic line keeps its "@" in front.
+    auto follow = cardText(*card, "تأكد أنك من متابعي وردانة \u2068@" + instagramAccount() + "\u2069", 30, 640);
     follow->name = "prize.follow";
     follow->onTap = [](const eng::TapEvent&) {
         openInstagram();

@@ -18,6 +18,7 @@ public:
     }
     void hide() override { logoPromotion::hide(); }
     void hideIfNoPromo() override { logoPromotion::hideIfNoPromo(); }
+    std::optional<eng::RectF> bounds() const override { return logoPromotion::restBounds(); }
 };
 
 class Games : public services::AdBanner {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include "engine/display/geometry.h"
 
 namespace eng {
 class DisplayObject;
@@ -94,6 +95,8 @@ public:
     virtual void show(float y, int delayMs, bool onlyIfPromo, std::function<void()> onTap) {}
     virtual void hide() {}
     virtual void hideIfNoPromo() {}
+    // Where the logo shown stands, in content units; nothing while none is shown.
+    virtual std::optional<eng::RectF> bounds() const { return std::nullopt; }
 };
 
 // The maker's games: the main menu's tile and the row of icons over the level-complete panel.
