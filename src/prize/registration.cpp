@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include "engine/anim/easing.h"
 #include "engine/anim/transitions.h"
@@ -114,7 +115,8 @@ bool Registration::build(eng::Group& view, bool eligible) {
     auto self = shared_from_this();
     richDialog::Options o;
     o.parent = &view;
-    o.width = 0.9f * menuWidgets::screenWidth();
+    // A phone's width at most: on a tablet a wider card grows taller than the screen between its bars.
+    o.width = 0.9f * std::min(menuWidgets::screenWidth(), 800.f);
     o.height = kMiddleHeight;
     o.closeable = true;
     o.dimmed = true;
