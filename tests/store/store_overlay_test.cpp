@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "../menus/menu_env.h"
+#include "scenes/menus/menuWidgets.h"
 #include "scenes/store/popup_GetHints.h"
 #include "scenes/store/storeSteps.h"
 #include "store/coinsManager.h"
@@ -274,6 +275,28 @@ TEST_F(StoreTest, ADamagedLedgerIsKeptAsideAndCreditsGoOn) {
     EXPECT_EQ(ledger().size(), 1u);
     json file = json::parse(*eng::readFile(eng::joinPath(docs, "coins")));
     EXPECT_EQ(file["purchases.damaged"], "not a list");
+}
+
+// On every screen the store keeps a phone's size at most and stands between the header bar and
+// the banner.
+TEST_F(StoreTest, TheStoreFitsBetweenTheHeaderAndTheBanner) {
+    for (const char* device : {"iphone8", "iphonex", "ipad", "android-small", "android-tablet"}) {
+        SCOPED_TRACE(device);
+        menutest::Launch l;
+        l.device = device;
+        startStore(l);
+        openStore();
+        auto* o = engine->scenes().overlayScene();
+        ASSERT_TRUE(o);
+        auto panel = o->view().find("store.main");
+        ASSERT_TRUE(panel);
+        const eng::RectF r = panel->contentBounds();
+        const menuWidgets::Band band = menuWidgets::safeBand(true);
+        EXPECT_LE(r.w, 0.9525f * 800 + 1);
+        EXPECT_GE(r.y, band.top + 92 - 0.5f);
+        EXPECT_LE(r.y + r.h, band.bottom + 0.5f);
+        stop();
+    }
 }
 
 TEST_F(StoreTest, BackClosesTheStore) {

@@ -1,4 +1,5 @@
 #include "scenes/store/popup_GetHints.h"
+#include <algorithm>
 #include "calendar/comm_datetime_utils.h"
 #include "calendar/network_clock.h"
 #include "engine/anim/transitions.h"
@@ -38,6 +39,10 @@ namespace st = app_settings;
 constexpr float kPanelShare = 0.9525f;  // of the content width
 constexpr float kArtWidth = 762, kTopHigh = 85, kBottomHigh = 40, kButtonWide = 718, kButtonHigh = 169;
 constexpr float kRowGap = 30;
+constexpr float kHeaderBar = 92;  // the bar of the screens the store opens over
+
+// A phone's panel at most: on a tablet the rows keep a phone's size and their labels stay in scale.
+float panelWidth() { return kPanelShare * std::min(screenWidth(), 800.f); }
 constexpr const char* kShareServices[] = {"facebook", "twitter", "instagram", "whatsapp"};
 constexpr const char* kShareImage = "share_icon.png";
 
@@ -109,7 +114,7 @@ eng::Group& StoreOverlay::addCloseImage(eng::Group& parent, float x, float y) {
 }
 
 void StoreOverlay::buildMain() {
-    const float W = screenWidth(), H = screenHeight(), pw = kPanelShare * W, k = pw / kArtWidth;
+    const float W = screenWidth(), pw = panelWidth(), k = pw / kArtWidth;
     main_ = view().add<eng::Group>();
     main_->name = "store.main";
     auto body = main_->add<eng::Image>("res/ui/dialog_big_mid1px.png", pw, 4);
@@ -150,14 +155,17 @@ void StoreOverlay::buildMain() {
     bottom->y = kTopHigh * k + bodyH + kBottomHigh * k / 2;
     const float total = kTopHigh * k + bodyH + kBottomHigh * k;
     main_->setPosition(W / 2, -total);
+    // In the middle of the room between the header bar and the banner.
+    const menuWidgets::Band band = menuWidgets::safeBand(true);
+    const float under = band.top + kHeaderBar, room = band.bottom - under;
     eng::TweenProps drop;
-    drop.y = (H - total) / 2;
+    drop.y = under + std::max(0.f, (room - total) / 2);
     eng::engine().transitions().to(main_, drop, timed(600));
 }
 
 void StoreOverlay::addMainRow(const std::string& kind, const std::string& text, const std::string& icon, bool closes,
                               std::function<void()> action) {
-    const float k = kPanelShare * screenWidth() / kArtWidth, w = kButtonWide * k, h = kButtonHigh * k;
+    const float k = panelWidth() / kArtWidth, w = kButtonWide * k, h = kButtonHigh * k;
     const float y = kTopHigh * k + kRowGap * k + float(mainRows_.size()) * (h + kRowGap * k) + h / 2;
     auto b = imageButton::create("res/ui/dialog_big_button.png", "res/ui/dialog_big_button_down.png", w, h);
     main_->insert(b);
