@@ -22,6 +22,12 @@ float bannerHeight() {
     return float(services::get().banners().getHeightInPixels()) * screen.h / float(px);
 }
 
+float pointsInContent(float points) {
+    const double inches = app_context::device().displayInchesHigh;
+    if (!eng::hasEngine() || !(inches > 0)) return points * 2;
+    return points / 160 * eng::engine().screenInContent().h / float(inches);
+}
+
 Band safeBand(bool aboveBanner) {
     const auto& f = comm_device::facts();
     const eng::RectF screen = eng::hasEngine() ? eng::engine().screenInContent()

@@ -24,6 +24,9 @@ struct Band {
     float height() const { return bottom - top; }
 };
 Band safeBand(bool aboveBanner);
+// A length given in points (a 160th of an inch of the display) in content units: what a finger
+// needs is the same on every screen.
+float pointsInContent(float points);
 // A two-picture button added to parent at (x, y) that plays `tap` when pressed and calls
 // onRelease when the finger is lifted over it; a size of 0 takes the picture's own.
 ImageButtonPtr addButton(eng::Group& parent, const std::string& normal, const std::string& pressed, float w, float h,

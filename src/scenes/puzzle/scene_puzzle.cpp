@@ -21,6 +21,7 @@
 #include "platform/comm_crash_report.h"
 #include "platform/comm_device.h"
 #include "scenes/menus/menuFonts.h"
+#include "scenes/menus/menuWidgets.h"
 #include "scenes/puzzle/clueHintsState.h"
 #include "scenes/puzzle/hintButtons.h"
 #include "scenes/puzzle/hintOffers.h"
@@ -328,13 +329,18 @@ void PuzzleScene::buildClener() {
     cleaner_->name = "cleaner";
     imgUtils::TouchAreaOptions o;
     o.object = cleaner_.get();
-    o.widthMult = 1.5f;
-    o.heightMult = 1;
+    // A finger's room at least; behind everything else, so that where it reaches the hints above
+    // or the answer below they keep their touches.
+    const float finger = menuWidgets::pointsInContent(kFingerPoints) / kCleanerSize;
+    o.widthMult = std::max(1.5f, finger);
+    o.heightMult = std::max(1.f, finger);
     o.onTap = [this] {
         if (keyboard_) keyboard_->clearWord();
         hideCleaner();
     };
-    imgUtils::addTouchArea(o)->name = "cleanerArea";
+    auto area = imgUtils::addTouchArea(o);
+    area->name = "cleanerArea";
+    view().insertAt(0, area);
     cleaner_->alpha = 0;
     cleaner_->setScale(0.8f);
 }
