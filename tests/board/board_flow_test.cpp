@@ -534,6 +534,30 @@ TEST_F(BoardFlowTest, WithTheGamesRowUpThePanelsButtonTakesItsTapAndTheRowCovers
     build_settings::reset();
 }
 
+// The first star's banner comes to rest clear of the cells, the header and the banner, on every
+// screen.
+TEST_F(BoardFlowTest, TheNewLevelBannerStandsClearOfTheCellsAndTheBanner) {
+    for (const char* device : {"iphone8", "iphonex", "ipad", "android-small", "android-tablet"}) {
+        SCOPED_TRACE(device);
+        stop();
+        start(device);
+        // The shipped first board, tall enough to leave little room.
+        crosswordDB::setContentPath(std::string(NASMA_SOURCE_DIR) + "/res/content/puzzles.json");
+        crosswordDB::reset();
+        enterLevel(1, 4000);
+        const boardCelebrations::BoardSpan span = board()->span();
+        auto banner = boardCelebrations::showNewLevelBanner(board()->view(), span);
+        wait(1000);  // in place, before it slides on
+        const eng::RectF r = banner->contentBounds();
+        const menuWidgets::Band band = menuWidgets::safeBand(true);
+        const bool under = r.y >= span.cellsBottom, over = r.y + r.h <= span.cellsTop;
+        EXPECT_TRUE(under || over) << r.y << " " << r.h << " " << span.cellsTop << " " << span.cellsBottom;
+        EXPECT_GE(r.y, std::max(band.top, span.headerBottom));
+        EXPECT_LE(r.y + r.h, band.bottom);
+        EXPECT_GE(span.cellsBottom - span.cellsTop, 100);  // the cells, not an empty span
+    }
+}
+
 TEST_F(BoardFlowTest, HidingCancelsTheUnmarkingAndTheHint) {
     enterLevel(1);
     auto cl = clueAt(1, across, {5, 9});

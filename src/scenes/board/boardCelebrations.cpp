@@ -103,15 +103,23 @@ void landStars(std::vector<std::shared_ptr<eng::Image>>& stars, int from, int to
     }
 }
 
-std::shared_ptr<eng::Group> showNewLevelBanner(eng::Group& parent) {
-    const float W = contentW(), H = contentH();
+std::shared_ptr<eng::Group> showNewLevelBanner(eng::Group& parent, const BoardSpan& board) {
+    const float W = contentW();
+    constexpr float kHigh = 250, kLeast = 64, kGap = 10;
+    // The larger gap beside the cells; where it is short the banner is only as high as it, its
+    // line of text kept at its size.
+    const menuWidgets::Band band = menuWidgets::safeBand(true);
+    const float aboveTop = std::max(band.top, board.headerBottom), above = board.cellsTop - aboveTop;
+    const float below = band.bottom - board.cellsBottom;
+    const bool under = below >= above;
+    const float high = std::clamp((under ? below : above) - 2 * kGap, kLeast, kHigh);
     auto banner = parent.add<eng::Group>();
     banner->name = "newLevelBanner";
-    auto panel = banner->add<eng::Rect>(450, 250, 10);
+    auto panel = banner->add<eng::Rect>(450, high, 10);
     panel->fill = colors::toRGB(colors::darkBlue);
     auto text = banner->add<eng::Text>(kNewLevelText, uiFont(), 42);
     text->setColor(colors::whiteRgb);
-    banner->setPosition(W + 450, H * 5 / 6);
+    banner->setPosition(W + 450, under ? board.cellsBottom + below / 2 : aboveTop + above / 2);
     Sounds::play(Sounds::unlockLevel);
     TweenProps in;
     in.x = W / 2;

@@ -470,8 +470,25 @@ void BoardScene::celebrateAfterStars() {
     } else if (newGroupOpened_ && !inRamadan_) {
         boardCelebrations::showNewPackBadge(view());
     } else if (newStars_ && *newStars_ == 1 && !inRamadan_) {
-        boardCelebrations::showNewLevelBanner(view());
+        boardCelebrations::showNewLevelBanner(view(), span());
     }
+}
+
+boardCelebrations::BoardSpan BoardScene::span() const {
+    // The cells themselves: the grid's group reaches wider than its tiles.
+    float top = contentH() / 2, bottom = top;
+    bool any = false;
+    for (int r = 1; grid_ && r <= grid_->rows; ++r)
+        for (int c = 1; c <= grid_->cols; ++c) {
+            auto t = tileAt({r, c});
+            if (!t || t->isHole()) continue;
+            const float half = grid_->getCellHight() / 2;
+            const float up = t->localToContent(0, -half).y, down = t->localToContent(0, half).y;
+            top = any ? std::min(top, up) : up;
+            bottom = any ? std::max(bottom, down) : down;
+            any = true;
+        }
+    return {float(comm_device::facts().safeAreaTop) + kHeaderHeight, top, bottom};
 }
 
 bool BoardScene::backAction() {
