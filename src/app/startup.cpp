@@ -56,6 +56,9 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
     // 2. Device facts, user settings, configuration and the screen.
     comm_device::facts();
     comm_device::calcSafeArea();
+    // The game has the whole screen: no status bar, and on Android no navigation bar either.
+    engine.services().systemBars().hideStatusBar();
+    if (comm_device::facts().isAndroid) engine.services().systemBars().stickyImmersive();
     app_settings::store();
     setUpScreen(engine);
     // 3. Crash log and analytics.

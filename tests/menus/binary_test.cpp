@@ -81,6 +81,21 @@ TEST(GameBinary, LeavingABoardWithoutAStarLeavesProgressAlone) {
     }
 }
 
+// Start-up takes the whole screen: the status bar hidden, and on Android sticky immersive mode.
+TEST(GameBinary, StartUpHidesTheSystemBars) {
+    struct Case {
+        const char* device;
+        nlohmann::json immersive;
+    };
+    for (const Case& c : {Case{"iphone8", nullptr}, Case{"android", "sticky"}, Case{"android-tablet", "sticky"}}) {
+        SCOPED_TRACE(c.device);
+        auto d = runGame(std::string("--device ") + c.device, "wait 500\n");
+        ASSERT_TRUE(d.is_object());
+        EXPECT_EQ(d["systemBars"]["statusBarHidden"], true);
+        EXPECT_EQ(d["systemBars"]["immersive"], c.immersive);
+    }
+}
+
 // On a phone with a notch the headers and the menu's top buttons sit below the top inset; on a
 // phone without one they stay where they always were. At the foot the banner stands on the bottom
 // inset, and no text, key or logo reaches into it.
