@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 #include "../menus/menu_env.h"
+#include "engine/display/text_object.h"
+#include "engine/text/text_layout.h"
 #include "scenes/menus/menuWidgets.h"
 #include "scenes/store/popup_GetHints.h"
 #include "scenes/store/storeSteps.h"
@@ -137,6 +139,21 @@ TEST_F(StoreTest, PricesAreTheStoresOnceItsListArrivedAndTheFallbackBefore) {
     openStore();
     ASSERT_EQ(run("tapName store.row.buy"), "");
     EXPECT_EQ(rowPrices(), (std::vector<std::string>{"$1.99", "$6.99", "$9.99"}));
+    // Each price is set in one face, its currency sign with its digits.
+    auto* o = engine->scenes().overlayScene();
+    ASSERT_TRUE(o);
+    int prices = 0;
+    std::function<void(const eng::DisplayObject&)> visit = [&](const eng::DisplayObject& d) {
+        if (auto* t = dynamic_cast<const eng::Text*>(&d); t && d.name == "store.price") {
+            ++prices;
+            EXPECT_EQ(eng::text::layout(t->text(), t->style())->faces.size(), 1u) << t->text();
+        }
+        if (d.isGroup())
+            for (size_t i = 0; i < static_cast<const eng::Group&>(d).numChildren(); ++i)
+                visit(*static_cast<const eng::Group&>(d).child(i));
+    };
+    visit(o->view());
+    EXPECT_EQ(prices, 3);
 }
 
 TEST_F(StoreTest, AProductListWithStrangeEntriesKeepsTheGoodOnesAndFallsBackForTheRest) {

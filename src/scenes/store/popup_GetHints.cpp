@@ -39,6 +39,7 @@ namespace st = app_settings;
 constexpr float kPanelShare = 0.9525f;  // of the content width
 constexpr float kArtWidth = 762, kTopHigh = 85, kBottomHigh = 40, kButtonWide = 718, kButtonHigh = 169;
 constexpr float kRowGap = 30;
+constexpr const char* kPriceFont = "DejaVuSans";
 constexpr float kHeaderBar = 92;  // the bar of the screens the store opens over
 
 // A phone's panel at most: on a tablet the rows keep a phone's size and their labels stay in scale.
@@ -246,7 +247,6 @@ void StoreOverlay::openPurchases() {
     whiteText(*buy_, "شراء مساعدات", 42, 0, top->y);
     addCloseImage(*buy_, pw / 2 - 45 * k, top->y);
     const auto& prices = iap::localizedPrices();
-    const std::string numbers = st::getString(st::numbersFont);
     for (size_t i = 0; i < std::size(iap::kPacks); ++i) {
         const iap::Pack& p = iap::kPacks[i];
         auto row = imageButton::create("res/ui/dialog_big_button.png", "res/ui/dialog_big_button_down.png", rw, rowH);
@@ -264,7 +264,8 @@ void StoreOverlay::openPurchases() {
         auto found = prices.find(p.id);
         const bool localized = found != prices.end();
         const std::string price = localized ? found->second : p.fallbackPrice;
-        auto priceText = row->add<eng::Text>(price, numbers, 40);
+        // One face for the whole price: the store's currency signs are not in the numbers font.
+        auto priceText = row->add<eng::Text>(price, kPriceFont, 40);
         priceText->setColor({1, 1, 1, 1});
         priceText->name = "store.price";
         if (localized) {
