@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "../menus/menu_env.h"
+#include "engine/display/stage.h"
 #include "engine/display/text_object.h"
 #include "engine/text/text_layout.h"
 #include "scenes/menus/menuWidgets.h"
@@ -64,6 +65,16 @@ protected:
         return p;
     }
     json ledger() { return coinsManager::purchaseLedger(); }
+    // The store opened on its purchase panel and the 50 pack tapped: the balance before.
+    int startBuyingThe50Pack() {
+        startStore();
+        wait(500);
+        const int before = coinsManager::coins();
+        openStore();
+        EXPECT_EQ(run("tapName store.row.buy"), "");
+        EXPECT_EQ(run("tapName store.pack.nasma_ramadan2_hints_3"), "");
+        return before;
+    }
     void buy(const std::string& id, const std::string& answer) {
         ASSERT_EQ(run("purchase " + id), "");
         ASSERT_EQ(run("purchaseSheet " + answer), "");
@@ -179,12 +190,7 @@ TEST_F(StoreTest, AProductListWithStrangeEntriesKeepsTheGoodOnesAndFallsBackForT
 }
 
 TEST_F(StoreTest, BuyingThe50PackFromTheSheetCreditsItOnceAndClosesTheStore) {
-    startStore();
-    wait(500);
-    const int before = coinsManager::coins();
-    openStore();
-    ASSERT_EQ(run("tapName store.row.buy"), "");
-    ASSERT_EQ(run("tapName store.pack.nasma_ramadan2_hints_3"), "");
+    const int before = startBuyingThe50Pack();
     EXPECT_TRUE(store()["waiting"]);
     EXPECT_EQ(store()["sheet"]["product"], "nasma_ramadan2_hints_3");
     EXPECT_TRUE(hasText("شراء"));
@@ -198,6 +204,23 @@ TEST_F(StoreTest, BuyingThe50PackFromTheSheetCreditsItOnceAndClosesTheStore) {
     EXPECT_EQ(ledger()[0]["product"], "nasma_ramadan2_hints_3");
     EXPECT_EQ(ledger()[0]["coins"], 50);
     EXPECT_EQ(overlay(), "");  // the balance changed and no video is ready
+}
+
+// Bought coins fly from the purchase panel to the balance and are gone once there.
+TEST_F(StoreTest, BoughtCoinsFlyToTheBalance) {
+    const int before = startBuyingThe50Pack();
+    ASSERT_EQ(run("tapName purchaseSheet.approve"), "");
+    for (int i = 0; i < 30 && coinsManager::coins() == before; ++i) wait(50);
+    ASSERT_EQ(coinsManager::coins(), before + 50);
+    auto flying = [&] {
+        size_t n = 0;
+        eng::Group& top = engine->stage().top();
+        for (size_t i = 0; i < top.numChildren(); ++i) n += top.child(i)->name == "store.flyingCoin";
+        return n;
+    };
+    EXPECT_GE(flying(), 3u);
+    wait(2000);
+    EXPECT_EQ(flying(), 0u);
 }
 
 TEST_F(StoreTest, ACancelledOrFailedPurchaseCreditsNothingAndRemovesTheWaitingImage) {

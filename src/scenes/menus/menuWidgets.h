@@ -12,6 +12,9 @@
 // and the screen's size in content units.
 namespace menuWidgets {
 
+// The name of the coin beside a header's balance, where bought coins fly to.
+inline constexpr const char* kBalanceIcon = "coins.balanceIcon";
+
 // The content width and height of the screen.
 float screenWidth();
 float screenHeight();

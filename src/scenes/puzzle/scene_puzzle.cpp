@@ -212,6 +212,7 @@ void PuzzleScene::showHeader() {
         return true;
     };
     auto icon = h.add<eng::Image>("res/ui/Coins-icon.png");
+    icon->name = menuWidgets::kBalanceIcon;
     icon->setPosition(cw - 20 - icon->width() / 2, mid);
     Sounds::setTapSound(*icon);  // the tap goes on to the zone behind
     coinsText_ = addText(h, std::to_string(coinsManager::coins()), 37, 0, mid);

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/display/stage.h"
 #include "engine/display/text_object.h"
 #include "engine/services/services.h"
 #include "navigation/backNavigation.h"
@@ -86,10 +87,36 @@ void StoreOverlay::create(const nlohmann::json& params) {
 }
 
 void StoreOverlay::willShow(const nlohmann::json&) {
-    listen(coinsManager::kEventCoinsChanged, [this](const nlohmann::json&) {
+    listen(coinsManager::kEventCoinsChanged, [this](const nlohmann::json& ev) {
+        // Coins bought fly from the purchase panel to the balance.
+        if (buy_ && buy_->visible && ev.value("change", 0) > 0) flyCoins(ev.value("change", 0));
         // After a watched video the store goes, unless another video is ready.
         if (!services::get().rewardedVideo().isAvailable()) close(200);
     });
+}
+
+void StoreOverlay::flyCoins(int coins) {
+    auto& e = eng::engine();
+    const eng::RectF from = buy_->contentBounds();
+    eng::Vec2 to{from.x + from.w, from.y};
+    if (auto* scene = e.scenes().currentScene())
+        if (auto icon = scene->view().find(menuWidgets::kBalanceIcon)) to = icon->localToContent(0, 0);
+    // Above the scenes and the store, which goes meanwhile.
+    eng::Group& layer = e.stage().top();
+    const int n = std::clamp(coins / 6, 3, 8);
+    for (int i = 0; i < n; ++i) {
+        auto coin = layer.add<eng::Image>("res/ui/Coins-icon.png", 65, 65);
+        coin->name = "store.flyingCoin";
+        coin->setPosition(from.x + from.w / 2 + float(i % 3 - 1) * 40, from.y + from.h / 2 + float(i / 3) * 30);
+        eng::TweenProps fly;
+        fly.x = to.x;
+        fly.y = to.y;
+        fly.xScale = fly.yScale = 0.6f;
+        std::weak_ptr<eng::Image> weak = coin;
+        e.transitions().to(coin, fly, timed(600, 80 * i, eng::easing::inQuad, [weak] {
+                               if (auto c = weak.lock()) c->removeSelf();
+                           }));
+    }
 }
 
 void StoreOverlay::didShow(const nlohmann::json&) {
