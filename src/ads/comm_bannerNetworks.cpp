@@ -71,6 +71,8 @@ void Service::hide() {
 
 int Service::getHeightInPixels() { return ads::bannerHeightPixels(); }
 
+void Service::setCaptured(bool inPicture) { adScreen::setBannerDrawn(inPicture); }
+
 nlohmann::json Service::dump() const {
     const auto& b = adScreen::banner();
     return {{"called", calledShowBanner},

@@ -50,6 +50,8 @@ public:
     virtual void hide() {}
     // The banner's height in device pixels; by default a standard 50 dp banner on this device.
     virtual int getHeightInPixels();
+    // Keeps the banner out of a picture taken of the screen (a native banner never is in one).
+    virtual void setCaptured(bool inPicture) {}
 };
 
 // A 50 dp banner in device pixels (a dp being a pixel at 160 dots per inch); 0 without the size.

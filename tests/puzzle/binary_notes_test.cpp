@@ -6,6 +6,7 @@
 #include "../support/game_player.h"
 #include "../support/local_http_server.h"
 #include "config/build_settings.h"
+#include "engine/backend/image_codec.h"
 #include "storage/base64.h"
 
 namespace {
@@ -141,4 +142,14 @@ TEST(NotesBinary, TheShareTabFoldsOutAndAButtonPostsTheQuestion) {
     EXPECT_EQ(shares[0]["text"].get<std::string>().rfind("ساعدوني في حل اللغز!\n", 0), 0u);
     ASSERT_TRUE(fs::exists(p.docs() / "Q.png"));
     fs::copy_file(p.docs() / "Q.png", shots() + "/share-Q.png", fs::copy_options::overwrite_existing);
+    // The banner shown on the screen stays out of the picture; the screenshot has it.
+    const auto& banner = d["out"]["ads"]["banner"];
+    ASSERT_TRUE(banner["shown"]);
+    eng::PixelBuffer picture, screen;
+    ASSERT_TRUE(eng::decodeImage((p.docs() / "Q.png").string(), picture));
+    ASSERT_TRUE(eng::decodeImage(shots() + "/share-out.png", screen));
+    const float k = float(picture.w) / d["out"]["content"]["width"].get<float>();
+    const int bx = int((banner["rect"][0].get<float>() + 20) * k),
+              by = int((banner["rect"][1].get<float>() + banner["rect"][3].get<float>() / 2) * k);
+    EXPECT_NE(picture.at(bx, by) & 0xffffff, screen.at(bx, by) & 0xffffff);
 }

@@ -276,6 +276,10 @@ void showBanner(const std::string& network, const std::string& edge, int heightP
     s.bannerView = g;
 }
 
+void setBannerDrawn(bool drawn) {
+    if (st().bannerView) st().bannerView->visible = drawn;
+}
+
 void hideBanner() {
     State& s = st();
     if (s.bannerView) s.bannerView->removeSelf();

@@ -52,6 +52,9 @@ bool takeOffer();
 // The strip at the edge, `heightPixels` high in device pixels.
 void showBanner(const std::string& network, const std::string& edge, int heightPixels);
 void hideBanner();
+// Draws the banner shown or leaves it out of the frame, as a native banner stays out of the game's
+// own pictures of the screen.
+void setBannerDrawn(bool drawn);
 
 nlohmann::json dump();
 // Clears everything without running any callback (tests).
