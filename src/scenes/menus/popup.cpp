@@ -18,6 +18,7 @@ namespace {
 
 constexpr const char* kTopImage = "res/ui/dialog_big_top.png";
 constexpr const char* kMidImage = "res/ui/dialog_big_mid1px.png";
+constexpr const char* kBottomImage = "res/ui/dialog_big_bott.png";
 constexpr float kBandHeight = kWidth * 85.f / 762.f * 1.2f;  // about 82.7
 constexpr float kCornerRadius = 20;
 // The band's sparkles stand this far in from each end: a title keeps between them.
@@ -101,6 +102,9 @@ private:
         mid->y = top + kBandHeight + mid->height() / 2;
         auto band = box_->add<eng::Image>(kTopImage, kWidth, kBandHeight);
         band->y = top + kBandHeight / 2;
+        // The frame closes under the buttons with the dialogs' own bottom cap, its rails running on.
+        auto cap = box_->add<eng::Image>(kBottomImage, kWidth, kWidth * 40.f / 762.f);
+        cap->y = height_ / 2 + cap->height() / 2 - 1;
 
         for (auto& el : params_.elements)
             if (el) box_->insert(el);
