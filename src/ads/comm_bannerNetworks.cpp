@@ -71,6 +71,8 @@ void Service::hide() {
 
 int Service::getHeightInPixels() { return ads::bannerHeightPixels(); }
 
+void Service::setCaptured(bool inPicture) { adScreen::setBannerDrawn(inPicture); }
+
 nlohmann::json Service::dump() const {
     const auto& b = adScreen::banner();
     return {{"called", calledShowBanner},
@@ -78,6 +80,7 @@ nlohmann::json Service::dump() const {
             {"network", b.shown ? nlohmann::json(b.network) : nlohmann::json()},
             {"edge", b.shown ? nlohmann::json(b.edge) : nlohmann::json()},
             {"heightPixels", ads::bannerHeightPixels()},
+            {"rect", b.shown ? nlohmann::json{b.left, b.top, b.width, b.height} : nlohmann::json()},
             {"index", current_}};
 }
 

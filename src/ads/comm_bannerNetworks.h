@@ -22,6 +22,7 @@ public:
     void show(const std::string& position);
     void hide() override;
     int getHeightInPixels() override;
+    void setCaptured(bool inPicture) override;
 
     bool calledShowBanner = false;
     size_t chainSize() const { return chain_.size(); }

@@ -31,6 +31,7 @@
 #include "scenes/puzzle/questionShare.h"
 #include "settings/app_settings.h"
 #include "store/coinsManager.h"
+#include "store/freeRewards.h"
 #include "store/iap.h"
 
 namespace app {
@@ -61,6 +62,9 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
     // 2. Device facts, user settings, configuration and the screen.
     comm_device::facts();
     comm_device::calcSafeArea();
+    // The game has the whole screen: no status bar, and on Android no navigation bar either.
+    engine.services().systemBars().hideStatusBar();
+    if (comm_device::facts().isAndroid) engine.services().systemBars().stickyImmersive();
     app_settings::store();
     setUpScreen(engine);
     // 3. Crash log and analytics.
@@ -70,6 +74,8 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
     comm_eventRecorder::recorder();
     // 5. The coin balance (a fresh install's welcome grant), then the first clock sync.
     coinsManager::coins();
+    // Free coins promised before the game last closed.
+    freeRewards::payPending();
     auto clock = calendar::makeNetworkClock(engine, engine.http(), o.timeUrl);
     clock->sync();
     eng::Automation::instance().addDumpField("clock", [] { return calendar::clockDump(); });

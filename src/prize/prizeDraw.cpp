@@ -72,6 +72,7 @@ void successCard() {
     o.nextText = "رائــع";
     auto card = richDialog::create(o);
     card->name = "prize.success";
+    richDialog::keepClearOfLogo(*card);
     cardImage(*card, kLogo, 120);
     cardText(*card, "مــــبــروك", 70, 240);
     auto text = cardText(*card,
@@ -142,6 +143,7 @@ bool Service::showPrizeDialog(eng::Group& view) {
     auto card = richDialog::create(o);
     if (!card) return false;
     card->name = "prize.announcement";
+    richDialog::keepClearOfLogo(*card);
     cardImage(*card, kLogo, 120);
     if (!noPrize) {
         auto phone = cardImage(*card, "res/ui/smartphone.png", 550);
@@ -159,7 +161,7 @@ bool Service::showPrizeDialog(eng::Group& view) {
         openPrizeDetails();
         return true;
     };
-    cardText(*card, "إضغط هنا لمزيد من التفاصيل", 28, 910);
+    cardText(*card, "اضغط هنا لمزيد من التفاصيل", 28, 910);
     state().announcement = card;
     state().noPrize = noPrize;
     return true;

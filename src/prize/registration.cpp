@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include "engine/anim/easing.h"
 #include "engine/anim/transitions.h"
@@ -114,13 +115,15 @@ bool Registration::build(eng::Group& view, bool eligible) {
     auto self = shared_from_this();
     richDialog::Options o;
     o.parent = &view;
-    o.width = 0.9f * menuWidgets::screenWidth();
+    // A phone's width at most: on a tablet a wider card grows taller than the screen between its bars.
+    o.width = 0.9f * std::min(menuWidgets::screenWidth(), 800.f);
     o.height = kMiddleHeight;
     o.closeable = true;
     o.dimmed = true;
     auto card = richDialog::create(o);
     if (!card) return false;
     card->name = "prize.registration";
+    richDialog::keepClearOfLogo(*card);
     card_ = card;
 
     cardImage(*card, kLogo, 140)->name = "prize.logo";
@@ -129,7 +132,8 @@ bool Registration::build(eng::Group& view, bool eligible) {
 
     addFields(*card);
 
-    auto follow = cardText(*card, "تأكد أنك من متابعي وردانة @" + instagramAccount(), 30, 640);
+    // The handle in an isolate of its own, so that the Arabic line keeps its "@" in front.
+    auto follow = cardText(*card, "تأكد أنك من متابعي وردانة \u2068@" + instagramAccount() + "\u2069", 30, 640);
     follow->name = "prize.follow";
     follow->onTap = [](const eng::TapEvent&) {
         openInstagram();

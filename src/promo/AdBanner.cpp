@@ -100,28 +100,41 @@ bool RowBack::operator()() const {
     return true;
 }
 
-void buildBack(Row& r) {
-    const float W = screenW(), h = r.options.height;
-    auto back = r.group->add<eng::Group>();
-    back->name = "promo.gamesDialog";
-    const float w = 0.9f * W;
-    auto top = back->add<eng::Image>("res/ui/dialog_settings_top.png");
-    const float k = w / top->width();
-    const float topH = top->height() * k;
-    top->setSize(w, topH);
+constexpr const char* kBackTop = "res/ui/dialog_settings_top.png";
+constexpr const char* kBackFoot = "res/ui/dialog_settings_bott.png";
+
+// The dialog behind the icons of a row `h` high, relative to the row's centre.
+struct BackGeometry {
+    float w = 0, topH = 0, midTop = 0, midH = 0, footH = 0;
+};
+BackGeometry backGeometry(float h) {
+    const float W = screenW();
+    BackGeometry g;
+    g.w = 0.9f * W;
+    const eng::Image top(kBackTop), foot(kBackFoot);
+    const float k = top.width() > 0 ? g.w / top.width() : 1;
+    g.topH = top.height() * k;
+    g.footH = foot.height() * k;
     // The middle holds the icons and their names under the title band.
     const float iconSide = 0.23f * W;
     const float iconTop = -0.33f * h - iconSide / 2;
-    const float midTop = iconTop - 12;
+    g.midTop = iconTop - 12;
     const float namesBottom = -0.33f * h + iconSide / 2 + 90;
-    const float midH = std::max(h, namesBottom - midTop);
+    g.midH = std::max(h, namesBottom - g.midTop);
+    return g;
+}
+
+void buildBack(Row& r) {
+    const BackGeometry g = backGeometry(r.options.height);
+    const float w = g.w, topH = g.topH, midTop = g.midTop, midH = g.midH, footH = g.footH;
+    auto back = r.group->add<eng::Group>();
+    back->name = "promo.gamesDialog";
+    auto top = back->add<eng::Image>(kBackTop, w, topH);
     auto mid = back->add<eng::Image>("res/ui/dialog_big_mid1px.png", w, midH);
     mid->setPosition(0, midTop + midH / 2);
     top->setPosition(0, midTop - topH / 2 + 1);
     // Closed below by the settings dialog's own foot.
-    auto foot = back->add<eng::Image>("res/ui/dialog_settings_bott.png");
-    const float footH = foot->height() * k;
-    foot->setSize(w, footH);
+    auto foot = back->add<eng::Image>(kBackFoot, w, footH);
     foot->setPosition(0, midTop + midH + footH / 2 - 1);
     auto title = back->add<eng::Text>(kTitle, app_consts::get(app_consts::softFont), 80);
     stringUtils::fixTextSize(*title, 80, w * 0.8f, topH * 0.95f);
@@ -242,6 +255,16 @@ void hide(int64_t delayMs) {
 void remove() { clearRow(); }
 
 bool rowShown() { return row().has_value(); }
+
+Reach reach(float height, bool overlay) {
+    if (!overlay) {
+        // The icons and their names.
+        const float side = 0.23f * screenW();
+        return {0.33f * height + side / 2, -0.33f * height + side / 2 + 90};
+    }
+    const BackGeometry g = backGeometry(height);
+    return {-(g.midTop - g.topH), g.midTop + g.midH + g.footH};
+}
 
 json dump() {
     json out = gamesDump();

@@ -25,6 +25,11 @@ void hide(int64_t delayMs);
 // The row goes at once.
 void remove();
 bool rowShown();
+// How far a row of that height reaches above and below its centre, its dialog included.
+struct Reach {
+    float above = 0, below = 0;
+};
+Reach reach(float height, bool overlay);
 
 // For the automation dump: the row's games, the tile's pick, the icons downloading.
 nlohmann::json dump();

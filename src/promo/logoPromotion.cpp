@@ -45,6 +45,7 @@ constexpr const char* kOk = "حسنـــاً";
 
 struct Logo {
     std::shared_ptr<eng::Group> group;
+    eng::RectF rest;  // where it comes to rest
     std::unique_ptr<badge> mark;
     long long updatesAtShow = 0;
     std::function<void()> onTap;
@@ -124,7 +125,7 @@ void noConnection() {
 std::string headerTextOf(const std::string& kind) {
     if (kind == kNewVersion) return "يوجد تحديث للعبة مع ميزات جديدة, حمله الآن!";
     if (kind == kText) return cfg::getString(cfg::promoContent);
-    return "هناك خبر من وردانة, إضغط على الأيقونة بالأسفل";
+    return "هناك خبر من وردانة, اضغط على الأيقونة بالأسفل";
 }
 
 void dropHeader(const std::string& kind) {
@@ -305,6 +306,7 @@ void show(float y, int64_t delayMs, bool onlyIfPromo, std::function<void()> onTa
     const float w = img->width(), h = img->height();
     eng::RectF scr = screen();
     const float x = scr.x + w / 2;
+    l.rest = {scr.x, y - h / 2, w, h};
     l.group->setPosition(x - w, y);
     l.group->alpha = 0;
     l.group->xScale = 0.2f;
@@ -320,6 +322,12 @@ void show(float y, int64_t delayMs, bool onlyIfPromo, std::function<void()> onTa
         dropHeader(cfg::getString(cfg::promoType));
     }
     s.logo = std::move(l);
+}
+
+std::optional<eng::RectF> restBounds() {
+    const State& s = st();
+    if (!s.logo) return std::nullopt;
+    return s.logo->rest;
 }
 
 void hide() {
@@ -388,7 +396,8 @@ json dump() {
         logo = {{"shown", true},
                 {"badge", badged},
                 {"badgeVisible", s.logo->mark && s.logo->mark->visible()},
-                {"centre", menuWidgets::centreOf(*s.logo->group)}};
+                {"centre", menuWidgets::centreOf(*s.logo->group)},
+                {"rect", menuWidgets::rectOf(*s.logo->group)}};
     } else {
         logo = {{"shown", false}, {"badge", false}};
     }

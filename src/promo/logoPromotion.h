@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <nlohmann/json.hpp>
+#include "engine/display/geometry.h"
 
 // The maker's logo at the bottom left of the main menu. When a promotion is due it wears a badge
 // and may drop a header card; a tap then plays the promotion (a link, a text popup, a new-version
@@ -22,6 +24,8 @@ inline constexpr int64_t kImageTimeoutMs = 15000;
 bool isDue();
 
 void show(float y, int64_t delayMs, bool onlyIfPromo, std::function<void()> onTap);
+// Where the logo shown comes to rest, in content units; nothing while none is shown.
+std::optional<eng::RectF> restBounds();
 // Slides the logo out to the left and removes it.
 void hide();
 // `hide` when the logo carries no badge.

@@ -18,6 +18,7 @@ public:
     }
     void hide() override { logoPromotion::hide(); }
     void hideIfNoPromo() override { logoPromotion::hideIfNoPromo(); }
+    std::optional<eng::RectF> bounds() const override { return logoPromotion::restBounds(); }
 };
 
 class Games : public services::AdBanner {
@@ -43,6 +44,10 @@ public:
     }
     void hide(int delayMs) override { ::AdBanner::hide(delayMs); }
     void remove() override { ::AdBanner::remove(); }
+    std::pair<float, float> reach(float height, bool overlay) override {
+        auto r = ::AdBanner::reach(height, overlay);
+        return {r.above, r.below};
+    }
 };
 
 }  // namespace

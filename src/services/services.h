@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include "engine/display/geometry.h"
 
 namespace eng {
 class DisplayObject;
@@ -48,6 +50,8 @@ public:
     virtual void hide() {}
     // The banner's height in device pixels; by default a standard 50 dp banner on this device.
     virtual int getHeightInPixels();
+    // Keeps the banner out of a picture taken of the screen (a native banner never is in one).
+    virtual void setCaptured(bool inPicture) {}
 };
 
 // A 50 dp banner in device pixels (a dp being a pixel at 160 dots per inch); 0 without the size.
@@ -93,6 +97,8 @@ public:
     virtual void show(float y, int delayMs, bool onlyIfPromo, std::function<void()> onTap) {}
     virtual void hide() {}
     virtual void hideIfNoPromo() {}
+    // Where the logo shown stands, in content units; nothing while none is shown.
+    virtual std::optional<eng::RectF> bounds() const { return std::nullopt; }
 };
 
 // The maker's games: the main menu's tile and the row of icons over the level-complete panel.
@@ -108,6 +114,8 @@ public:
     virtual void hide(int delayMs) {}
     // Takes the row away at once.
     virtual void remove() {}
+    // How far the row of that height reaches above and below its centre (its dialog included).
+    virtual std::pair<float, float> reach(float height, bool overlay) { return {height / 2, height / 2}; }
 };
 
 // The prize draw's dialogs, drawn as cards in the calling scene's view. Each says whether it

@@ -208,6 +208,29 @@ TEST_F(ArtImages, DecorationsMeetTheirMiddleWithoutAStep) {
     }
 }
 
+// The blue dialogs' bottom caps begin with their body's own row, so that the gold rails run on
+// straight into the caps; a cap narrower than the body's picture is compared at the same
+// fractions of its width (both are drawn at the dialog's width).
+TEST_F(ArtImages, BottomCapsContinueTheirBodysRails) {
+    struct Pair {
+        const char *middle, *cap;
+    } pairs[] = {{"res/ui/dialog_big_mid1px.png", "res/ui/dialog_big_bott.png"},
+                 {"res/ui/dialog_big_mid1px.png", "res/ui/dialog_settings_bott.png"}};
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.cap);
+        Surface m = loadRgba(p.middle), c = loadRgba(p.cap);
+        ASSERT_TRUE(m && c);
+        int differ = 0;
+        for (int x = 0; x < c->w; ++x) {
+            const int mx = std::min(m->w - 1, int(std::lround((x + 0.5) * m->w / c->w - 0.5)));
+            SDL_Color a = pixelAt(c.get(), x, 0), b = pixelAt(m.get(), mx, 0);
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a) > 48) ++differ;
+        }
+        // A column at each of the rails' four edges may fall either side in the narrower cap.
+        EXPECT_LE(differ, 4);
+    }
+}
+
 class ArtSounds : public ::testing::Test {
 protected:
     void SetUp() override {

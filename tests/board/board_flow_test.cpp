@@ -2,7 +2,10 @@
 #include <cmath>
 #include "../support/slide_check.h"
 #include "board_env.h"
+#include "config/build_settings.h"
+#include "promo/promo.h"
 #include "scenes/board/boardCelebrations.h"
+#include "scenes/menus/menuWidgets.h"
 #include "store/coinsManager.h"
 
 using crossword::Orientation::across;
@@ -487,11 +490,71 @@ TEST_F(BoardFlowTest, TheMakersGamesShowUnderThePanelByChance) {
         auto panel = boardCelebrations::showLevelCompletedPanel(board()->view(), o);
         EXPECT_EQ(shown, c.shown ? 1 : 0) << c.r << " " << c.caption;
         if (c.shown) {
-            EXPECT_EQ(y, engine->renderer().contentHeight() - 400);
+            // Above the panel, as far as the row reaches below its centre.
+            EXPECT_LT(y + h / 2, panel->find("levelCompletedPanel")->contentBounds().y);
             EXPECT_EQ(h, 200);
             EXPECT_EQ(hiddenAfter, 8000);
         }
         panel->removeSelf();
+    }
+}
+
+// The real row of games: on every screen it stands clear of the panel inside the band free of
+// the insets and the banner, and the panel's button takes a tap while the row is up.
+TEST_F(BoardFlowTest, WithTheGamesRowUpThePanelsButtonTakesItsTapAndTheRowCoversNoneOfThePanel) {
+    ASSERT_TRUE(build_settings::load(eng::joinPath(eng::dirs().res, "settings.json")));  // the built-in games
+    for (const char* device : {"iphone8", "iphonex", "ipad", "android-small", "android-tablet"}) {
+        SCOPED_TRACE(device);
+        stop();
+        start(device);
+        promo::install();
+        enterLevel(2);
+        int next = 0;
+        boardCelebrations::PanelOptions o;
+        o.caption = boardCelebrations::kCaptionNext;
+        o.chance = 0;
+        o.onNext = [&next] { ++next; };
+        auto root = boardCelebrations::showLevelCompletedPanel(board()->view(), o);
+        wait(3000);  // the panel, its button and the row all in place
+        auto dialog = root->find("promo.gamesDialog");
+        ASSERT_TRUE(dialog);
+        const eng::RectF row = dialog->contentBounds(), panel = root->find("levelCompletedPanel")->contentBounds(),
+                         button = root->find("levelCompletedButton")->contentBounds();
+        const menuWidgets::Band band = menuWidgets::safeBand(true);
+        EXPECT_LE(row.y + row.h, panel.y);
+        EXPECT_GE(row.y, band.top);
+        EXPECT_LE(panel.y + panel.h, band.bottom);
+        ASSERT_EQ(run("tap " + std::to_string(button.x + button.w / 2) + " " + std::to_string(button.y + button.h / 2)),
+                  "");
+        wait(100);
+        EXPECT_EQ(next, 1);
+        root->removeSelf();
+        services::get().adBanner().remove();
+    }
+    build_settings::reset();
+}
+
+// The first star's banner comes to rest clear of the cells, the header and the banner, on every
+// screen.
+TEST_F(BoardFlowTest, TheNewLevelBannerStandsClearOfTheCellsAndTheBanner) {
+    for (const char* device : {"iphone8", "iphonex", "ipad", "android-small", "android-tablet"}) {
+        SCOPED_TRACE(device);
+        stop();
+        start(device);
+        // The shipped first board, tall enough to leave little room.
+        crosswordDB::setContentPath(std::string(NASMA_SOURCE_DIR) + "/res/content/puzzles.json");
+        crosswordDB::reset();
+        enterLevel(1, 4000);
+        const boardCelebrations::BoardSpan span = board()->span();
+        auto banner = boardCelebrations::showNewLevelBanner(board()->view(), span);
+        wait(1000);  // in place, before it slides on
+        const eng::RectF r = banner->contentBounds();
+        const menuWidgets::Band band = menuWidgets::safeBand(true);
+        const bool under = r.y >= span.cellsBottom, over = r.y + r.h <= span.cellsTop;
+        EXPECT_TRUE(under || over) << r.y << " " << r.h << " " << span.cellsTop << " " << span.cellsBottom;
+        EXPECT_GE(r.y, std::max(band.top, span.headerBottom));
+        EXPECT_LE(r.y + r.h, band.bottom);
+        EXPECT_GE(span.cellsBottom - span.cellsTop, 100);  // the cells, not an empty span
     }
 }
 
@@ -525,7 +588,7 @@ TEST_F(BoardFlowTest, TheDumpShowsTilesCoinsAndTheBackRecord) {
     EXPECT_EQ(t["letter"], "");
     EXPECT_EQ(tileDump({2, 9})["hole"], true);
     EXPECT_NEAR(t["x"].get<double>(), restingCentre({1, 10}).x, 0.05);
-    EXPECT_EQ(d["coins"], (json{{"balance", coinsManager::coins()}}));
+    EXPECT_EQ(d["coins"], (json{{"balance", coinsManager::coins()}, {"pendingRewards", json::array()}}));
     EXPECT_EQ(d["backNavigation"]["returnTo"], "scene_levels");
     EXPECT_EQ(d["backNavigation"]["onBack"], true);
     EXPECT_EQ(d["backNavigation"]["backDisabled"], false);

@@ -5,6 +5,8 @@
 // give or take the letters a kill left shown but unpaid.
 //
 // NASMA_KILL_TRIALS (default 240) trials over NASMA_KILL_WORKERS (default 8) parallel workers.
+// A second test kills the game while a promised free reward waits: NASMA_KILL_REWARD_TRIALS
+// (default 8).
 #include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -59,7 +61,7 @@ struct Game {
     int in = -1, out = -1;
     std::string buffered;
 
-    Game(const fs::path& docs, const fs::path& errFile) {
+    Game(const fs::path& docs, const fs::path& errFile, bool virtualTime = true) {
         int toGame[2], fromGame[2];
         if (::pipe2(toGame, O_CLOEXEC) != 0 || ::pipe2(fromGame, O_CLOEXEC) != 0) return;
         pid = ::fork();
@@ -72,7 +74,8 @@ struct Game {
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
             std::string bin = std::string(NASMA_BIN_DIR) + "/nasma", docsArg = docs.string();
             std::vector<const char*> argv = {bin.c_str(), "--docs", docsArg.c_str()};
-            for (auto& a : kGameArgs) argv.push_back(a.c_str());
+            for (auto& a : kGameArgs)
+                if (virtualTime || a != "--virtual-time") argv.push_back(a.c_str());
             argv.push_back("--script");
             argv.push_back("-");
             argv.push_back(nullptr);
@@ -187,8 +190,8 @@ struct Totals {
     }
 };
 
-// A clean start: the dump's balance, or nothing when the start failed.
-std::optional<long long> cleanStartBalance(const fs::path& docs, const fs::path& err) {
+// A clean start: its dump, or nothing when the start failed.
+std::optional<json> cleanStart(const fs::path& docs, const fs::path& err) {
     Game g(docs, err);
     g.send("wait 1500");
     g.send("dump");
@@ -197,22 +200,31 @@ std::optional<long long> cleanStartBalance(const fs::path& docs, const fs::path&
     if (!line || g.finish(30000) != 0) return std::nullopt;
     json d = json::parse(*line, nullptr, false);
     if (!d.is_object() || !d["coins"].is_object()) return std::nullopt;
-    return d["coins"].value("balance", -1LL);
+    return d;
+}
+
+// A clean start: the dump's balance, or nothing when the start failed.
+std::optional<long long> cleanStartBalance(const fs::path& docs, const fs::path& err) {
+    auto d = cleanStart(docs, err);
+    if (!d) return std::nullopt;
+    return (*d)["coins"].value("balance", -1LL);
+}
+
+// A player past the first start with kStartBalance coins.
+bool freshInstall(const fs::path& docs) {
+    fs::remove_all(docs);
+    fs::create_directories(docs);
+    std::ofstream(docs / "settings") << R"({"firstOpen":false})";
+    std::string set = std::string(NASMA_BIN_DIR) + "/nasma-tool --docs " + docs.string() + " coins set " +
+                      std::to_string(kStartBalance) + " >/dev/null 2>&1";
+    return std::system(set.c_str()) == 0;
 }
 
 void worker(int w, int trials, unsigned seed, const Board& board, Totals& t) {
     std::mt19937 rng(seed);
     fs::path root = fs::temp_directory_path() / ("nasma-kill-" + std::to_string(::getpid()) + "-" + std::to_string(w));
     fs::path docs = root / "docs", err = root / "stderr.txt";
-    auto freshInstall = [&] {
-        fs::remove_all(docs);
-        fs::create_directories(docs);
-        std::ofstream(docs / "settings") << R"({"firstOpen":false})";
-        std::string set = std::string(NASMA_BIN_DIR) + "/nasma-tool --docs " + docs.string() + " coins set " +
-                          std::to_string(kStartBalance) + " >/dev/null 2>&1";
-        return std::system(set.c_str()) == 0;
-    };
-    if (!freshInstall()) return t.fail("worker " + std::to_string(w) + ": cannot set up");
+    if (!freshInstall(docs)) return t.fail("worker " + std::to_string(w) + ": cannot set up");
     std::uniform_int_distribution<int> killAfterMs(20, 2000);
     long long free = 0;  // letters shown but not paid for, each left by a kill between the two writes
     for (int i = 0, done = 0; done < trials; ++i) {
@@ -227,7 +239,7 @@ void worker(int w, int trials, unsigned seed, const Board& board, Totals& t) {
                 }
         if (open.empty()) {
             free = 0;
-            if (!freshInstall()) return t.fail("worker " + std::to_string(w) + ": cannot set up");
+            if (!freshInstall(docs)) return t.fail("worker " + std::to_string(w) + ": cannot set up");
             continue;
         }
         {
@@ -294,7 +306,87 @@ void worker(int w, int trials, unsigned seed, const Board& board, Totals& t) {
     fs::remove_all(root);
 }
 
+struct RewardTotals {
+    std::atomic<int> trials{0}, beforePromise{0}, pendingAtKill{0}, paidBeforeKill{0};
+};
+
+json storeFile(const fs::path& docs, const std::string& name) {
+    for (bool scrambled : {false, true})
+        if (auto j = ioUtils::decodeObj(slurp(docs / name), scrambled); j && j->is_object()) return *j;
+    return json::object();
+}
+
+// The store's rating row tapped on real time, the game killed at a random moment of the reward's
+// delay (now and then at once, while the promise and its counter are written), then started again.
+void rewardWorker(int w, int trials, unsigned seed, Totals& t, RewardTotals& r) {
+    std::mt19937 rng(seed);
+    fs::path root = fs::temp_directory_path() /
+                    ("nasma-kill-reward-" + std::to_string(::getpid()) + "-" + std::to_string(w));
+    fs::path docs = root / "docs", err = root / "stderr.txt";
+    std::uniform_int_distribution<int> soon(0, 5), inTheDelay(0, 9000);
+    for (int i = 0; i < trials; ++i) {
+        std::string where = "reward worker " + std::to_string(w) + " trial " + std::to_string(i) + ": ";
+        if (!freshInstall(docs)) return t.fail(where + "cannot set up");
+        {
+            Game g(docs, err, false);
+            g.send("goto scene_puzzle levelNum=1 clueId=\"" + firstBoard().clues[0].first + "\"");
+            g.send("wait 600");
+            g.send("tap 740 46");  // the coins in the header open the store
+            g.send("wait 700");
+            g.send("dump");
+            auto line = g.readLine(Clock::now() + std::chrono::seconds(30));
+            json d = line ? json::parse(*line, nullptr, false) : json();
+            if (!d.is_object() || !d["store"]["overlay"].is_object())
+                return t.fail(where + "the store did not open: " + slurp(err).substr(0, 400));
+            g.send("tapName store.row.rate");
+            g.send("wait 10000");
+            std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 4 == 0 ? soon(rng) : inTheDelay(rng)));
+            ::kill(g.pid, SIGKILL);
+            ::waitpid(g.pid, nullptr, 0);
+            g.pid = -1;
+        }
+        const bool promised = !storeFile(docs, "free_rewards").value("pending", json::array()).empty();
+        const bool paid = storeFile(docs, "coins").value("purchases", json::array()).size() == 1;
+        const int rated = storeFile(docs, "settings").value("rateTimes", 0);
+        ++(paid ? r.paidBeforeKill : promised ? r.pendingAtKill : r.beforePromise);
+        auto d = cleanStart(docs, err);
+        if (!d) return t.fail(where + "the clean start failed: " + slurp(err).substr(0, 400));
+        const long long balance = (*d)["coins"].value("balance", -1LL);
+        json ledger = storeFile(docs, "coins").value("purchases", json::array());
+        // The coins once, by the reward's id, whenever the counter says the player rated.
+        if (balance != kStartBalance && balance != kStartBalance + 3)
+            return t.fail(where + "balance " + std::to_string(balance));
+        const bool credited = balance == kStartBalance + 3;
+        if (ledger.size() != (credited ? 1u : 0u) || (credited && ledger[0].value("transaction", "") != "reward:rate"))
+            return t.fail(where + "ledger " + ledger.dump());
+        if (rated > 0 && !credited) return t.fail(where + "rated but not paid");
+        if (!(*d)["coins"]["pendingRewards"].empty()) return t.fail(where + "a reward still pending after the start");
+        ++t.trials;
+    }
+    fs::remove_all(root);
+}
+
 }  // namespace
+
+TEST(KillTest, APromisedRewardIsPaidExactlyOnceWhereverTheGameDies) {
+    const int trials = envInt("NASMA_KILL_REWARD_TRIALS", 8), workers = std::min(trials, 4);
+    ::signal(SIGPIPE, SIG_IGN);
+    eng::dirs().res = std::string(NASMA_SOURCE_DIR) + "/res";
+    ASSERT_TRUE(build_settings::load(eng::dirs().res + "/settings.json"));
+    Totals t;
+    RewardTotals r;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w)
+        threads.emplace_back(rewardWorker, w, trials / workers + (w < trials % workers), 20250306u + unsigned(w),
+                             std::ref(t), std::ref(r));
+    for (auto& th : threads) th.join();
+    std::cout << "reward kill test: " << t.trials << " trials: killed before the promise " << r.beforePromise
+              << ", while it was pending " << r.pendingAtKill << ", after it was paid " << r.paidBeforeKill << "; "
+              << t.losses << " losses\n";
+    for (auto& f : t.failures) ADD_FAILURE() << f;
+    EXPECT_EQ(t.trials.load(), trials);
+    EXPECT_EQ(t.losses.load(), 0);
+}
 
 TEST(KillTest, KilledGameKeepsEveryStoreWholeAndTheCoinsMatchTheBoard) {
     const int trials = envInt("NASMA_KILL_TRIALS", 240), workers = std::max(1, envInt("NASMA_KILL_WORKERS", 8));

@@ -82,14 +82,30 @@ TEST(GameBinary, LeavingABoardWithoutAStarLeavesProgressAlone) {
     }
 }
 
+// Start-up takes the whole screen: the status bar hidden, and on Android sticky immersive mode.
+TEST(GameBinary, StartUpHidesTheSystemBars) {
+    struct Case {
+        const char* device;
+        nlohmann::json immersive;
+    };
+    for (const Case& c : {Case{"iphone8", nullptr}, Case{"android", "sticky"}, Case{"android-tablet", "sticky"}}) {
+        SCOPED_TRACE(c.device);
+        auto d = runGame(std::string("--device ") + c.device, "wait 500\n");
+        ASSERT_TRUE(d.is_object());
+        EXPECT_EQ(d["systemBars"]["statusBarHidden"], true);
+        EXPECT_EQ(d["systemBars"]["immersive"], c.immersive);
+    }
+}
+
 // On a phone with a notch the headers and the menu's top buttons sit below the top inset; on a
-// phone without one they stay where they always were.
+// phone without one they stay where they always were. At the foot the banner stands on the bottom
+// inset, and no text, key or logo reaches into it.
 TEST(GameBinary, HeadersAndTopButtonsKeepOutOfTheTopInset) {
     struct Case {
         std::string device;
-        float inset;  // content units: the profile's pixels over the content scale
+        float inset, bottom;  // content units: the profile's pixels over the content scale
     };
-    const std::vector<Case> cases = {{"iphone8", 0}, {"iphonex", 132 / 1.40625f}};
+    const std::vector<Case> cases = {{"iphone8", 0, 0}, {"iphonex", 132 / 1.40625f, 102 / 1.40625f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device);
         Player p;
@@ -104,6 +120,18 @@ TEST(GameBinary, HeadersAndTopButtonsKeepOutOfTheTopInset) {
             SCOPED_TRACE(screen);
             const nlohmann::json& s = d[screen];
             ASSERT_TRUE(s["texts"].is_array());
+            EXPECT_NEAR(s["safeArea"]["top"].get<float>(), c.inset, 0.01f);
+            EXPECT_NEAR(s["safeArea"]["bottom"].get<float>(), c.bottom, 0.01f);
+            const float foot = s["content"]["height"].get<float>() - c.bottom;
+            const nlohmann::json& banner = s["ads"]["banner"];
+            if (banner["shown"].get<bool>()) {
+                const auto& r = banner["rect"];
+                EXPECT_NEAR(r[1].get<float>() + r[3].get<float>(), foot, 0.5f) << r;
+            }
+            // The days scroll under the foot; every other screen's texts stand above it.
+            if (std::string(screen) != "days")
+                for (auto& t : s["texts"])
+                    EXPECT_LE(t["y"].get<float>() + t["h"].get<float>() / 2, foot + 1) << t["text"];
             for (auto& t : s["texts"]) {
                 const float top = t["y"].get<float>() - t["h"].get<float>() / 2;
                 // The puzzle's title (size 44) has a line box a little taller than the 92-high bar.
@@ -123,6 +151,13 @@ TEST(GameBinary, HeadersAndTopButtonsKeepOutOfTheTopInset) {
             EXPECT_NEAR(b["centre"][1].get<float>(), c.inset + P + T / 2, 0.1f) << b;
         }
         EXPECT_EQ(seen, 2);
+        // The maker's logo and the letter keys above the bottom inset.
+        const auto& logo = d["menu"]["promo"]["logo"]["rect"];
+        ASSERT_TRUE(logo.is_array());
+        const float menuFoot = d["menu"]["content"]["height"].get<float>() - c.bottom;
+        EXPECT_LE(logo[1].get<float>() + logo[3].get<float>(), menuFoot + 0.5f) << logo;
+        const float puzzleTop = d["puzzle"]["ads"]["banner"]["rect"][1].get<float>();
+        for (auto& k : d["puzzle"]["puzzle"]["keys"]) EXPECT_LT(k["centre"][1].get<float>(), puzzleTop) << k;
         EXPECT_EQ(d["days"]["scene"], "scene_levels");
         EXPECT_EQ(d["puzzle"]["scene"], "scene_puzzle");
     }

@@ -87,6 +87,29 @@ TEST_F(MenuTest, RamadanDayFiveOpensTheFirstFiveDays) {
     EXPECT_EQ(dump()["popup"]["text"], levelsRules::lockedText(true));
 }
 
+// The countdown card's two paragraphs read as one text: one size, the one at which both fit.
+TEST_F(MenuTest, TheCountdownsParagraphsShareOneSize) {
+    for (const char* device : {"iphone8", "ipad", "android-small"}) {
+        SCOPED_TRACE(device);
+        menutest::Launch r;
+        r.device = device;
+        r.sets = {"ramadanStart=1 March 2025 00:00:01"};
+        r.deviceTime = "2025-02-26 17:00:00";
+        start(r);
+        toDays();
+        wait(3000);
+        std::vector<float> sizes;
+        const nlohmann::json d = dump();
+        for (auto& t : d["texts"]) {
+            const std::string s = t["text"];
+            if (s.rfind("بداية من", 0) == 0 || s.rfind("حالياً", 0) == 0) sizes.push_back(t["size"].get<float>());
+        }
+        ASSERT_EQ(sizes.size(), 2u);
+        EXPECT_FLOAT_EQ(sizes[0], sizes[1]);
+        EXPECT_LE(sizes[0], 35);
+    }
+}
+
 TEST_F(MenuTest, BeforeRamadanTheCountdownTicksEverySecond) {
     menutest::Launch r;
     r.sets = {"ramadanStart=1 March 2025 00:00:01"};

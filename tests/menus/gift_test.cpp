@@ -61,7 +61,8 @@ TEST_F(MenuTest, ThePanelComesDownIntoPlaceAtTwoFifthsOfTheScreen) {
         wait(s.at - now);
         now = s.at;
         auto boxX = [&](int i) { return (W - 2 * gap - 3 * b) / 2 + b / 2 + float(i - 1) * (hb + gap); };
-        auto dayY = [&](int i) { return (i == n ? s.todayScale : 1.f) * (hb - band - 30) / 2; };
+        // A day's label in the middle of its box's cream band.
+        auto dayY = [&](int i) { return (i == n ? s.todayScale : 1.f) * (hb - band) / 2; };
         // Centres; y from the panel's centre, which comes to lie at 2/5 of the height.
         struct Place {
             std::string text;
@@ -161,4 +162,31 @@ TEST_F(MenuTest, DailyOpeningOnAFreshInstallOnlyRemembersTheDay) {
     app_settings::set(app_settings::aggregateOpens, 3);
     dailyOpening::check();
     EXPECT_EQ(app_settings::getInt(app_settings::aggregateOpens), 3);
+}
+
+// Each day's label stands in the middle of its box's cream band, below the gold divider.
+TEST_F(MenuTest, TheDayLabelsSitInTheMiddleOfTheirBand) {
+    for (const char* device : {"iphone8", "ipad", "android-small"}) {
+        SCOPED_TRACE(device);
+        menutest::Launch l;
+        l.device = device;
+        start(l, "demo");
+        dailyGift::showGift(2);
+        wait(1500);
+        const nlohmann::json texts = dump()["texts"];
+        for (int i = 1; i <= 3; ++i) {
+            auto g = std::dynamic_pointer_cast<eng::Group>(
+                engine->stage().top().find("dailyGift.box" + std::to_string(i)));
+            ASSERT_TRUE(g);
+            const eng::RectF art = g->child(0)->contentBounds();
+            const float bandCentre = art.y + art.h - 0.2544f * art.w / 2;
+            bool seen = false;
+            for (auto& t : texts) {
+                if (t["text"] != "يــوم " + std::to_string(i)) continue;
+                seen = true;
+                EXPECT_NEAR(t["y"].get<float>(), bandCentre, 3) << i;
+            }
+            EXPECT_TRUE(seen) << i;
+        }
+    }
 }

@@ -34,8 +34,10 @@ TEST_F(MenuTest, MenuButtonsComeToTheirCells) {
         wait(3200);
         nlohmann::json d = dump();
         const float W = d["content"]["width"], H = d["content"]["height"];
-        // The top rows below the top inset (iphonex), as the menu reads it.
-        scene_main_menu::LayoutGrid g(W, H, comm_device::facts().safeAreaTop);
+        // The top rows below the top inset and the bottom rows above the bottom one (iphonex), as
+        // the menu reads them.
+        const auto& f = comm_device::facts();
+        scene_main_menu::LayoutGrid g(W, H, f.safeAreaTop, f.safeAreaBottom);
         EXPECT_EQ(g.wide, c.wide) << c.device;
         using A = scene_main_menu::LayoutGrid::Anchor;
         struct Want {
@@ -252,6 +254,50 @@ TEST_F(MenuTest, ANetworkWithoutItsAppIsGreyAndInert) {
     wait(700);
     ASSERT_EQ(share->shared.size(), 1u);
     EXPECT_EQ(share->shared[0].service, "facebook");
+}
+
+// The promoted game's tile and its name stand clear of the prize draw's button, whichever of the
+// cell's two shows, on every screen; without one the tile keeps its cell.
+TEST_F(MenuTest, ThePromotedGamesNameStaysClearOfThePrizeButton) {
+    struct Case {
+        const char* device;
+        std::string set;
+        const char* button;
+    };
+    const std::vector<Case> cases = {
+        {"iphone8", "prizeShowDate3=\"1 January 2026 00:00:01\"", "prize"},
+        {"iphonex", "prizeShowDate3=\"1 January 2026 00:00:01\"", "prize"},
+        {"ipad", "prizeShowDate3=\"1 January 2026 00:00:01\"", "prize"},
+        {"android-small", "prizeShowDate3=\"1 January 2026 00:00:01\"", "prize"},
+        {"android-tablet", "prizeShowDate3=\"1 January 2026 00:00:01\"", "prize"},
+        {"iphone8", "tellNoPrize2=true", "noPrize"},
+    };
+    auto overlap = [](const nlohmann::json& a, const nlohmann::json& b) {
+        return a[0].get<float>() < b[0].get<float>() + b[2].get<float>() &&
+               b[0].get<float>() < a[0].get<float>() + a[2].get<float>() &&
+               a[1].get<float>() < b[1].get<float>() + b[3].get<float>() &&
+               b[1].get<float>() < a[1].get<float>() + a[3].get<float>();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + " " + c.button);
+        menutest::Launch l;
+        l.device = c.device;
+        l.sets = {"wardanaAdsText=\"<إعلان>\"", c.set};
+        start(l, "demo");
+        struct Games : services::AdBanner {
+            std::optional<services::PromotedGame> pickGame() override {
+                return services::PromotedGame{"res/ui/ad_game_suwar.png", "صورة وكلمة", "https://example.org/g"};
+            }
+        };
+        services::get().emplace<Games>();
+        ASSERT_EQ(run("goto scene_main_menu"), "");
+        wait(3000);
+        auto d = dump();
+        auto tile = button(d, "crossPromo"), prize = button(d, c.button), play = button(d, "play");
+        ASSERT_TRUE(prize["visible"].get<bool>());
+        EXPECT_FALSE(overlap(tile["rect"], prize["rect"])) << tile << prize;
+        EXPECT_FALSE(overlap(tile["rect"], play["rect"])) << tile << play;
+    }
 }
 
 TEST_F(MenuTest, ThePromotedGameTileTakesItsCellAndItsLink) {

@@ -3,11 +3,14 @@
 // dialog which did not come up must not spend.
 #include <regex>
 #include "menu_env.h"
+#include "engine/display/text_object.h"
+#include "engine/text/text_layout.h"
 #include "../support/local_http_server.h"
 #include "remote/parse_mod_wrapper.h"
 #include "platform/Sounds.h"
 #include "prize/prizeDraw.h"
 #include "prize/prizeRules.h"
+#include "scenes/menus/menuWidgets.h"
 
 using menutest::MenuTest;
 
@@ -425,4 +428,45 @@ TEST_F(MenuTest, OnlyAnAnswerNamingTheNewRecordRegisters) {
                                     {"ID", prizeRules::subscriberCode()},
                                     {"stars", 90}}));
     parse_mod_wrapper::resetRun();
+}
+
+// On phones and tablets the registration card stands below the days' header and above the foot,
+// and the line naming the Instagram handle keeps its "@" in front of the handle.
+TEST_F(MenuTest, TheRegistrationCardFitsTheScreenAndTheHandleKeepsItsAt) {
+    for (const char* device : {"iphone8", "ipad", "android-tablet"}) {
+        SCOPED_TRACE(device);
+        setStars(threeStarsEach(30));
+        setSettings({{"starsShared", 5}, {"showWelcome", false}});
+        menutest::Launch l = drawOn();
+        l.device = device;
+        start(l);
+        prizeDraw::install();
+        toDays();
+        wait(1500);
+        auto* scene = engine->scenes().currentScene();
+        ASSERT_TRUE(scene);
+        auto card = scene->view().find("prize.registration");
+        ASSERT_TRUE(card);
+        const eng::RectF r = card->contentBounds();
+        const menuWidgets::Band band = menuWidgets::safeBand(false);
+        EXPECT_GE(r.y, band.top + 92 - 1);  // the days' header bar
+        EXPECT_LE(r.y + r.h, band.bottom + 1);
+
+        auto follow = std::dynamic_pointer_cast<eng::Text>(scene->view().find("prize.follow"));
+        ASSERT_TRUE(follow);
+        const std::string& text = follow->text();
+        const size_t at = text.find('@'), w = text.find("wardana");
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_NE(w, std::string::npos);
+        auto layout = eng::text::layout(text, follow->style());
+        float atX = -1, wX = -1;
+        for (auto& g : layout->glyphs) {
+            if (g.cluster == at) atX = g.x;
+            if (g.cluster == w) wX = g.x;
+        }
+        ASSERT_GE(atX, 0);
+        ASSERT_GE(wX, 0);
+        EXPECT_LT(atX, wX);
+        stop();
+    }
 }

@@ -234,8 +234,9 @@ TEST(MainMenu, MoonOfTheDayAndCaption) {
     }
 }
 
-TEST(MainMenu, BottomCellsMoveDownOnWideScreens) {
-    scene_main_menu::LayoutGrid tall(800, 1422), wide(800, 1000);
+TEST(MainMenu, AWideScreenHasThePhonesRowsAndSpreadsItsColumns) {
+    // A tablet's content (1067 x 1422) beside a phone's as high.
+    scene_main_menu::LayoutGrid tall(800, 1422), wide(1067, 1422), inset(800, 1732, 94, 72.5f);
     EXPECT_FALSE(tall.wide);
     EXPECT_TRUE(wide.wide);
     EXPECT_FLOAT_EQ(tall.margin, 34);
@@ -246,8 +247,16 @@ TEST(MainMenu, BottomCellsMoveDownOnWideScreens) {
     EXPECT_FLOAT_EQ(tall.x(6), 800 - 34 - T / 2);
     using A = scene_main_menu::LayoutGrid::Anchor;
     EXPECT_FLOAT_EQ(tall.y(2, A::Bottom), 1422 - 34 - 1.5f * T - S);
-    EXPECT_FLOAT_EQ(wide.y(2, A::Bottom), 1000 - 34 - 0.5f * T);  // one row lower
-    EXPECT_FLOAT_EQ(wide.y(1, A::Top), tall.y(1, A::Top));
+    EXPECT_NEAR(wide.tile, T, 0.01f);
+    for (float r : {1.f, 2.f, 2.5f, 4.f})
+        for (A a : {A::Top, A::Bottom}) EXPECT_NEAR(wide.y(r, a), tall.y(r, a), 0.01f) << r;
+    // The bottom row whole on the screen, the columns to both edges.
+    EXPECT_LE(wide.y(1, A::Bottom) + wide.tile / 2, 1422 - 30);
+    EXPECT_NEAR(wide.x(1) - wide.tile / 2, 1067 - (wide.x(6) + wide.tile / 2), 0.01f);
+    EXPECT_GT(wide.columnSpacing, S);
+    // The insets hold the rows away from the notch and the home indicator.
+    EXPECT_FLOAT_EQ(inset.y(1, A::Top), 94 + tall.y(1, A::Top));
+    EXPECT_FLOAT_EQ(inset.y(1, A::Bottom), 1732 - 72.5f - 34 - T / 2);
 }
 
 TEST(DaysScene, CountdownTexts) {

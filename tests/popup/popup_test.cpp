@@ -138,6 +138,28 @@ TEST_F(PopupTest, TheBoxIs436HighUnlessItsTextNeedsMore) {
     }
 }
 
+// A title keeps between the band's sparkles: a long one is made smaller, a short one keeps its size.
+TEST_F(PopupTest, TheTitleFitsBetweenTheBandsSparkles) {
+    for (const char* title : {"تشغيل الرادار وكشف المنطقة", "مساعدة مجانية"}) {
+        SCOPED_TRACE(title);
+        popup::Params p;
+        p.title = title;
+        p.positiveText = "نعم";
+        show(p);
+        const nlohmann::json d = eng::Automation::instance().dump(*engine_);
+        bool seen = false;
+        for (auto& t : d["texts"]) {
+            if (t["text"] != title) continue;
+            seen = true;
+            EXPECT_LE(t["w"].get<float>(), popup::kWidth - 2 * 60);
+            if (std::string(title) == "مساعدة مجانية") EXPECT_FLOAT_EQ(t["size"].get<float>(), popup::kTitleSize);
+        }
+        EXPECT_TRUE(seen);
+        ASSERT_EQ(run("key back"), "");
+        wait(250);
+    }
+}
+
 TEST_F(PopupTest, ButtonsStandInColumnsTheNegativeOneFirst) {
     struct Case {
         bool positive, negative;

@@ -64,6 +64,29 @@ TEST_F(PuzzleFlow, ARightAnswerFlashesGoldFillsTheBoardAndReturnsSolved) {
     EXPECT_TRUE(crosswordDB::puzzleAt(1)->isClueSolved(*crosswordDB::puzzleAt(1)->downClues[0]));
 }
 
+// The clear control takes a finger's tap (44 points, about 94 units on this phone) beyond its
+// 40-unit picture, while the hints above and the answer below keep their own.
+TEST_F(PuzzleFlow, TheClearControlTakesAFingersTapAroundItsPicture) {
+    open(1, "p1:1|10");
+    spell({"ر", "م", "ق"});
+    wait(500);
+    ASSERT_EQ(rowValue(), "رمق");
+    const nlohmann::json c = puzzle()["cleaner"]["centre"];
+    const float x = c[0].get<float>(), y = c[1].get<float>();
+    // A point the old 60 x 40 area missed: 44 units to the side.
+    tapAt(nlohmann::json{x - 44, y});
+    wait(250);
+    EXPECT_EQ(rowValue(), "   ");
+    // A slot just below still sends its own letter back.
+    spell({"ر", "م", "ق"});
+    wait(500);
+    const nlohmann::json slot = puzzle()["slots"][0]["centre"];
+    tapAt(slot);
+    wait(250);
+    const std::string row = rowValue();
+    EXPECT_EQ(std::count(row.begin(), row.end(), ' '), 1);
+}
+
 TEST_F(PuzzleFlow, AWrongAnswerFlashesRedKeepsTheLettersAndShowsTheClearControlFor1200ms) {
     open(1, "p1:1|10");
     spell({"ر", "م"});

@@ -138,17 +138,18 @@ TEST_F(Share, AButtonPostsTheBrandedScreenshotWithTheInvitationAndFoldsBackIn) {
     EXPECT_TRUE(share()["tab"]["enabled"]);
 
     // The picture: the branded bar in place of the header (no darker back area, no buttons out
-    // beside the panel) and the maker's logo over the foot of the panel.
+    // beside the panel) with the maker's logo at its left, and the hints under the panel as they are.
     eng::PixelBuffer shot, normal;
     ASSERT_TRUE(eng::decodeImage(picture.string(), shot));
     ASSERT_TRUE(eng::decodeImage(normalShot, normal));
     ASSERT_EQ(shot.w, engine_->device().pixelWidth);
     const float cw = engine_->contentWidth();
     const uint32_t blue = 0x0163a2;
-    EXPECT_EQ(pixelAt(shot, cw, 60, 10), blue);
-    EXPECT_NE(pixelAt(normal, cw, 60, 10), blue);  // the back area darkens the normal header
+    EXPECT_EQ(pixelAt(shot, cw, 150, 10), blue);
+    EXPECT_NE(pixelAt(normal, cw, 150, 10), blue);                      // the back area darkens the normal header
+    EXPECT_NE(pixelAt(shot, cw, 60, 46), pixelAt(normal, cw, 60, 46));  // the logo
     const float buttonX = edge() + 30 + 30, buttonY = twitter["centre"][1].get<float>();
     EXPECT_NE(pixelAt(shot, cw, buttonX, buttonY), pixelAt(normal, cw, buttonX, buttonY));
-    const float logoY = puzzleScene()->marks().questionBottom - 92;
-    EXPECT_NE(pixelAt(shot, cw, 112, logoY), pixelAt(normal, cw, 112, logoY));
+    const float hintsY = puzzleScene()->marks().questionBottom - 50;
+    EXPECT_EQ(pixelAt(shot, cw, 112, hintsY), pixelAt(normal, cw, 112, hintsY));
 }

@@ -3,9 +3,14 @@
 #include <string>
 #include <vector>
 #include "../menus/menu_env.h"
+#include "engine/display/stage.h"
+#include "engine/display/text_object.h"
+#include "engine/text/text_layout.h"
+#include "scenes/menus/menuWidgets.h"
 #include "scenes/store/popup_GetHints.h"
 #include "scenes/store/storeSteps.h"
 #include "store/coinsManager.h"
+#include "store/freeRewards.h"
 #include "store/iap.h"
 #include "store/simulatedBilling.h"
 #include "store/storeOverlay.h"
@@ -60,6 +65,16 @@ protected:
         return p;
     }
     json ledger() { return coinsManager::purchaseLedger(); }
+    // The store opened on its purchase panel and the 50 pack tapped: the balance before.
+    int startBuyingThe50Pack() {
+        startStore();
+        wait(500);
+        const int before = coinsManager::coins();
+        openStore();
+        EXPECT_EQ(run("tapName store.row.buy"), "");
+        EXPECT_EQ(run("tapName store.pack.nasma_ramadan2_hints_3"), "");
+        return before;
+    }
     void buy(const std::string& id, const std::string& answer) {
         ASSERT_EQ(run("purchase " + id), "");
         ASSERT_EQ(run("purchaseSheet " + answer), "");
@@ -135,6 +150,21 @@ TEST_F(StoreTest, PricesAreTheStoresOnceItsListArrivedAndTheFallbackBefore) {
     openStore();
     ASSERT_EQ(run("tapName store.row.buy"), "");
     EXPECT_EQ(rowPrices(), (std::vector<std::string>{"$1.99", "$6.99", "$9.99"}));
+    // Each price is set in one face, its currency sign with its digits.
+    auto* o = engine->scenes().overlayScene();
+    ASSERT_TRUE(o);
+    int prices = 0;
+    std::function<void(const eng::DisplayObject&)> visit = [&](const eng::DisplayObject& d) {
+        if (auto* t = dynamic_cast<const eng::Text*>(&d); t && d.name == "store.price") {
+            ++prices;
+            EXPECT_EQ(eng::text::layout(t->text(), t->style())->faces.size(), 1u) << t->text();
+        }
+        if (d.isGroup())
+            for (size_t i = 0; i < static_cast<const eng::Group&>(d).numChildren(); ++i)
+                visit(*static_cast<const eng::Group&>(d).child(i));
+    };
+    visit(o->view());
+    EXPECT_EQ(prices, 3);
 }
 
 TEST_F(StoreTest, AProductListWithStrangeEntriesKeepsTheGoodOnesAndFallsBackForTheRest) {
@@ -160,12 +190,7 @@ TEST_F(StoreTest, AProductListWithStrangeEntriesKeepsTheGoodOnesAndFallsBackForT
 }
 
 TEST_F(StoreTest, BuyingThe50PackFromTheSheetCreditsItOnceAndClosesTheStore) {
-    startStore();
-    wait(500);
-    const int before = coinsManager::coins();
-    openStore();
-    ASSERT_EQ(run("tapName store.row.buy"), "");
-    ASSERT_EQ(run("tapName store.pack.nasma_ramadan2_hints_3"), "");
+    const int before = startBuyingThe50Pack();
     EXPECT_TRUE(store()["waiting"]);
     EXPECT_EQ(store()["sheet"]["product"], "nasma_ramadan2_hints_3");
     EXPECT_TRUE(hasText("شراء"));
@@ -179,6 +204,23 @@ TEST_F(StoreTest, BuyingThe50PackFromTheSheetCreditsItOnceAndClosesTheStore) {
     EXPECT_EQ(ledger()[0]["product"], "nasma_ramadan2_hints_3");
     EXPECT_EQ(ledger()[0]["coins"], 50);
     EXPECT_EQ(overlay(), "");  // the balance changed and no video is ready
+}
+
+// Bought coins fly from the purchase panel to the balance and are gone once there.
+TEST_F(StoreTest, BoughtCoinsFlyToTheBalance) {
+    const int before = startBuyingThe50Pack();
+    ASSERT_EQ(run("tapName purchaseSheet.approve"), "");
+    for (int i = 0; i < 30 && coinsManager::coins() == before; ++i) wait(50);
+    ASSERT_EQ(coinsManager::coins(), before + 50);
+    auto flying = [&] {
+        size_t n = 0;
+        eng::Group& top = engine->stage().top();
+        for (size_t i = 0; i < top.numChildren(); ++i) n += top.child(i)->name == "store.flyingCoin";
+        return n;
+    };
+    EXPECT_GE(flying(), 3u);
+    wait(2000);
+    EXPECT_EQ(flying(), 0u);
 }
 
 TEST_F(StoreTest, ACancelledOrFailedPurchaseCreditsNothingAndRemovesTheWaitingImage) {
@@ -275,6 +317,28 @@ TEST_F(StoreTest, ADamagedLedgerIsKeptAsideAndCreditsGoOn) {
     EXPECT_EQ(file["purchases.damaged"], "not a list");
 }
 
+// On every screen the store keeps a phone's size at most and stands between the header bar and
+// the banner.
+TEST_F(StoreTest, TheStoreFitsBetweenTheHeaderAndTheBanner) {
+    for (const char* device : {"iphone8", "iphonex", "ipad", "android-small", "android-tablet"}) {
+        SCOPED_TRACE(device);
+        menutest::Launch l;
+        l.device = device;
+        startStore(l);
+        openStore();
+        auto* o = engine->scenes().overlayScene();
+        ASSERT_TRUE(o);
+        auto panel = o->view().find("store.main");
+        ASSERT_TRUE(panel);
+        const eng::RectF r = panel->contentBounds();
+        const menuWidgets::Band band = menuWidgets::safeBand(true);
+        EXPECT_LE(r.w, 0.9525f * 800 + 1);
+        EXPECT_GE(r.y, band.top + 92 - 0.5f);
+        EXPECT_LE(r.y + r.h, band.bottom + 0.5f);
+        stop();
+    }
+}
+
 TEST_F(StoreTest, BackClosesTheStore) {
     startStore();
     openStore();
@@ -307,6 +371,48 @@ TEST_F(StoreTest, SharingForHintsPaysTheFirstTimeOnly) {
         EXPECT_EQ(coinsManager::coins(), before + 3);
     }
     EXPECT_EQ(app_settings::getInt(app_settings::shareTimes), 2);
+    // The picture goes with the invitation, a copy of the shipped one.
+    const std::string image = share->shared.back().image;
+    EXPECT_EQ(image, eng::joinPath(docs, "share_icon.png"));
+    auto copied = eng::readFile(image), shipped = eng::readFile(eng::joinPath(eng::dirs().res, "share_icon.png.txt"));
+    ASSERT_TRUE(copied && shipped);
+    EXPECT_EQ(*copied, *shipped);
+    EXPECT_EQ(copied->substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+TEST_F(StoreTest, AFreeRewardIsStoredUntilItsTimeThenPaidOnceByItsId) {
+    startStore();
+    services::get().emplace<Video>();  // a credit would close the store without one
+    share->apps = {"whatsapp"};
+    struct Case {
+        std::string kind, method, tap;
+        int64_t delayMs;
+    };
+    const std::vector<Case> cases = {{"rate", "all", "store.row.rate", popup_GetHints::kRateRewardDelayMs},
+                                     {"follow", "all", "store.row.follow", popup_GetHints::kFollowRewardDelayMs},
+                                     {"share", "share", "store.share.whatsapp", popup_GetHints::kShareRewardDelayMs}};
+    int balance = coinsManager::coins();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        openStore(c.method);
+        ASSERT_EQ(run("tapName " + c.tap), "");
+        wait(c.delayMs - 100);
+        EXPECT_EQ(coinsManager::coins(), balance);
+        EXPECT_EQ(freeRewards::pending(), std::vector<std::string>{c.kind});
+        wait(200);
+        balance += freeRewards::kReward;
+        EXPECT_EQ(coinsManager::coins(), balance);
+        EXPECT_TRUE(freeRewards::pending().empty());
+        EXPECT_TRUE(coinsManager::credited("reward:" + c.kind));
+        // Promised again (a counter lost with a death), it is not paid again.
+        freeRewards::promise(c.kind, 0);
+        freeRewards::payPending();
+        wait(100);
+        EXPECT_EQ(coinsManager::coins(), balance);
+        if (!overlay().empty()) back();
+        wait(700);
+    }
+    EXPECT_EQ(ledger().size(), cases.size());
 }
 
 }  // namespace

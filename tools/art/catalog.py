@@ -162,3 +162,8 @@ def images():
 def static_images():
     """Pictures the local backend serves (backend/static/), not shipped with the game."""
     return promo.static_images(Image)
+
+
+def res_images():
+    """Pictures shipped at the top of res/, outside the interface's manifest."""
+    return promo.res_images(Image)

@@ -221,12 +221,25 @@ def band_top(face=BLUE, radius=24, trim=True):
     return build
 
 
+# The gold rail down each side of a blue dialog, as fractions of its width: where its centre is and
+# how wide it is. The body and the bottom cap draw it alike, so it runs on into the cap's curve.
+RAIL_AT, RAIL_WIDE = 0.012, 0.008
+
+
+def _body(d, w, h):
+    """The body's shading from the edges in, and its two rails, as solid strips at exact places."""
+    shade_in = d.linear([(0, PANEL_EDGE), (0.02, PANEL_EDGE), (0.06, PANEL), (0.94, PANEL), (0.98, PANEL_EDGE),
+                         (1, PANEL_EDGE)], 0, 0, 1, 0)
+    out = '<rect width="%g" height="%g" fill="%s"/>' % (w, h, shade_in)
+    for x in (w * (RAIL_AT - RAIL_WIDE / 2), w * (1 - RAIL_AT - RAIL_WIDE / 2)):
+        out += '<rect x="%g" width="%g" height="%g" fill="%s"/>' % (x, w * RAIL_WIDE, h, TRIM)
+    return out
+
+
 def band_mid(w, h):
     """The stretchable body of a blue dialog: one row of pixels repeated downwards."""
     d = Doc(w, h)
-    grad = d.linear([(0, PANEL_EDGE), (0.012, TRIM), (0.02, PANEL_EDGE), (0.06, PANEL), (0.94, PANEL),
-                     (0.98, PANEL_EDGE), (0.988, TRIM), (1, PANEL_EDGE)], 0, 0, 1, 0)
-    d.add('<rect width="%g" height="%g" fill="%s"/>' % (w, h, grad))
+    d.add(_body(d, w, h))
     return d.svg()
 
 
@@ -234,12 +247,16 @@ def band_bottom(w, h):
     d = Doc(w, h)
     r = min(24, h * 0.6)
     d.add('<path d="%s" fill="%s"/>' % (rounded_path(0, 0, w, h, 0, 0, r, r), PANEL_EDGE))
-    inner = rounded_path(w * 0.02, -1, w * 0.96, h * 0.72, 0, 0, r * 0.7, r * 0.7)
+    # The body's own row down to where the rails bend, then the rails round the corners.
+    bend = h * 0.72 - r * 0.6
+    d.add(_body(d, w, bend))
+    x0, x1 = w * RAIL_AT, w * (1 - RAIL_AT)
+    inner = rounded_path(x0, bend - 1, x1 - x0, h * 0.72 - bend + 1 + r * 0.1, 0, 0, r * 0.7, r * 0.7)
     d.add('<path d="%s" fill="%s"/>' % (inner, PANEL))
-    d.add('<path d="%s" fill="none" stroke="%s" stroke-width="2.5"/>' % (
+    d.add('<path d="%s" fill="none" stroke="%s" stroke-width="%g"/>' % (
         "M%g,%g V%g A%g,%g 0 0 0 %g,%g H%g A%g,%g 0 0 0 %g,%g V%g" % (
-            w * 0.016, 0, h * 0.72 - r * 0.6, r * 0.7, r * 0.7, w * 0.016 + r * 0.7, h * 0.84,
-            w * 0.984 - r * 0.7, r * 0.7, r * 0.7, w * 0.984, h * 0.72 - r * 0.6, 0), TRIM))
+            x0, bend - 1, bend, r * 0.7, r * 0.7, x0 + r * 0.7, bend + r * 0.7,
+            x1 - r * 0.7, r * 0.7, r * 0.7, x1, bend, bend - 1), TRIM, w * RAIL_WIDE))
     return d.svg()
 
 

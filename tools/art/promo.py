@@ -6,7 +6,8 @@ promotion fetch them.
 """
 import glyphs
 from emblems import _lettering
-from style import AMBER, BLUE, CREAM, GOLD, GREEN, INK, MAKER_NAME, RED, TEAL, Doc, crescent_path, fit_size
+from style import AMBER, BLUE, CREAM, GAME_NAME, GOLD, GREEN, INK, MAKER_NAME, NIGHT, RED, TEAL, Doc, crescent_path
+from style import fit_size
 from style import rrect, shade, sparkle_path, text
 
 # file stem, colour, glyph, the word on the icon (the shown names are build settings)
@@ -51,7 +52,23 @@ def news_poster(w, h):
     d.add(text(w / 2, h * 0.7, "لعبة جديدة في رمضان", fit_size("لعبة جديدة في رمضان", w * 0.8, h * 0.06), CREAM))
     band = d.linear([(0, shade(AMBER, 1.2)), (1, AMBER)])
     d.add(rrect(w * 0.18, h * 0.8, w * 0.64, h * 0.1, h * 0.05, band, 'stroke="%s" stroke-width="3"' % INK))
-    d.add(text(w / 2, h * 0.85, "إضغط للتفاصيل", fit_size("إضغط للتفاصيل", w * 0.56, h * 0.06), BLUE))
+    d.add(text(w / 2, h * 0.85, "اضغط للتفاصيل", fit_size("اضغط للتفاصيل", w * 0.56, h * 0.06), BLUE))
+    return d.svg()
+
+
+def share_picture(w, h):
+    """The game's own picture, posted with the invitation when the player shares the game."""
+    d = Doc(w, h)
+    sky = d.linear([(i / (len(NIGHT) - 1), c) for i, c in enumerate(NIGHT)])
+    d.add(rrect(0, 0, w, h, 0, sky))
+    d.add(rrect(w * 0.04, w * 0.04, w * 0.92, h - w * 0.08, w * 0.05, "none",
+                'stroke="%s" stroke-width="%g"' % (GOLD, w * 0.012)))
+    d.add('<path d="%s" fill="%s"/>' % (crescent_path(w * 0.5, h * 0.3, w * 0.16, 0.8, 0.4), GOLD))
+    for x, y, r in ((0.2, 0.14, 10), (0.32, 0.3, 7), (0.74, 0.16, 9), (0.84, 0.36, 6)):
+        d.add('<path d="%s" fill="%s"/>' % (sparkle_path(w * x, h * y, r), GOLD))
+    d.add(_lettering(d, w / 2, h * 0.66, GAME_NAME, fit_size(GAME_NAME, w * 0.8, h * 0.14), "#ffffff",
+                     outline=INK))
+    d.add(text(w / 2, h * 0.82, "كلمات متقاطعة", fit_size("كلمات متقاطعة", w * 0.6, h * 0.08), CREAM))
     return d.svg()
 
 
@@ -67,3 +84,8 @@ def static_images(Image):
     return [Image("promo/icons/%s.png" % stem, 184, 184, game_icon(fill, glyph, word), "a downloaded game icon")
             for stem, fill, glyph, word in GAMES] + [
         Image("promo/news.png", 560, 760, news_poster, "fitted into 80% × 70% of the screen")]
+
+
+def res_images(Image):
+    """Pictures the game copies out of its resources as they are (res/)."""
+    return [Image("share_icon.png.txt", 300, 300, share_picture, "copied for a share, never drawn")]

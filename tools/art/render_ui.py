@@ -21,7 +21,8 @@ import catalog  # noqa: E402
 from style import PIXELS_PER_UNIT  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
-UI = os.path.join(ROOT, "res", "ui")
+RES = os.path.join(ROOT, "res")
+UI = os.path.join(RES, "ui")
 STATIC = os.path.join(ROOT, "backend", "static")
 WORK = os.path.join(ROOT, "out", "art")
 CONVERT = "/usr/bin/convert"   # ImageMagick itself, whatever else is on PATH
@@ -51,7 +52,10 @@ def render(img, env, optimise, folder=UI):
     pw, ph = pixels(img)
     png = out if out.endswith(".png") else svg_path[:-4] + ".png"
     subprocess.run(["rsvg-convert", "-w", str(pw), "-h", str(ph), "-o", png, svg_path], check=True, env=env)
-    if out.endswith(".jpg"):
+    if out.endswith(".png.txt"):   # a PNG under another name, copied out byte for byte by the game
+        subprocess.run(["optipng", "-quiet", "-o2", png], check=True)
+        shutil.copyfile(png, out)
+    elif out.endswith(".jpg"):
         subprocess.run([CONVERT, png, "-background", "black", "-flatten", "-quality", "92", out], check=True)
     elif optimise:
         # Palette quantisation keeps the files small; gradients survive with dithering.
@@ -85,7 +89,10 @@ def main():
         served = [i for i in catalog.static_images() if not args.only or args.only in i.path]
         for path, size in pool.map(lambda i: render(i, env, not args.no_optimise, STATIC), served):
             total += size
-    print("rendered %d images, %.1f kB" % (len(todo) + len(served), total / 1024))
+        shipped = [i for i in catalog.res_images() if not args.only or args.only in i.path]
+        for path, size in pool.map(lambda i: render(i, env, not args.no_optimise, RES), shipped):
+            total += size
+    print("rendered %d images, %.1f kB" % (len(todo) + len(served) + len(shipped), total / 1024))
 
     manifest = {
         "pixelsPerUnit": PIXELS_PER_UNIT,

@@ -6,6 +6,7 @@
 #include "engine/display/stage.h"
 #include "engine/display/text_object.h"
 #include "platform/app_context.h"
+#include "platform/comm_device.h"
 #include "engine/device/device_profile.h"
 
 namespace adScreen {
@@ -61,6 +62,10 @@ std::shared_ptr<eng::Group> fullLayer(eng::Color backdrop) {
     return g;
 }
 
+// The device's insets in content units: an SDK keeps its controls and banners clear of them.
+float topInset() { return float(comm_device::facts().safeAreaTop); }
+float bottomInset() { return float(comm_device::facts().safeAreaBottom); }
+
 void addCloseControl(const std::string& text) {
     State& s = st();
     s.full.closeShown = true;
@@ -72,7 +77,7 @@ void addCloseControl(const std::string& text) {
     disc->stroke = {1, 1, 1, 1};
     disc->strokeWidth = 3;
     label(*c, text, 40, 0, 0, {1, 1, 1, 1});
-    c->setPosition(contentW() - 70, 90);
+    c->setPosition(contentW() - 70, topInset() + 90);
     c->onTap = [](const eng::TapEvent&) {
         close();
         return true;
@@ -178,7 +183,7 @@ void showVideo(const std::string& network, std::function<void()> onWatched, std:
         auto r = skip->add<eng::Rect>(200, 80, 16);
         r->fill = {0.2f, 0.2f, 0.25f, 0.9f};
         label(*skip, "Skip", 36, 0, 0, {1, 1, 1, 1});
-        skip->setPosition(W - 140, 90);
+        skip->setPosition(W - 140, topInset() + 90);
         skip->onTap = [](const eng::TapEvent&) {
             close();
             return true;
@@ -251,6 +256,12 @@ void showBanner(const std::string& network, const std::string& edge, int heightP
     const int screenPx = app_context::device().pixelHeight;
     const float W = contentW(), H = contentH();
     const float h = screenPx > 0 ? float(heightPixels) / float(screenPx) * H : 0;
+    // On the inset's edge, never under the status bar or the home indicator.
+    const float top = s.banner.edge == "top" ? topInset() : H - bottomInset() - h;
+    s.banner.left = 0;
+    s.banner.top = top;
+    s.banner.width = W;
+    s.banner.height = h;
     auto g = std::make_shared<eng::Group>();
     g->name = "ads.banner";
     auto r = g->add<eng::Rect>(W, h);
@@ -260,9 +271,13 @@ void showBanner(const std::string& network, const std::string& edge, int heightP
     r->hitTestable = true;
     r->onTouch = [](const eng::TouchEvent&) { return true; };
     label(*g, "Test banner: " + network, std::min(34.f, h * 0.45f), 0, 0, {1, 1, 1, 1});
-    g->setPosition(W / 2, s.banner.edge == "top" ? h / 2 : H - h / 2);
+    g->setPosition(W / 2, top + h / 2);
     eng::engine().stage().top().insertAt(0, g);  // under a full-screen ad
     s.bannerView = g;
+}
+
+void setBannerDrawn(bool drawn) {
+    if (st().bannerView) st().bannerView->visible = drawn;
 }
 
 void hideBanner() {

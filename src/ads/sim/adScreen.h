@@ -24,6 +24,7 @@ struct Banner {
     std::string network;
     std::string edge;  // "bottom" or "top"
     int heightPixels = 0;
+    float left = 0, top = 0, width = 0, height = 0;  // where it is drawn, in content units
 };
 
 const Fullscreen& fullscreen();
@@ -51,6 +52,9 @@ bool takeOffer();
 // The strip at the edge, `heightPixels` high in device pixels.
 void showBanner(const std::string& network, const std::string& edge, int heightPixels);
 void hideBanner();
+// Draws the banner shown or leaves it out of the frame, as a native banner stays out of the game's
+// own pictures of the screen.
+void setBannerDrawn(bool drawn);
 
 nlohmann::json dump();
 // Clears everything without running any callback (tests).

@@ -422,6 +422,7 @@ nlohmann::json Automation::dump(Engine& e) const {
                       ti.focused() ? nlohmann::json(returnKeyName(ti.focused()->returnKey)) : nlohmann::json()}};
     j["opened"] = e.services().record()["opened"];
     j["shares"] = e.services().record()["shares"];
+    j["systemBars"] = e.services().systemBars().state();
     j["alert"] = e.services().alerts().shown();
     j["webView"] = e.services().webView().state();
     auto& notes = e.services().notifications();

@@ -161,14 +161,27 @@ private:
     int next_ = 0, id_ = 0;
 };
 
+// A window on the desktop has no system bars: what the game asked of them is recorded.
+class RecordedBars : public SystemBars {
+public:
+    void hideStatusBar() override { state_["statusBarHidden"] = true; }
+    void stickyImmersive() override { state_["immersive"] = "sticky"; }
+    nlohmann::json state() const override { return state_; }
+
+private:
+    nlohmann::json state_ = {{"statusBarHidden", false}, {"immersive", nullptr}};
+};
+
 }  // namespace
 
 Services::Services(Engine& e)
     : urls_(std::make_unique<DesktopUrlOpener>(e, record_)), share_(std::make_unique<DesktopShare>(e, record_)),
       alerts_(std::make_unique<DesktopAlerts>(e)), desktop_(std::make_unique<DesktopNotifier>(e)),
-      notes_(makeDesktopNotifications(e, *desktop_)), push_(makeDesktopPush(e)), web_(makeDesktopWebView(e)) {
+      notes_(makeDesktopNotifications(e, *desktop_)), push_(makeDesktopPush(e)), web_(makeDesktopWebView(e)),
+      bars_(std::make_unique<RecordedBars>()) {
 #ifdef __EMSCRIPTEN__
     share_ = web::makeShareService(e, record_);
+    bars_ = web::makeSystemBars();
 #endif
 }
 

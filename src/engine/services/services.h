@@ -114,6 +114,17 @@ bool dropPushMessage(const std::string& docsDir, const std::string& text, const 
 // The inbox folder of a documents directory.
 std::string pushInboxDir(const std::string& docsDir);
 
+// The system's bars around the game: the status bar hidden and, on Android, the sticky immersive
+// mode (the bars come back on a swipe from an edge and go again by themselves).
+class SystemBars {
+public:
+    virtual ~SystemBars() = default;
+    virtual void hideStatusBar() = 0;
+    virtual void stickyImmersive() = 0;
+    // For the dump: statusBarHidden, immersive, and where the page went full screen.
+    virtual nlohmann::json state() const = 0;
+};
+
 // The simulator's services, with a record of what they did for the automation dump.
 class Services {
 public:
@@ -125,6 +136,7 @@ public:
     LocalNotifications& notifications() { return *notes_; }
     PushService& push() { return *push_; }
     WebView& webView() { return *web_; }
+    SystemBars& systemBars() { return *bars_; }
     // Replaces a service (tests, a phone build).
     void setUrlOpener(std::unique_ptr<UrlOpener> u) { urls_ = std::move(u); }
     void setShareService(std::unique_ptr<ShareService> s) { share_ = std::move(s); }
@@ -132,6 +144,7 @@ public:
     void setLocalNotifications(std::unique_ptr<LocalNotifications> n) { notes_ = std::move(n); }
     void setPushService(std::unique_ptr<PushService> p) { push_ = std::move(p); }
     void setWebView(std::unique_ptr<WebView> w);
+    void setSystemBars(std::unique_ptr<SystemBars> b) { bars_ = std::move(b); }
     // Opened links and shares of this run, newest last.
     nlohmann::json& record() { return record_; }
 
@@ -143,6 +156,7 @@ private:
     std::unique_ptr<LocalNotifications> notes_;
     std::unique_ptr<PushService> push_;
     std::unique_ptr<WebView> web_;
+    std::unique_ptr<SystemBars> bars_;
     nlohmann::json record_ = {{"opened", nlohmann::json::array()}, {"shares", nlohmann::json::array()}};
 };
 

@@ -44,6 +44,8 @@ FontRegistry::FontRegistry() : impl_(std::make_unique<Impl>()) {
     impl_->files["AdobeArabic-Bold"] = "fonts/NotoNaskhArabic-Bold.ttf";
     impl_->files["Mesmerize"] = "fonts/NotoKufiArabic-Bold.ttf";
     impl_->files["Mesmerize Rg"] = "fonts/NotoKufiArabic-Regular.ttf";
+    // Latin, symbols and Arabic in one face: for a text that must not mix two.
+    impl_->files["DejaVuSans"] = kGlyphFallbackFile;
 }
 
 void FontRegistry::setResourceDir(const std::string& resDir) {

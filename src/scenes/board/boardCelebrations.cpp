@@ -1,10 +1,12 @@
 #include "scenes/board/boardCelebrations.h"
+#include <algorithm>
 #include "engine/anim/transitions.h"
 #include "engine/core/engine.h"
 #include "engine/display/text_object.h"
 #include "engine/input/input.h"
 #include "platform/Sounds.h"
 #include "platform/colors.h"
+#include "scenes/menus/menuWidgets.h"
 #include "services/services.h"
 #include "settings/app_settings.h"
 
@@ -29,6 +31,7 @@ void growIn(const eng::ObjectPtr& o, int64_t delay, int64_t time, eng::Easing ea
 }
 
 constexpr float kButtonGap = 16;  // between the panel and its button
+constexpr float kRowHeight = 200, kRowGap = 12;  // the games row over the panel, and the gap between
 
 }  // namespace
 
@@ -100,15 +103,23 @@ void landStars(std::vector<std::shared_ptr<eng::Image>>& stars, int from, int to
     }
 }
 
-std::shared_ptr<eng::Group> showNewLevelBanner(eng::Group& parent) {
-    const float W = contentW(), H = contentH();
+std::shared_ptr<eng::Group> showNewLevelBanner(eng::Group& parent, const BoardSpan& board) {
+    const float W = contentW();
+    constexpr float kHigh = 250, kLeast = 64, kGap = 10;
+    // The larger gap beside the cells; where it is short the banner is only as high as it, its
+    // line of text kept at its size.
+    const menuWidgets::Band band = menuWidgets::safeBand(true);
+    const float aboveTop = std::max(band.top, board.headerBottom), above = board.cellsTop - aboveTop;
+    const float below = band.bottom - board.cellsBottom;
+    const bool under = below >= above;
+    const float high = std::clamp((under ? below : above) - 2 * kGap, kLeast, kHigh);
     auto banner = parent.add<eng::Group>();
     banner->name = "newLevelBanner";
-    auto panel = banner->add<eng::Rect>(450, 250, 10);
+    auto panel = banner->add<eng::Rect>(450, high, 10);
     panel->fill = colors::toRGB(colors::darkBlue);
     auto text = banner->add<eng::Text>(kNewLevelText, uiFont(), 42);
     text->setColor(colors::whiteRgb);
-    banner->setPosition(W + 450, H * 5 / 6);
+    banner->setPosition(W + 450, under ? board.cellsBottom + below / 2 : aboveTop + above / 2);
     Sounds::play(Sounds::unlockLevel);
     TweenProps in;
     in.x = W / 2;
@@ -247,8 +258,19 @@ std::shared_ptr<eng::Group> showLevelCompletedPanel(eng::Group& parent, const Pa
     }
 
     // In from a tenth of its size, rising 150 units into place; the panel and its button
-    // together sit in the middle of the screen.
-    const float restY = H / 2 - (kButtonGap + 102) / 2;
+    // together sit in the middle of the screen, or under the row of games when it shows, the two
+    // in the middle of the band free of the insets and the banner.
+    const bool tomorrow = opt.caption == kCaptionSeeYouTomorrow;
+    const bool withRow = opt.chance < 0.33 || (tomorrow && opt.chance < 0.6);
+    const float block = total + kButtonGap + 102;
+    float restY = H / 2 - (kButtonGap + 102) / 2, rowY = 0;
+    if (withRow) {
+        const auto [above, below] = services::get().adBanner().reach(kRowHeight, true);
+        const menuWidgets::Band band = menuWidgets::safeBand(true);
+        const float both = above + below + kRowGap + block;
+        rowY = band.top + std::max(0.f, (band.height() - both) / 2) + above;
+        restY = rowY + below + kRowGap + total / 2;
+    }
     panel->setPosition(W / 2, restY + 150);
     panel->setScale(0.1f);
     TweenProps in;
@@ -258,10 +280,11 @@ std::shared_ptr<eng::Group> showLevelCompletedPanel(eng::Group& parent, const Pa
     tr().to(panel, in, {.time = 700, .easing = eng::easing::outBack});
     e.timers().after(300, [] { Sounds::play(Sounds::levelFinished); });
 
-    const bool tomorrow = opt.caption == kCaptionSeeYouTomorrow;
-    if (opt.chance < 0.33 || (tomorrow && opt.chance < 0.6)) {
-        services::get().adBanner().show(*root, W / 2, H - 400, 200, true);
+    if (withRow) {
+        services::get().adBanner().show(*root, W / 2, rowY, kRowHeight, true);
         services::get().adBanner().hide(8000);
+        // Over the row's shade: the panel's button stays the player's to tap.
+        root->insert(panel);
     }
     return root;
 }

@@ -42,7 +42,13 @@ void popWord(const Cells& word, std::function<CrosswordTilePtr(Cell)> tileAt,
 void landStars(std::vector<std::shared_ptr<eng::Image>>& stars, int from, int to, std::function<void()> onLanded);
 
 // Slides a banner in from the right at five sixths of the height and out to the left.
-std::shared_ptr<eng::Group> showNewLevelBanner(eng::Group& parent);
+// Where the board stands: the header's foot and the cells' top and bottom, in content units.
+struct BoardSpan {
+    float headerBottom = 0, cellsTop = 0, cellsBottom = 0;
+};
+// Slides through the larger of the gaps above and below the cells, clear of them, the header and
+// the banner; smaller than its 450 x 250 only where neither gap holds it.
+std::shared_ptr<eng::Group> showNewLevelBanner(eng::Group& parent, const BoardSpan& board);
 // The new-pack picture grows in the middle of the screen and fades away.
 std::shared_ptr<eng::DisplayObject> showNewPackBadge(eng::Group& parent);
 

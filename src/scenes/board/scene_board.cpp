@@ -40,6 +40,12 @@ std::string uiFont() { return app_settings::getString(app_settings::fontKey); }
 // The scene whose tiles the "board" dump field shows.
 const BoardScene* g_dumped = nullptr;
 
+// The board's Back handler, of a type of its own so that the board can tell it from another's.
+struct BoardBack {
+    std::function<bool()> fn;
+    bool operator()() const { return fn(); }
+};
+
 double tenths(float v) { return std::round(double(v) * 10) / 10; }
 
 void addSetting(app_settings::Key key, long long by) { app_settings::set(key, app_settings::getInt(key) + by); }
@@ -250,7 +256,7 @@ void BoardScene::fillBoard() {
 void BoardScene::willShow(const nlohmann::json&) {
     auto& nav = navigation::backNavigation();
     nav.returnTo = kLevelsScene;
-    nav.onBack = guard([this] { return backAction(); });
+    nav.onBack = BoardBack{guard([this] { return backAction(); })};
     if (!board_) return;
 
     board_->updateNumOfSolvedClues();
@@ -464,8 +470,25 @@ void BoardScene::celebrateAfterStars() {
     } else if (newGroupOpened_ && !inRamadan_) {
         boardCelebrations::showNewPackBadge(view());
     } else if (newStars_ && *newStars_ == 1 && !inRamadan_) {
-        boardCelebrations::showNewLevelBanner(view());
+        boardCelebrations::showNewLevelBanner(view(), span());
     }
+}
+
+boardCelebrations::BoardSpan BoardScene::span() const {
+    // The cells themselves: the grid's group reaches wider than its tiles.
+    float top = contentH() / 2, bottom = top;
+    bool any = false;
+    for (int r = 1; grid_ && r <= grid_->rows; ++r)
+        for (int c = 1; c <= grid_->cols; ++c) {
+            auto t = tileAt({r, c});
+            if (!t || t->isHole()) continue;
+            const float half = grid_->getCellHight() / 2;
+            const float up = t->localToContent(0, -half).y, down = t->localToContent(0, half).y;
+            top = any ? std::min(top, up) : up;
+            bottom = any ? std::max(bottom, down) : down;
+            any = true;
+        }
+    return {float(comm_device::facts().safeAreaTop) + kHeaderHeight, top, bottom};
 }
 
 bool BoardScene::backAction() {
@@ -499,7 +522,10 @@ bool BoardScene::backAction() {
 
 void BoardScene::willHide() {
     visible_ = false;
-    navigation::backNavigation().onBack = nullptr;
+    // The next scene is created before this one hides and may have set a handler of its own
+    // (a solved clue's note card): only the board's own is taken away.
+    auto& nav = navigation::backNavigation();
+    if (nav.onBack.target<BoardBack>()) nav.onBack = nullptr;
     HowToPlay::stop();
     unmarkClueTime_ = 0;  // the scene's timers of this visit are over
 }

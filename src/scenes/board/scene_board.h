@@ -22,6 +22,7 @@
 #include "engine/scene/scene_manager.h"
 #include "model/crossword.h"
 #include "model/grid.h"
+#include "scenes/board/boardCelebrations.h"
 #include "scenes/board/crosswordTile.h"
 #include "scenes/board/userInputHandler.h"
 
@@ -61,6 +62,8 @@ public:
     void destroy() override;
 
     void gridInputUpdate(const Cells& selected) override;
+    // Where the header ends and the cells stand, for what slides by between them.
+    boardCelebrations::BoardSpan span() const;
     void gridInputEnd(const Cells& selected) override;
 
     // Back from the header, the finished panel's button or the Back key.

@@ -1,11 +1,13 @@
 #include "scenes/board/shellDumpFields.h"
 #include "engine/automation/automation.h"
 #include "navigation/backNavigation.h"
+#include "platform/comm_device.h"
 #include "store/coinsManager.h"
+#include "store/freeRewards.h"
 
 namespace shellDumpFields {
 
-nlohmann::json coins() { return {{"balance", coinsManager::coins()}}; }
+nlohmann::json coins() { return {{"balance", coinsManager::coins()}, {"pendingRewards", freeRewards::pending()}}; }
 
 nlohmann::json backNavigation() {
     const navigation::BackNavigation& b = navigation::backNavigation();
@@ -20,6 +22,10 @@ void registerFields() {
     auto& a = eng::Automation::instance();
     a.addDumpField("coins", coins);
     a.addDumpField("backNavigation", backNavigation);
+    a.addDumpField("safeArea", [] {
+        const auto& f = comm_device::facts();
+        return nlohmann::json{{"top", f.safeAreaTop}, {"bottom", f.safeAreaBottom}};
+    });
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #include "scenes/menus/countdownCard.h"
+#include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 #include "calendar/date_time.h"
 #include "content/stringUtils.h"
 #include "engine/display/text_object.h"
@@ -43,14 +45,21 @@ Shown show(eng::Group& parent, double seconds, std::function<void()> onFirstPart
     daysText->name = "countdown.days";
     auto timeText = text("", 42, 300, 0);
     timeText->name = "countdown.time";
-    // The two paragraphs stand 150 apart: each is made to fit its place rather than run into the next.
+    // The two paragraphs stand 150 apart: each is made to fit its place rather than run into the next,
+    // then both take the smaller size, so that they read as one text.
+    std::vector<std::shared_ptr<eng::Text>> paragraphs;
+    float size = 35;
     for (auto [s, at] : {std::pair<const char*, float>{"بداية من ١ رمضان سيتم فتح اللغز الأول, وبعدها سيتم فتح لغز "
                                                        "جديد يومياً في الساعة السادسة مساءً",
                                                        450},
-                         {"حالياً ننصحك بالتدرب على النسخة الأولى من اللعبة,إضغط للتحميل", 600}}) {
+                         {"حالياً ننصحك بالتدرب على النسخة الأولى من اللعبة,اضغط للتحميل", 600}}) {
         auto t = text(s, 35, at, wrap);
         stringUtils::fixTextSize(*t, 35, wrap, kParagraphRoom);
+        size = std::min(size, t->style().size);
+        paragraphs.push_back(t);
     }
+    for (auto& t : paragraphs)
+        if (t->style().size != size) t->setFontSize(size);
     auto ad = card->add<eng::Image>("res/ui/ad_nasma3.png");
     ad->name = "countdown.firstPart";
     ad->y = top + 760;

@@ -18,7 +18,7 @@ using namespace menuWidgets;
 
 constexpr float kPanelHeight = 500;
 constexpr int64_t kLeaveMs = 500;
-// The day's text sits below the amount, over the box's lower band.
+// The cream band at the foot of a box, over the box's width: the day's text sits in it.
 constexpr float kBandOverWidth = 0.2543859649122807f;
 
 // The stage owns the panel's objects: a panel outlives neither them nor the engine.
@@ -65,7 +65,8 @@ void addBox(eng::Group& g, int i, int n, float x, float b, float hb) {
     if (i != n) img->tint = {0.98f, 0.98f, 0.98f, 1};
     float band = kBandOverWidth * b;
     addLines(*box, std::to_string(i) + " x \n مساعدة", 38, 0, -hb / 2 + (hb - band) / 2);
-    auto day = addText(*box, "يــوم " + std::to_string(i), 34, 0, (hb - band - 30) / 2);
+    // In the middle of the cream band at the foot of the box.
+    auto day = addText(*box, "يــوم " + std::to_string(i), 34, 0, (hb - band) / 2);
     day->setColor(colors::toRGB(colors::lightBlue));
     if (i == n) {
         eng::TweenProps grow;

@@ -140,9 +140,12 @@ eng::GroupPtr dayTile(const ScrollAreaPtr& scroll, const Options& o, int d, floa
 
 eng::GroupPtr prizeTile(const ScrollAreaPtr& scroll, const Options& o, float w, float h) {
     auto [tile, down] = tileBase("days.prize", true, w, h);
-    auto picture = tile->add<eng::Image>("res/ui/button_day_prize.png", w, w * 283 / 232);
-    picture->y = 0.35f * h;
-    addText(*tile, "إشترك", 38, 0, -0.5f * h + kCaptionAt * 0.5f * h);
+    // Inside the tile below its caption's divider: drawn at the tile's width it would hang below.
+    const float divider = -0.5f * h + kCaptionAt * h, room = 0.5f * h - divider - 8;
+    const float ph = std::min(room, w * 283 / 232), pw = ph * 232 / 283;
+    auto picture = tile->add<eng::Image>("res/ui/button_day_prize.png", pw, ph);
+    picture->y = divider + 4 + room / 2;
+    addText(*tile, "اشترك", 38, 0, -0.5f * h + kCaptionAt * 0.5f * h);
     const bool eligible = o.totalStars >= cfg::getInt(cfg::starsForPrize);
     pressable(scroll, tile, down, eligible, [onPrize = o.onPrize, eligible] { onPrize(eligible); });
     return tile;
@@ -153,7 +156,8 @@ eng::GroupPtr firstPartTile(const ScrollAreaPtr& scroll, const Options& o, float
     const float iw = 0.8f * w, ih = iw * 200 / 220;
     auto picture = tile->add<eng::Image>("res/ui/ad_nasma3.png", iw, ih);
     picture->y = 0.085f * h;
-    addText(*tile, cfg::getString(cfg::wardanaAdsText2), 35, 0, picture->y - ih / 2);
+    // Where the other tiles have their caption, above the divider.
+    addText(*tile, cfg::getString(cfg::wardanaAdsText2), 35, 0, -0.5f * h + kCaptionAt * 0.5f * h);
     pressable(scroll, tile, down, true, o.onFirstPart);
     return tile;
 }

@@ -4,12 +4,39 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "platform/Sounds.h"
+#include "platform/app_context.h"
+#include "platform/comm_device.h"
 #include "scenes/menus/menuFonts.h"
+#include "services/services.h"
 
 namespace menuWidgets {
 
 float screenWidth() { return eng::hasEngine() ? eng::engine().contentWidth() : 800.f; }
 float screenHeight() { return eng::hasEngine() ? eng::engine().contentHeight() : 1422.f; }
+
+float bannerHeight() {
+    if (!eng::hasEngine()) return 0;
+    const eng::RectF screen = eng::engine().screenInContent();
+    const int px = app_context::device().pixelHeight;
+    if (px <= 0 || !(screen.h > 0)) return 0;
+    return float(services::get().banners().getHeightInPixels()) * screen.h / float(px);
+}
+
+float pointsInContent(float points) {
+    const double inches = app_context::device().displayInchesHigh;
+    if (!eng::hasEngine() || !(inches > 0)) return points * 2;
+    return points / 160 * eng::engine().screenInContent().h / float(inches);
+}
+
+Band safeBand(bool aboveBanner) {
+    const auto& f = comm_device::facts();
+    const eng::RectF screen = eng::hasEngine() ? eng::engine().screenInContent()
+                                               : eng::RectF{0, 0, screenWidth(), screenHeight()};
+    Band b;
+    b.top = screen.y + float(f.safeAreaTop);
+    b.bottom = screen.y + screen.h - float(f.safeAreaBottom) - (aboveBanner ? bannerHeight() : 0);
+    return b;
+}
 
 void makePressable(eng::DisplayObject& target, std::function<void(bool)> pressedLook, std::function<void()> act,
                    bool playTap) {
@@ -52,6 +79,12 @@ ImageButtonPtr addButton(eng::Group& parent, const std::string& normal, const st
 nlohmann::json centreOf(const eng::DisplayObject& o) {
     eng::Vec2 c = o.localToContent(0, 0);
     return {std::round(c.x * 10) / 10, std::round(c.y * 10) / 10};
+}
+
+nlohmann::json rectOf(const eng::DisplayObject& o) {
+    const eng::RectF b = o.contentBounds();
+    auto tenth = [](float v) { return std::round(v * 10) / 10; };
+    return {tenth(b.x), tenth(b.y), tenth(b.w), tenth(b.h)};
 }
 
 eng::TweenOptions timed(int64_t time, int64_t delay, eng::Easing easing, std::function<void()> done) {

@@ -1,6 +1,7 @@
 #include "scenes/menus/popup.h"
 #include <algorithm>
 #include <cmath>
+#include "content/stringUtils.h"
 #include "engine/anim/transitions.h"
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
@@ -17,8 +18,11 @@ namespace {
 
 constexpr const char* kTopImage = "res/ui/dialog_big_top.png";
 constexpr const char* kMidImage = "res/ui/dialog_big_mid1px.png";
+constexpr const char* kBottomImage = "res/ui/dialog_big_bott.png";
 constexpr float kBandHeight = kWidth * 85.f / 762.f * 1.2f;  // about 82.7
 constexpr float kCornerRadius = 20;
+// The band's sparkles stand this far in from each end: a title keeps between them.
+constexpr float kSparkleRoom = 60;
 constexpr const char* kDumpField = "popup";
 
 // What show() hands to the overlay it opens; the overlay takes it when it is built.
@@ -98,12 +102,17 @@ private:
         mid->y = top + kBandHeight + mid->height() / 2;
         auto band = box_->add<eng::Image>(kTopImage, kWidth, kBandHeight);
         band->y = top + kBandHeight / 2;
+        // The frame closes under the buttons with the dialogs' own bottom cap, its rails running on.
+        auto cap = box_->add<eng::Image>(kBottomImage, kWidth, kWidth * 40.f / 762.f);
+        cap->y = height_ / 2 + cap->height() / 2 - 1;
 
         for (auto& el : params_.elements)
             if (el) box_->insert(el);
         if (params_.title) {
             title_ = box_->add<eng::Text>(*params_.title, menuFonts::font(), kTitleSize);
             title_->y = top + kBandHeight / 2 + 2;
+            const float room = kWidth - 2 * kSparkleRoom;
+            if (title_->width() > room) stringUtils::fixTextSize(*title_, kTitleSize, room, kBandHeight);
         }
         if (params_.text) text_ = box_->add<eng::Text>(*params_.text, menuFonts::font(), kTextSize, kTextWidth);
 

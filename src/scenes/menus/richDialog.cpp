@@ -1,9 +1,12 @@
 #include "scenes/menus/richDialog.h"
+#include <algorithm>
 #include "engine/anim/transitions.h"
 #include "engine/core/engine.h"
 #include "engine/display/text_object.h"
 #include "navigation/backNavigation.h"
 #include "platform/colors.h"
+#include "scenes/menus/menuWidgets.h"
+#include "services/services.h"
 #include "scenes/menus/menuFonts.h"
 
 namespace richDialog {
@@ -149,6 +152,17 @@ void Card::clearDialog() {
     };
     tr.cancelObject(this);
     tr.to(self, shrink, o);
+}
+
+void keepClearOfLogo(Card& card) {
+    auto logo = services::get().logoPromotion().bounds();
+    if (!logo) return;
+    constexpr float kGap = 10;
+    const float half = card.overallHeight() / 2, left = card.x - card.cardWidth() / 2;
+    if (left >= logo->x + logo->w) return;
+    const float lift = card.y + half - (logo->y - kGap);
+    const float room = card.y - half - menuWidgets::safeBand(false).top;
+    if (lift > 0) card.y -= std::min(lift, std::max(0.f, room));
 }
 
 }  // namespace richDialog

@@ -64,6 +64,9 @@ using CardPtr = std::shared_ptr<Card>;
 // The card, centred on (x, y) in the parent; the content goes in relative to that centre. Null
 // when no parent is given.
 CardPtr create(const Options& options);
+// Raises the card clear of the maker's logo at the foot of the screen, as far as the band below
+// the top inset allows.
+void keepClearOfLogo(Card& card);
 
 // A full-screen black layer of the alpha (0.3 when none) that fades in over 600 ms after the
 // delay, swallows every touch and calls onTap on a tap.

@@ -47,16 +47,26 @@ MainMenuScene* shownMenu() {
 
 }  // namespace
 
-LayoutGrid::LayoutGrid(float w, float h, float inset)
-    : width(w), height(h), margin(0.0425f * w), spacing(0.015f * w), tile((w - 2 * margin - 5 * spacing) / 6),
-      wide(h / w < 1.4f), topInset(inset) {}
+namespace {
+constexpr float kPhoneShape = 1422.f / 800;  // a phone's content height over its width
+}
 
-float LayoutGrid::x(float c) const { return margin + (c - 0.5f) * tile + (c - 1) * spacing; }
+LayoutGrid::LayoutGrid(float w, float h, float top, float bottom) : width(w), height(h), wide(h / w < 1.4f) {
+    const float cells = wide ? h / kPhoneShape : w;
+    margin = 0.0425f * cells;
+    spacing = 0.015f * cells;
+    tile = (cells - 2 * margin - 5 * spacing) / 6;
+    topInset = top;
+    bottomInset = bottom;
+    sideMargin = 0.0425f * w;
+    columnSpacing = (w - 2 * sideMargin - 6 * tile) / 5;
+}
+
+float LayoutGrid::x(float c) const { return sideMargin + (c - 0.5f) * tile + (c - 1) * columnSpacing; }
 
 float LayoutGrid::y(float r, Anchor a) const {
     if (a == Anchor::Top) return topInset + margin + (r - 0.5f) * tile + (r - 1) * spacing;
-    if (wide) r -= 1;
-    return height - margin - (r - 0.5f) * tile - (r - 1) * spacing;
+    return height - bottomInset - margin - (r - 0.5f) * tile - (r - 1) * spacing;
 }
 
 MoonDay moonDayOf(int d) {
@@ -81,7 +91,8 @@ void MainMenuScene::create(const nlohmann::json&) {
     auto& tr = e.transitions();
     eng::RectF scr = e.screenInContent();
     const float W = screenWidth(), H = screenHeight();
-    grid_ = std::make_unique<LayoutGrid>(W, H, comm_device::facts().safeAreaTop);
+    const auto& device = comm_device::facts();
+    grid_ = std::make_unique<LayoutGrid>(W, H, device.safeAreaTop, device.safeAreaBottom);
     eng::Group& v = view();
 
     // 1. The sky, covering the screen. A wide screen has its own, whose lanterns hang clear of the
@@ -152,7 +163,7 @@ void MainMenuScene::create(const nlohmann::json&) {
     addButtons();
 
     // 11. The maker's logo at the foot.
-    services::get().logoPromotion().show(H - 100, 500, false, [] {
+    services::get().logoPromotion().show(H - float(device.safeAreaBottom) - 100, 500, false, [] {
         comm_analytics::report("Logo", "tapped", cfg::get(cfg::promoUpdates).dump());
     });
 
@@ -247,6 +258,19 @@ void MainMenuScene::addCrossPromotion() {
     in.x = g.x(6);
     eng::engine().transitions().to(tile, in, timed(kSlideMs, 2000, eng::easing::inOutSine));
     buttons_.push_back({"crossPromo", tile});
+    crossPromo_ = tile;
+    crossPromoY_ = y;
+    crossPromoBelow_ = name->y + name->height() / 2;
+}
+
+void MainMenuScene::placeCrossPromotion() {
+    if (!crossPromo_ || !prize_ || !noPrize_) return;
+    const LayoutGrid& g = *grid_;
+    // The taller of the prize cell's two buttons, and a little air under the game's name.
+    const float prizeTop = g.y(2, Anchor::Bottom) - g.tile * 184 / 240, air = 8;
+    const bool cellUsed = prize_->visible || noPrize_->visible;
+    const float lift = cellUsed ? std::max(0.f, crossPromoY_ + crossPromoBelow_ + air - prizeTop) : 0;
+    crossPromo_->y = crossPromoY_ - lift;
 }
 
 void MainMenuScene::enterFrom(const eng::ObjectPtr& g, float fromX, float fromY, int64_t delay) {
@@ -283,6 +307,7 @@ void MainMenuScene::addButtons() {
     noPrize_->visible = !prize && cfg::getBool(cfg::tellNoPrize);
     enterFrom(prize_, W + 80, prize_->y, 1800);
     enterFrom(noPrize_, W + 80, noPrize_->y, 1800);
+    placeCrossPromotion();
 
     // 8. The bottom row's tiles.
     for (int c : {3, 4}) addTile(1, float(c), Anchor::Bottom, 0.5f);
@@ -352,6 +377,7 @@ void MainMenuScene::updateScene() {
     if (prize && app_settings::getBool(app_settings::showWelcome) && welcomeTimer_ == 0) showPrize();
     prize_->visible = prize;
     noPrize_->visible = !prize && cfg::getBool(cfg::tellNoPrize);
+    placeCrossPromotion();
     // Cancelled, but still counted as pending until the menu goes: no second announcement.
     if (!prize && welcomeTimer_ != 0) unschedule(welcomeTimer_);
 }
@@ -372,7 +398,10 @@ void MainMenuScene::didHide() {
 nlohmann::json MainMenuScene::dumpButtons() const {
     nlohmann::json out = nlohmann::json::array();
     for (auto& b : buttons_) {
-        out.push_back({{"name", b.name}, {"visible", b.group->visible}, {"centre", centreOf(*b.group)}});
+        out.push_back({{"name", b.name},
+                       {"visible", b.group->visible},
+                       {"centre", centreOf(*b.group)},
+                       {"rect", rectOf(*b.group)}});
     }
     return out;
 }

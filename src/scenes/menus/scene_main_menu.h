@@ -23,13 +23,16 @@ inline constexpr int64_t kWelcomeDelayMs = 2100;
 // The invisible grid of six columns the menu's tiles and buttons sit on.
 struct LayoutGrid {
     float width, height;
-    float margin, spacing, tile;
-    bool wide;       // screens less than 1.4 times as high as wide
-    float topInset;  // the top rows start below the notch and status bar
-    LayoutGrid(float screenWidth, float screenHeight, float topInset = 0);
+    float margin, spacing, tile;  // the rows' (and a phone's columns')
+    bool wide;                    // screens less than 1.4 times as high as wide
+    float topInset;               // the top rows start below the notch and status bar
+    float bottomInset;            // and the bottom rows above the home indicator
+    float sideMargin, columnSpacing;
+    LayoutGrid(float screenWidth, float screenHeight, float topInset = 0, float bottomInset = 0);
     enum class Anchor { Top, Bottom };
     // The centre of the cell of row r and column c, rows counted from the top or the bottom edge.
-    // On a wide screen the bottom rows move one row down.
+    // A wide screen has the cells and rows of a phone as high as it is, its columns spread over
+    // the width, so that its bottom rows stay on the screen.
     float x(float c) const;
     float y(float r, Anchor a) const;
 };
@@ -89,6 +92,11 @@ private:
     };
     std::vector<Named> buttons_;
     ImageButtonPtr prize_, noPrize_, settings_, share_, play_;
+    // The promoted game's tile, its place and how far its name reaches below its centre: it rises
+    // clear of the prize draw's button while one shows.
+    std::shared_ptr<eng::Group> crossPromo_;
+    float crossPromoY_ = 0, crossPromoBelow_ = 0;
+    void placeCrossPromotion();
 };
 
 // A new instance, as registered under kName.

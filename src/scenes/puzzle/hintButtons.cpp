@@ -17,11 +17,11 @@ Choice right(const clue& c) {
         case PictureKind::flag: return {"res/ui/hint-color.png", "لوّن العلم", Action::colour};
         case PictureKind::map: return {"res/ui/hint-map.png", "اكشف المنطقة", Action::radar};
         case PictureKind::shadow: return {"res/ui/hint-light.png", "أضف إضاءة", Action::addLight};
-        case PictureKind::plain: return {"res/ui/hint-erase.png", "إحذف حرف", Action::remove};
+        case PictureKind::plain: return {"res/ui/hint-erase.png", "احذف حرف", Action::remove};
         case PictureKind::text: break;
     }
     if (c.isSplit()) return {"res/ui/hint-tell.png", "أخبرني المزيد", Action::tellMore};
-    return {"res/ui/hint-erase.png", "إحذف حرف", Action::remove};
+    return {"res/ui/hint-erase.png", "احذف حرف", Action::remove};
 }
 
 float width(float questionWidth) { return questionWidth / 2; }

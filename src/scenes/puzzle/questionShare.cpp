@@ -145,6 +145,7 @@ void setShareLook(bool sharing) {
         if (auto g = b.group.lock()) g->visible = !sharing;
     if (auto s = visit.shareHeader.lock()) s->visible = sharing;
     if (auto l = visit.logo.lock()) l->visible = sharing;
+    services::get().banners().setCaptured(!sharing);
 }
 
 void shareTo(const std::string& service) {
@@ -215,8 +216,10 @@ public:
         auto line = bar->add<eng::Image>("res/ui/LogoLine2.png");
         line->setPosition(cw / 2, l.headerHeight - kHeaderHeight / 2);
         bar->visible = false;
-        auto logo = view.add<eng::Image>("res/ui/logoPromotion2.png", 2 * kHeaderHeight, 2 * kHeaderHeight);
-        logo->setPosition(20 + kHeaderHeight, l.questionBottom - kHeaderHeight);
+        // In the branded band, at its left: over the question it would cover the hints.
+        const float side = kHeaderHeight - 12;
+        auto logo = view.add<eng::Image>("res/ui/logoPromotion2.png", side, side);
+        logo->setPosition(20 + side / 2, l.headerHeight - kHeaderHeight / 2);
         logo->visible = false;
         visit.header = header.shared_from_this();
         visit.shareHeader = bar;

@@ -21,6 +21,7 @@
 #include "platform/comm_crash_report.h"
 #include "platform/comm_device.h"
 #include "scenes/menus/menuFonts.h"
+#include "scenes/menus/menuWidgets.h"
 #include "scenes/puzzle/clueHintsState.h"
 #include "scenes/puzzle/hintButtons.h"
 #include "scenes/puzzle/hintOffers.h"
@@ -211,6 +212,7 @@ void PuzzleScene::showHeader() {
         return true;
     };
     auto icon = h.add<eng::Image>("res/ui/Coins-icon.png");
+    icon->name = menuWidgets::kBalanceIcon;
     icon->setPosition(cw - 20 - icon->width() / 2, mid);
     Sounds::setTapSound(*icon);  // the tap goes on to the zone behind
     coinsText_ = addText(h, std::to_string(coinsManager::coins()), 37, 0, mid);
@@ -328,13 +330,18 @@ void PuzzleScene::buildClener() {
     cleaner_->name = "cleaner";
     imgUtils::TouchAreaOptions o;
     o.object = cleaner_.get();
-    o.widthMult = 1.5f;
-    o.heightMult = 1;
+    // A finger's room at least; behind everything else, so that where it reaches the hints above
+    // or the answer below they keep their touches.
+    const float finger = menuWidgets::pointsInContent(kFingerPoints) / kCleanerSize;
+    o.widthMult = std::max(1.5f, finger);
+    o.heightMult = std::max(1.f, finger);
     o.onTap = [this] {
         if (keyboard_) keyboard_->clearWord();
         hideCleaner();
     };
-    imgUtils::addTouchArea(o)->name = "cleanerArea";
+    auto area = imgUtils::addTouchArea(o);
+    area->name = "cleanerArea";
+    view().insertAt(0, area);
     cleaner_->alpha = 0;
     cleaner_->setScale(0.8f);
 }
@@ -374,7 +381,8 @@ void PuzzleScene::createKeys(const std::vector<std::string>& letters) {
     auto& r = eng::engine();
     const float cw = r.contentWidth(), ch = r.contentHeight();
     const float width = std::min(0.92f * cw, 800.f);
-    const float height = ch - bannerRoom(toShowAd_, ch) - kTrayBottomGap - marks_.holderBottom;
+    const float height = ch - float(comm_device::facts().safeAreaBottom) - bannerRoom(toShowAd_, ch) - kTrayBottomGap -
+                         marks_.holderBottom;
     auto tray = std::make_shared<keys>(cw / 2, marks_.holderBottom + height / 2 - 2, width, height, 2,
                                        trayColumns(int(letters.size())), letters);
     view().insert(tray->view());

@@ -55,6 +55,7 @@ inline constexpr float kTextSize = 50;
 inline constexpr float kSplitTextSize = 35;
 inline constexpr float kCleanerSize = 40;
 inline constexpr float kCleanerGap = 25;
+inline constexpr float kFingerPoints = 44;  // the least a control's tap area is, in points
 inline constexpr float kRowGap = 55;
 inline constexpr float kRowHeight = 100;
 inline constexpr float kRowMargin = 60;

@@ -1,10 +1,12 @@
 #include "scenes/store/popup_GetHints.h"
+#include <algorithm>
 #include "calendar/comm_datetime_utils.h"
 #include "calendar/network_clock.h"
 #include "engine/anim/transitions.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/display/stage.h"
 #include "engine/display/text_object.h"
 #include "engine/services/services.h"
 #include "navigation/backNavigation.h"
@@ -38,6 +40,11 @@ namespace st = app_settings;
 constexpr float kPanelShare = 0.9525f;  // of the content width
 constexpr float kArtWidth = 762, kTopHigh = 85, kBottomHigh = 40, kButtonWide = 718, kButtonHigh = 169;
 constexpr float kRowGap = 30;
+constexpr const char* kPriceFont = "DejaVuSans";
+constexpr float kHeaderBar = 92;  // the bar of the screens the store opens over
+
+// A phone's panel at most: on a tablet the rows keep a phone's size and their labels stay in scale.
+float panelWidth() { return kPanelShare * std::min(screenWidth(), 800.f); }
 constexpr const char* kShareServices[] = {"facebook", "twitter", "instagram", "whatsapp"};
 constexpr const char* kShareImage = "share_icon.png";
 
@@ -80,10 +87,36 @@ void StoreOverlay::create(const nlohmann::json& params) {
 }
 
 void StoreOverlay::willShow(const nlohmann::json&) {
-    listen(coinsManager::kEventCoinsChanged, [this](const nlohmann::json&) {
+    listen(coinsManager::kEventCoinsChanged, [this](const nlohmann::json& ev) {
+        // Coins bought fly from the purchase panel to the balance.
+        if (buy_ && buy_->visible && ev.value("change", 0) > 0) flyCoins(ev.value("change", 0));
         // After a watched video the store goes, unless another video is ready.
         if (!services::get().rewardedVideo().isAvailable()) close(200);
     });
+}
+
+void StoreOverlay::flyCoins(int coins) {
+    auto& e = eng::engine();
+    const eng::RectF from = buy_->contentBounds();
+    eng::Vec2 to{from.x + from.w, from.y};
+    if (auto* scene = e.scenes().currentScene())
+        if (auto icon = scene->view().find(menuWidgets::kBalanceIcon)) to = icon->localToContent(0, 0);
+    // Above the scenes and the store, which goes meanwhile.
+    eng::Group& layer = e.stage().top();
+    const int n = std::clamp(coins / 6, 3, 8);
+    for (int i = 0; i < n; ++i) {
+        auto coin = layer.add<eng::Image>("res/ui/Coins-icon.png", 65, 65);
+        coin->name = "store.flyingCoin";
+        coin->setPosition(from.x + from.w / 2 + float(i % 3 - 1) * 40, from.y + from.h / 2 + float(i / 3) * 30);
+        eng::TweenProps fly;
+        fly.x = to.x;
+        fly.y = to.y;
+        fly.xScale = fly.yScale = 0.6f;
+        std::weak_ptr<eng::Image> weak = coin;
+        e.transitions().to(coin, fly, timed(600, 80 * i, eng::easing::inQuad, [weak] {
+                               if (auto c = weak.lock()) c->removeSelf();
+                           }));
+    }
 }
 
 void StoreOverlay::didShow(const nlohmann::json&) {
@@ -109,7 +142,7 @@ eng::Group& StoreOverlay::addCloseImage(eng::Group& parent, float x, float y) {
 }
 
 void StoreOverlay::buildMain() {
-    const float W = screenWidth(), H = screenHeight(), pw = kPanelShare * W, k = pw / kArtWidth;
+    const float W = screenWidth(), pw = panelWidth(), k = pw / kArtWidth;
     main_ = view().add<eng::Group>();
     main_->name = "store.main";
     auto body = main_->add<eng::Image>("res/ui/dialog_big_mid1px.png", pw, 4);
@@ -150,14 +183,17 @@ void StoreOverlay::buildMain() {
     bottom->y = kTopHigh * k + bodyH + kBottomHigh * k / 2;
     const float total = kTopHigh * k + bodyH + kBottomHigh * k;
     main_->setPosition(W / 2, -total);
+    // In the middle of the room between the header bar and the banner.
+    const menuWidgets::Band band = menuWidgets::safeBand(true);
+    const float under = band.top + kHeaderBar, room = band.bottom - under;
     eng::TweenProps drop;
-    drop.y = (H - total) / 2;
+    drop.y = under + std::max(0.f, (room - total) / 2);
     eng::engine().transitions().to(main_, drop, timed(600));
 }
 
 void StoreOverlay::addMainRow(const std::string& kind, const std::string& text, const std::string& icon, bool closes,
                               std::function<void()> action) {
-    const float k = kPanelShare * screenWidth() / kArtWidth, w = kButtonWide * k, h = kButtonHigh * k;
+    const float k = panelWidth() / kArtWidth, w = kButtonWide * k, h = kButtonHigh * k;
     const float y = kTopHigh * k + kRowGap * k + float(mainRows_.size()) * (h + kRowGap * k) + h / 2;
     auto b = imageButton::create("res/ui/dialog_big_button.png", "res/ui/dialog_big_button_down.png", w, h);
     main_->insert(b);
@@ -215,8 +251,7 @@ void StoreOverlay::openShare() {
 void StoreOverlay::share(const std::string& service) {
     comm_analytics::report("Share", "for hints", service);
     copyShareImage();
-    if (st::getInt(st::shareTimes) == 0) freeRewards::creditLater(kShareRewardDelayMs);
-    st::set(st::shareTimes, st::getInt(st::shareTimes) + 1);
+    freeRewards::shared(kShareRewardDelayMs);
     const std::string image = eng::joinPath(app_context::docsDir(), kShareImage);
     // The system's share sheet comes after the tap has shown.
     eng::engine().timers().after(500, [service, image] {
@@ -239,7 +274,6 @@ void StoreOverlay::openPurchases() {
     whiteText(*buy_, "شراء مساعدات", 42, 0, top->y);
     addCloseImage(*buy_, pw / 2 - 45 * k, top->y);
     const auto& prices = iap::localizedPrices();
-    const std::string numbers = st::getString(st::numbersFont);
     for (size_t i = 0; i < std::size(iap::kPacks); ++i) {
         const iap::Pack& p = iap::kPacks[i];
         auto row = imageButton::create("res/ui/dialog_big_button.png", "res/ui/dialog_big_button_down.png", rw, rowH);
@@ -257,7 +291,8 @@ void StoreOverlay::openPurchases() {
         auto found = prices.find(p.id);
         const bool localized = found != prices.end();
         const std::string price = localized ? found->second : p.fallbackPrice;
-        auto priceText = row->add<eng::Text>(price, numbers, 40);
+        // One face for the whole price: the store's currency signs are not in the numbers font.
+        auto priceText = row->add<eng::Text>(price, kPriceFont, 40);
         priceText->setColor({1, 1, 1, 1});
         priceText->name = "store.price";
         if (localized) {

@@ -34,6 +34,7 @@ private:
                     std::function<void()> action);
     void openShare();
     void openPurchases();
+    void flyCoins(int coins);
     void share(const std::string& service);
     void close(int64_t fadeMs);
     eng::Group& addCloseImage(eng::Group& parent, float x, float y);

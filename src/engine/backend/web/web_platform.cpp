@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/device/device_profile.h"
 #include "engine/services/desktop_stand_ins.h"
+#include "engine/services/services.h"
 
 namespace eng {
 
@@ -50,6 +51,67 @@ void runLoop(Engine& engine) {
     emscripten_set_main_loop(onFrame, 0, true);
     __builtin_unreachable();
 }
+
+// A phone-shaped page goes full screen on the first touch (a page may ask only from a gesture),
+// then locks the screen to portrait where the browser lets it; a desktop window stays as it is.
+EM_JS(void, armFullscreen, (), {
+    if (Module.nasmaBars) return;
+    var phone = matchMedia('(pointer: coarse)').matches && Math.min(innerWidth, innerHeight) < 600;
+    Module.nasmaBars = {phone : phone, fullscreen : false, portrait : ''};
+    if (!phone) return;
+    var kinds = [ 'pointerup', 'touchend' ];
+    var first = function() {
+        kinds.forEach(function(k) { window.removeEventListener(k, first, true); });
+        var el = document.documentElement;
+        var ask = el.requestFullscreen || el.webkitRequestFullscreen;
+        if (!ask) return;
+        var locked = function() {
+            Module.nasmaBars.fullscreen = true;
+            if (!screen.orientation || !screen.orientation.lock) return;
+            screen.orientation.lock('portrait')
+                .then(
+                    function() { Module.nasmaBars.portrait = 'locked'; },
+                    function() { Module.nasmaBars.portrait = 'refused'; });
+        };
+        var asked = ask.call(el, {navigationUI : 'hide'});
+        if (asked && asked.then) asked.then(locked, function(){});
+        else locked();
+    };
+    kinds.forEach(function(k) { window.addEventListener(k, first, true); });
+});
+
+namespace {
+class PageBars : public SystemBars {
+public:
+    void hideStatusBar() override {
+        hidden_ = true;
+        armFullscreen();
+    }
+    void stickyImmersive() override {
+        sticky_ = true;
+        armFullscreen();
+    }
+    nlohmann::json state() const override {
+        const bool phone = EM_ASM_INT({ return Module.nasmaBars && Module.nasmaBars.phone ? 1 : 0; });
+        const bool full = EM_ASM_INT({ return Module.nasmaBars && Module.nasmaBars.fullscreen ? 1 : 0; });
+        const int portrait = EM_ASM_INT({
+            var p = Module.nasmaBars ? Module.nasmaBars.portrait : '';
+            return p == 'locked' ? 1 : p == 'refused' ? 2 : 0;
+        });
+        const char* lock[] = {"", "locked", "refused"};
+        return {{"statusBarHidden", hidden_},
+                {"immersive", sticky_ ? nlohmann::json("sticky") : nlohmann::json()},
+                {"phonePage", phone},
+                {"fullscreen", full},
+                {"portrait", lock[portrait]}};
+    }
+
+private:
+    bool hidden_ = false, sticky_ = false;
+};
+}  // namespace
+
+std::unique_ptr<SystemBars> makeSystemBars() { return std::make_unique<PageBars>(); }
 
 void fitDeviceToPage(DeviceProfile& p) {
     double cssW = 0, cssH = 0;

@@ -8,6 +8,7 @@
 namespace eng {
 class Engine;
 class ShareService;
+class SystemBars;
 struct DeviceProfile;
 }  // namespace eng
 
@@ -26,6 +27,10 @@ void fitDeviceToPage(DeviceProfile& p);
 // Shares through the browser's share sheet, or its nearest stand-in; each share also goes into
 // `record` (the dump's "shares").
 std::unique_ptr<ShareService> makeShareService(Engine& e, nlohmann::json& record);
+// The system bars of a page: on a phone-shaped page the Fullscreen API after the first touch
+// (a page may ask for it only from one), with the screen locked to portrait where the browser
+// allows it; a desktop window's page stays as it is.
+std::unique_ptr<SystemBars> makeSystemBars();
 // A log line on the page's console at its own level: console.error, warn, info or debug.
 void consoleLine(LogLevel level, const std::string& line);
 
