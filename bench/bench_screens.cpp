@@ -8,6 +8,7 @@
 // frame is drawn in full, whether or not anything on screen changed. The thread's CPU time per
 // frame is printed too: on a busy machine it moves less than the wall clock.
 //   bench_bench_screens [--window] [--window-scale F] [DEVICE...]      (default: iphone8 ipad)
+//   bench_bench_screens --shots DIR [DEVICE...]   screenshots of the routes' screens instead
 // --window plays in a desktop window instead (DISPLAY must name one, e.g. Xvfb's;
 // scripts/bench-window.sh starts one) and names how the window is drawn; the process's CPU time
 // per frame is printed beside the thread's, since a GL driver may draw on threads of its own.
@@ -274,11 +275,27 @@ std::string levelPanelClose(eng::Engine&, const std::vector<std::string>&) {
 }
 
 // `window`: "" headless, "fit" the game's own window size, else the window's scale.
-int runDevice(const std::string& device, const std::string& window) {
+// Screenshots of the screens the routes draw, to compare two builds (scripts/compare-screens.sh):
+// the days list while the finger is down, the stars congratulation and the "P1" card.
+void writeShots(std::ofstream& s, const std::string& out, const std::string& device) {
+    const std::string at = out + "/" + device + "-";
+    s << "play 4000\ntapName mainMenu.play\nplay 3000\n"
+         "touch began 400 1000\nplay 100\ntouch moved 400 900\nplay 100\ntouch moved 400 760\nplay 100\n"
+         "screenshot "
+      << at << "days-drag.png\ntouch ended 400 760\nplay 3000\n"
+      << "overlay popup_starsCong numOfStars=41\nplay 3300\nscreenshot " << at << "stars-cong.png\n"
+      << "play 3000\nkey back\nplay 1000\nshowAd P1\nplay 3000\nscreenshot " << at << "ad-card.png\nquit\n";
+}
+
+// `shots`: a folder for the screenshots instead of the timed route.
+int runDevice(const std::string& device, const std::string& window, const std::string& shots = "") {
     fs::path dir = fs::temp_directory_path() / ("nasma-bench-screens-" + std::to_string(getpid()));
     fs::create_directories(dir / "docs");
     fs::path script = dir / "route.txt";
-    {
+    if (!shots.empty()) {
+        std::ofstream s(script);
+        writeShots(s, shots, device);
+    } else {
         std::ofstream s(script);
         s << "play 4000\n"
              "benchFrames menu 150\n"
@@ -370,6 +387,21 @@ int runDevice(const std::string& device, const std::string& window) {
 int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (argc == 4 && std::string(argv[1]) == "--device-run") return runDevice(argv[2], argv[3]);
+    // --shots DIR [DEVICE...]: the routes' screens as pictures, headless.
+    if (argc >= 3 && std::string(argv[1]) == "--shots") {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        std::vector<std::string> devices(argv + 3, argv + argc);
+        if (devices.empty()) devices = {"iphone8", "ipad"};
+        fs::create_directories(argv[2]);
+        int rc = 0;
+        if (devices.size() == 1) return runDevice(devices[0], "", fs::absolute(argv[2]).string());
+        // A process per device, as the timed runs.
+        std::string self = fs::read_symlink("/proc/self/exe").string();
+        for (auto& d : devices)
+            if (std::system(("'" + self + "' --shots '" + fs::absolute(argv[2]).string() + "' '" + d + "'").c_str()) != 0)
+                rc = 1;
+        return rc;
+    }
     std::string window;  // "": headless, "fit": the game's own window size, else a scale
     std::vector<std::string> devices;
     for (int i = 1; i < argc; ++i) {
