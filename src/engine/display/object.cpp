@@ -288,6 +288,11 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
     bool steady = m.a == lastDrawn_.a && m.b == lastDrawn_.b && m.c == lastDrawn_.c && m.d == lastDrawn_.d &&
                   m.tx == lastDrawn_.tx && m.ty == lastDrawn_.ty;
     const bool firstDrawn = lastDrawn_.a == 0 && lastDrawn_.d == 0 && lastDrawn_.b == 0 && lastDrawn_.c == 0;
+    // Moved without turning or resizing (a scrolled list, a sliding scene): drawn from one turned
+    // copy placed to the whole pixel, which every picture turned alike shares, rather than
+    // turned as drawn each frame. At rest it takes its own copy, placed to a quarter pixel.
+    const bool sliding = !steady && !firstDrawn && m.a == lastDrawn_.a && m.b == lastDrawn_.b &&
+                         m.c == lastDrawn_.c && m.d == lastDrawn_.d;
     lastDrawn_ = m;
     // The size a turned picture is drawn at, in pixels.
     const int turnedW = int(std::lround(b.w * std::hypot(m.a, m.b)));
@@ -322,7 +327,7 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
             rc.drawTexture(tex, b, m, {t.r, t.g, t.b, ca}, !(ca >= 0.999f && cache.opaque(path_)));
             return;
         }
-    } else if (!steady) {
+    } else if (!steady && !sliding) {
         rc.unsettled = true;
         // On the move (turning, sliding): turned as it is drawn, from a copy of the size it is
         // drawn at rather than the full-size picture, which is larger to hold and to sample.
@@ -351,6 +356,10 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
                 Vec2 q = m.apply(b.x + b.w, b.y + b.h);
                 p = {std::trunc(std::min(p.x, q.x)) + (m.a < 0 ? float(pw) : 0.f),
                      std::trunc(std::min(p.y, q.y)) + (m.d < 0 ? float(ph) : 0.f)};
+            }
+            if (sliding) {
+                rc.unsettled = true;  // its own copy once it rests
+                p = {std::round(p.x), std::round(p.y)};
             }
             float cx = std::floor(p.x), cy = std::floor(p.y);
             int ox = 0, oy = 0;
