@@ -370,22 +370,29 @@ TEST_F(ImageMemoryTest, OverTheirBudgetCopiesStillDrawnAreNotMadeAgain) {
     EXPECT_EQ(ids(), before);
 }
 
-TEST_F(ImageMemoryTest, ATurnedPictureOnTheMoveMakesNoTurnedCopyUntilItStops) {
+// Spinning, a turned picture makes no turned copy until it stops; sliding, it makes one, placed
+// to the whole pixel, for all the places it passes.
+TEST_F(ImageMemoryTest, ATurnedPictureOnTheMoveMakesNoTurnedCopyPerFrame) {
     auto& copies = e().renderer().context().images();
     auto img = e().stage().scenes().add<Image>(path_, 100, 50);
-    img->rotation = 7;
+    img->setPosition(100, 200);
     auto turnedCopies = [&] {
         size_t n = 0;
         for (auto& c : copies.held()) n += c.path == path_ && c.turned;
         return n;
     };
     for (int i = 0; i < 12; ++i) {
-        img->setPosition(100 + 0.3f * float(i), 200 + 0.7f * float(i));  // a slide, to fractions of a pixel
+        img->rotation = 7 + 3.f * float(i);
         frames(1);
     }
     EXPECT_EQ(turnedCopies(), 0u);
-    frames(3);
+    for (int i = 1; i <= 12; ++i) {
+        img->setPosition(100 + 0.3f * float(i), 200 + 0.7f * float(i));  // a slide, to fractions of a pixel
+        frames(1);
+    }
     EXPECT_EQ(turnedCopies(), 1u);
+    frames(3);
+    EXPECT_EQ(turnedCopies(), 2u) << "its own copy at rest";
 }
 
 TEST_F(ImageMemoryTest, ABackgroundLargerThanTheScreenHoldsOnlyWhatShowsAndLooksTheSame) {
