@@ -18,7 +18,8 @@
 // camera clue's shutter, the prize dialog while typing, the stars congratulation, the "P1" card,
 // the level-completed panel with the games row, the offer wall on android), each played as the
 // window's loop plays it: 33 ms ticks, a frame drawn only when one is due, every tick that drew
-// timed (update and draw). Per route: median, p95 and max ms, and the peak RSS so far.
+// timed (update and draw). Per route: median, p95 and max ms, and the peak RSS so far. The
+// prize dialog's route runs in a process of its own after the others (its peak RSS is its own).
 // Under callgrind (valgrind --tool=callgrind --collect-atstart=no) only the timed frames are
 // counted, one dump per screen; NASMA_BENCH_FRAMES=N times N frames a screen instead, after
 // NASMA_BENCH_WARMUP frames (default 0) drawn and not counted.
@@ -287,14 +288,28 @@ void writeShots(std::ofstream& s, const std::string& out, const std::string& dev
       << "play 3000\nkey back\nplay 1000\nshowAd P1\nplay 3000\nscreenshot " << at << "ad-card.png\nquit\n";
 }
 
-// `shots`: a folder for the screenshots instead of the timed route.
-int runDevice(const std::string& device, const std::string& window, const std::string& shots = "") {
+// The prize dialog with the keyboard up while a name is typed, in a run of its own: with the
+// prize draw on, the menu greets a first start with its announcement.
+void writePrizeRoute(std::ofstream& s) {
+    s << "play 4000\ntapText \"رائع !\"\nplay 1000\ntapName mainMenu.play\nplay 3000\n"
+         "route prize-keys\ntapName days.prize\nplay 600\ntapName positive\nplay 900\n"
+         "tapName prize.field.name\nplay 600\n";
+    for (char c : std::string("Mohamed Ali"))
+        s << "type " << (c == ' ' ? std::string("\" \"") : std::string(1, c)) << "\nplay 200\n";
+    s << "endRoute\nquit\n";
+}
+
+// `mode`: "" the timed route, "prize" the prize dialog's, else a folder for the screenshots.
+int runDevice(const std::string& device, const std::string& window, const std::string& mode = "") {
     fs::path dir = fs::temp_directory_path() / ("nasma-bench-screens-" + std::to_string(getpid()));
     fs::create_directories(dir / "docs");
     fs::path script = dir / "route.txt";
-    if (!shots.empty()) {
+    if (mode == "prize") {
         std::ofstream s(script);
-        writeShots(s, shots, device);
+        writePrizeRoute(s);
+    } else if (!mode.empty()) {
+        std::ofstream s(script);
+        writeShots(s, mode, device);
     } else {
         std::ofstream s(script);
         s << "play 4000\n"
@@ -320,12 +335,6 @@ int runDevice(const std::string& device, const std::string& window, const std::s
              // At rest more than a second before Back, as a player who looked at the days.
              "play 1500\n"
              "route back-menu\nkey back\nplay 3000\nendRoute\n"
-             "tapName mainMenu.play\nplay 3000\n"
-             "route prize-keys\ntapName days.prize\nplay 600\ntapName positive\nplay 900\n"
-             "tapName prize.field.name\nplay 600\n";
-        for (char c : std::string("Mohamed Ali"))
-            s << "type " << (c == ' ' ? std::string("\" \"") : std::string(1, c)) << "\nplay 200\n";
-        s << "endRoute\n"
              "goto scene_levels\nplay 3000\n"
              "route stars-cong\noverlay popup_starsCong numOfStars=41\nplay 3300\nendRoute\n"
              "play 3000\nkey back\nplay 1000\n"
@@ -361,8 +370,6 @@ int runDevice(const std::string& device, const std::string& window, const std::s
                                      "2025-03-05 12:00:00",
                                      "--set",
                                      "ramadanStart=\"1 March 2025 00:00:01\"",
-                                     "--set",
-                                     "prizeShowDate3=\"1 March 2025 00:00:01\"",
                                      "--seed",
                                      "7",
                                      "--device",
@@ -371,6 +378,7 @@ int runDevice(const std::string& device, const std::string& window, const std::s
                                      (dir / "docs").string(),
                                      "--script",
                                      script.string()};
+    if (mode == "prize") args.insert(args.end(), {"--set", "prizeShowDate3=\"1 March 2025 00:00:01\""});
     if (window.empty()) args.insert(args.begin() + 1, "--headless");
     else if (window != "fit") args.insert(args.end(), {"--window-scale", window});
     std::vector<char*> argv;
@@ -386,7 +394,8 @@ int runDevice(const std::string& device, const std::string& window, const std::s
 
 int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (argc == 4 && std::string(argv[1]) == "--device-run") return runDevice(argv[2], argv[3]);
+    if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--device-run")
+        return runDevice(argv[2], argv[3], argc == 5 ? "prize" : "");
     // --shots DIR [DEVICE...]: the routes' screens as pictures, headless.
     if (argc >= 3 && std::string(argv[1]) == "--shots") {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -421,16 +430,18 @@ int main(int argc, char** argv) {
     for (auto& d : devices) {
         std::printf("%s\n", d.c_str());
         std::fflush(stdout);
-        std::string cmd = "'" + self + "' --device-run '" + d + "' '" + window + "' 2>/dev/null";
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return 1;
-        char line[512];
-        while (std::fgets(line, sizeof line, p))
-            if (std::string(line).rfind(kTag, 0) == 0) std::printf("  %s", line + std::string(kTag).size());
-        if (pclose(p) != 0) {
-            std::printf("  %s: the route stopped (run with --device-run %s '%s' to see why)\n", d.c_str(), d.c_str(),
-                        window.c_str());
-            rc = 1;
+        for (std::string extra : {"", " prize"}) {
+            std::string cmd = "'" + self + "' --device-run '" + d + "' '" + window + "'" + extra + " 2>/dev/null";
+            FILE* p = popen(cmd.c_str(), "r");
+            if (!p) return 1;
+            char line[512];
+            while (std::fgets(line, sizeof line, p))
+                if (std::string(line).rfind(kTag, 0) == 0) std::printf("  %s", line + std::string(kTag).size());
+            if (pclose(p) != 0) {
+                std::printf("  %s: the route stopped (run with --device-run %s '%s'%s to see why)\n", d.c_str(),
+                            d.c_str(), window.c_str(), extra.c_str());
+                rc = 1;
+            }
         }
     }
     return rc;
