@@ -424,6 +424,31 @@ TEST_F(ImageMemoryTest, ABackgroundLargerThanTheScreenHoldsOnlyWhatShowsAndLooks
     EXPECT_GT(held, 0u);
 }
 
+// A background as wide as the screen and taller, sliding in sideways as a scene does: from its
+// first frame to rest it holds one copy, of the rows on the screen.
+TEST_F(ImageMemoryTest, ABackgroundSlidingInHoldsOnlyTheRowsOnTheScreenAllTheWay) {
+    auto& copies = e().renderer().context().images();
+    RectF scr = e().renderer().screenInContent();
+    const int pw = e().renderer().pixelWidth(), ph = e().renderer().pixelHeight();
+    std::string pic = quarters(docs_, 300);
+    auto img = e().stage().scenes().add<Image>(pic, scr.w, scr.h * 2.2f);  // a copy past the 4 MB that part it
+    img->setAnchor(0, 0);
+    auto held = [&] {
+        std::pair<size_t, size_t> n{0, 0};  // copies, bytes
+        for (auto& c : copies.held())
+            if (c.path == pic) ++n.first, n.second += c.bytes;
+        return n;
+    };
+    for (int i = 10; i >= 0; --i) {
+        img->setPosition(scr.x + scr.w * 0.077f * float(i), scr.y - scr.h * 0.2f);
+        frames(1);
+        EXPECT_EQ(held().first, 1u) << "frame " << i;
+        EXPECT_LE(held().second, size_t(pw) * size_t(ph + 1) * 4) << "frame " << i;
+    }
+    frames(3);
+    EXPECT_EQ(held().first, 1u) << "at rest the same copy";
+}
+
 TEST_F(ImageMemoryTest, AtRestAfterASecondOnlyTheCopiesOnTheScreenAreHeld) {
     auto& cache = ImageCache::instance();
     auto& copies = e().renderer().context().images();

@@ -293,6 +293,7 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
     // turned as drawn each frame. At rest it takes its own copy, placed to a quarter pixel.
     const bool sliding = !steady && !firstDrawn && m.a == lastDrawn_.a && m.b == lastDrawn_.b &&
                          m.c == lastDrawn_.c && m.d == lastDrawn_.d;
+    const Affine was = lastDrawn_;
     lastDrawn_ = m;
     // The size a turned picture is drawn at, in pixels.
     const int turnedW = int(std::lround(b.w * std::hypot(m.a, m.b)));
@@ -305,13 +306,24 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
             // A big picture at rest running past the screen (the app's background) keeps only
             // the pixels that land on it, as the renderer places the whole copy.
             int scrW = 0, scrH = 0;
-            if ((steady || firstDrawn) && rc.onScreen(scrW, scrH) && int64_t(pw) * ph * 4 >= kPartBytes) {
+            if ((steady || firstDrawn || sliding) && rc.onScreen(scrW, scrH) && int64_t(pw) * ph * 4 >= kPartBytes) {
                 Vec2 p = m.apply(b.x, b.y);
                 const int ox = int(p.x), oy = int(p.y);
-                const int part[4] = {std::max(0, -ox), std::max(0, -oy), std::min(pw, scrW - ox),
-                                     std::min(ph, scrH - oy)};
+                int part[4] = {std::max(0, -ox), std::max(0, -oy), std::min(pw, scrW - ox), std::min(ph, scrH - oy)};
+                // Sliding along one side (a scene coming in or going out), the rows (or columns)
+                // on the screen stay the same all the way: kept whole along the slide, it is the
+                // part kept at rest too when the picture is as wide (high) as the screen, so a
+                // slide neither holds the whole copy nor makes the part again once it stops. A
+                // picture first drawn off the screen's edge is taken to be sliding in sideways.
+                const bool covers = part[0] == -ox && part[1] == -oy && part[2] - part[0] == scrW &&
+                                    part[3] - part[1] == scrH;
+                const bool sideways = sliding ? m.ty == was.ty : firstDrawn && !covers;
+                const bool upDown = sliding && m.tx == was.tx;
+                if (sideways) part[0] = 0, part[2] = pw;
+                if (upDown) part[1] = 0, part[3] = ph;
                 const int64_t kept = int64_t(part[2] - part[0]) * (part[3] - part[1]);
-                if (part[2] > part[0] && part[3] > part[1] && kept * 10 <= int64_t(pw) * ph * 9) {
+                if ((!sliding || sideways || upDown) && part[2] > part[0] && part[3] > part[1] &&
+                    kept * 10 <= int64_t(pw) * ph * 9) {
                     tex = rc.images().scaled(path_, pw, ph, rc.rescaleBudget, part);
                     if (tex) {
                         RectF r{b.x + float(part[0]) / m.a, b.y + float(part[1]) / m.d, float(part[2] - part[0]) / m.a,
