@@ -272,12 +272,15 @@ size_t countOf(const ImageTextures& copies, const std::string& prefix) {
 
 }  // namespace
 
-TEST_F(ImageMemoryTest, TheCopiesOfASceneThatWentAreLetGoOnTheNextFrame) {
+// The copies of the scene that went are kept for the way back, and only until the next scene goes.
+TEST_F(ImageMemoryTest, TheCopiesOfASceneThatWentWaitForTheWayBackOnly) {
     auto& copies = e().renderer().context().images();
-    std::string other = (docs_ / "other.png").string();
+    std::string other = (docs_ / "other.png").string(), third = (docs_ / "third.png").string();
     std::filesystem::copy_file(path_, other);
+    std::filesystem::copy_file(path_, third);
     e().scenes().registerScene("first", [this] { return std::make_unique<PictureScene>(path_); });
     e().scenes().registerScene("second", [other] { return std::make_unique<PictureScene>(other); });
+    e().scenes().registerScene("third", [third] { return std::make_unique<PictureScene>(third); });
     e().scenes().gotoScene("first");
     frames(2);
     ASSERT_GT(bytesOf(copies, path_), 0u);
@@ -291,13 +294,19 @@ TEST_F(ImageMemoryTest, TheCopiesOfASceneThatWentAreLetGoOnTheNextFrame) {
     EXPECT_GT(bytesOf(copies, path_), 0u);
     EXPECT_GT(bytesOf(copies, other), 0u);
     e().advance(400);
-    frames(1);
-    EXPECT_EQ(bytesOf(copies, path_), 0u) << "the hidden scene's copy waits for the idle frames";
-    EXPECT_GT(bytesOf(copies, other), 0u);
-    // Back again: the copy is made anew.
-    e().scenes().gotoScene("first");
+    frames(int(ImageTextures::kIdleFrames) + 2);
+    EXPECT_GT(bytesOf(copies, path_), 0u) << "the scene that went keeps its copy for the way back";
+    // Onwards instead: the first scene's copy goes, the second's waits.
+    e().scenes().gotoScene("third");
     frames(2);
-    EXPECT_GT(bytesOf(copies, path_), 0u);
+    EXPECT_EQ(bytesOf(copies, path_), 0u);
+    EXPECT_GT(bytesOf(copies, other), 0u);
+    // Back: drawn from the kept copy, the picture is not decoded again.
+    ImageCache::instance().letGoAll();
+    e().scenes().gotoScene("second");
+    frames(2);
+    EXPECT_GT(bytesOf(copies, other), 0u);
+    EXPECT_EQ(ImageCache::instance().heldBytes(), 0u) << "decoded again";
 }
 
 TEST_F(ImageMemoryTest, PastTheFramesBudgetACopyOfAnotherSizeStandsInAndNoWholePictureIsHeld) {

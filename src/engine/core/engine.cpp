@@ -209,6 +209,12 @@ void Engine::drawFrame() {
         scenesGoneSeen_ = scenes_->scenesGone();
         renderer_->context().images().letGoUndrawnAfterFrame();
     }
+    // A scene just built takes what it needs of the copies kept for the way back in its first
+    // frame; the rest are not wanted.
+    if (scenes_->scenesMade() != scenesMadeSeen_) {
+        scenesMadeSeen_ = scenes_->scenesMade();
+        renderer_->context().images().letGoUnusedSparesAfterFrame();
+    }
     // A frame drawn in part (pictures still to resample, a turned picture that just came to
     // rest) asks for the next one.
     const auto t0 = std::chrono::steady_clock::now();

@@ -151,6 +151,7 @@ private:
     uint64_t framesDrawn_ = 0;
     std::vector<float> frameTimes_;  // bounded: a run nobody asks keeps only the latest
     uint64_t scenesGoneSeen_ = 0;
+    uint64_t scenesMadeSeen_ = 0;
     bool restTidied_ = false;
     static constexpr int64_t kRestMs = 1000;
     static constexpr size_t kFrameTimesKept = 1 << 16;
