@@ -380,7 +380,7 @@ TEST_F(ImageMemoryTest, OverTheirBudgetCopiesStillDrawnAreNotMadeAgain) {
 }
 
 // Spinning, a turned picture makes no turned copy until it stops; sliding, it makes one, placed
-// to the whole pixel, for all the places it passes.
+// to the whole pixel, for all the places it passes and where it stops.
 TEST_F(ImageMemoryTest, ATurnedPictureOnTheMoveMakesNoTurnedCopyPerFrame) {
     auto& copies = e().renderer().context().images();
     auto img = e().stage().scenes().add<Image>(path_, 100, 50);
@@ -401,7 +401,7 @@ TEST_F(ImageMemoryTest, ATurnedPictureOnTheMoveMakesNoTurnedCopyPerFrame) {
     }
     EXPECT_EQ(turnedCopies(), 1u);
     frames(3);
-    EXPECT_EQ(turnedCopies(), 2u) << "its own copy at rest";
+    EXPECT_EQ(turnedCopies(), 1u) << "at rest it keeps the copy it slid with";
 }
 
 TEST_F(ImageMemoryTest, ABackgroundLargerThanTheScreenHoldsOnlyWhatShowsAndLooksTheSame) {

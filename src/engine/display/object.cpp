@@ -290,7 +290,7 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
     const bool firstDrawn = lastDrawn_.a == 0 && lastDrawn_.d == 0 && lastDrawn_.b == 0 && lastDrawn_.c == 0;
     // Moved without turning or resizing (a scrolled list, a sliding scene): drawn from one turned
     // copy placed to the whole pixel, which every picture turned alike shares, rather than
-    // turned as drawn each frame. At rest it takes its own copy, placed to a quarter pixel.
+    // turned as drawn each frame. One that was never moved has its own, placed to a quarter pixel.
     const bool sliding = !steady && !firstDrawn && m.a == lastDrawn_.a && m.b == lastDrawn_.b &&
                          m.c == lastDrawn_.c && m.d == lastDrawn_.d;
     const Affine was = lastDrawn_;
@@ -369,10 +369,16 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
                 p = {std::trunc(std::min(p.x, q.x)) + (m.a < 0 ? float(pw) : 0.f),
                      std::trunc(std::min(p.y, q.y)) + (m.d < 0 ? float(ph) : 0.f)};
             }
-            if (sliding) {
-                rc.unsettled = true;  // its own copy once it rests
-                p = {std::round(p.x), std::round(p.y)};
+            // Come to rest after sliding, it keeps the copy it slid with while that is held, rather
+            // than make one of its own for the last quarter pixel (every day's moon at once as the
+            // finger lifts).
+            bool snap = sliding;
+            RectF canvas;
+            if (!sliding && !flip && !rc.effectCanvas(canvas)) {
+                int none = 0, sx = 0, sy = 0;
+                snap = bool(rc.images().rotated(path_, pw, ph, turn, {0, 0}, none, sx, sy));
             }
+            if (snap) p = {std::round(p.x), std::round(p.y)};
             float cx = std::floor(p.x), cy = std::floor(p.y);
             int ox = 0, oy = 0;
             // In an effect's canvas only the part inside it is made, and nothing when none shows.
