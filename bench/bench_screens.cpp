@@ -20,6 +20,7 @@
 // window's loop plays it: 33 ms ticks, a frame drawn only when one is due, every tick that drew
 // timed (update and draw). Per route: median, p95 and max ms, and the peak RSS so far. The
 // prize dialog's route runs in a process of its own after the others (its peak RSS is its own).
+// NASMA_BENCH_EACH=1 prints every timed frame of a route too.
 // Under callgrind (valgrind --tool=callgrind --collect-atstart=no) only the timed frames are
 // counted, one dump per screen; NASMA_BENCH_FRAMES=N times N frames a screen instead, after
 // NASMA_BENCH_WARMUP frames (default 0) drawn and not counted.
@@ -167,6 +168,9 @@ void tick(eng::Engine& e) {
     if (!g_route) return;
     g_route->cpu.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - c0);
     g_route->ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    if (std::getenv("NASMA_BENCH_EACH"))
+        std::printf("%s    %s frame %.2f ms at %lld ms\n", kTag, g_route->name.c_str(), g_route->ms.back(),
+                    (long long)e.clock().uptimeMs());
 }
 
 // play MS: MS of play, a frame drawn whenever one is due.
