@@ -316,9 +316,13 @@ bool SdlRenderDevice::drawKeptShape(const std::vector<SDL_Vertex>& v, const std:
     const bool again = s.lastFrame + 1 >= frame_;
     s.lastFrame = frame_;
     if (!tex(s.tex)) {
-        if (!again) return false;
+        // At most two screens' worth of pixels kept.
+        const size_t bytes = size_t(w) * size_t(h) * 4;
+        if (!again || shapeBytes_ + bytes > size_t(std::max(pw_, 1)) * size_t(std::max(ph_, 1)) * 8) return false;
         s.tex = makeShape(v, idx, x, y, w, h);
         if (!tex(s.tex)) return false;
+        s.bytes = bytes;
+        shapeBytes_ += bytes;
     }
     drawTexture(s.tex, {0, 0, float(w), float(h)}, Affine::translate(float(x), float(y)), {1, 1, 1, 1}, true);
     return true;
@@ -548,6 +552,7 @@ void SdlRenderDevice::present() {
             continue;
         }
         release(i->second.tex);
+        shapeBytes_ -= i->second.bytes;
         i = shapes_.erase(i);
     }
     if (!r_ || !screen_) return;  // offscreen: the frame stays on the surface

@@ -75,10 +75,12 @@ private:
         TextureId tex;  // empty until kept
         int x = 0, y = 0;
         uint64_t lastFrame = 0;
+        size_t bytes = 0;
     };
     bool drawKeptShape(const std::vector<SDL_Vertex>& v, const std::vector<int>& idx);
     TextureId makeShape(std::vector<SDL_Vertex> v, const std::vector<int>& idx, int x, int y, int w, int h);
     std::unordered_map<uint64_t, Shape> shapes_;
+    size_t shapeBytes_ = 0;
     uint64_t frame_ = 0;
     static constexpr uint64_t kShapeFrames = 90;
     static constexpr size_t kMaxShapes = 256;
