@@ -21,7 +21,10 @@ static Uint32 sdlFormat(PixelOrder o) {
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* r, SDL_Texture* screen, int pixelW, int pixelH,
                                  std::function<void()> afterRenderer)
-    : r_(r), screen_(screen), pw_(pixelW), ph_(pixelH), afterRenderer_(std::move(afterRenderer)), slots_(1) {}
+    : r_(r), screen_(screen), pw_(pixelW), ph_(pixelH), afterRenderer_(std::move(afterRenderer)), slots_(1) {
+    SDL_RendererInfo info{};
+    software_ = r_ && SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderDevice::~SdlRenderDevice() {
     for (auto& s : slots_)
@@ -284,6 +287,8 @@ void SdlRenderDevice::fillPolygon(const std::vector<Vec2>& pts, const Affine& m,
 }
 
 bool SdlRenderDevice::drawKeptShape(const std::vector<SDL_Vertex>& v, const std::vector<int>& idx) {
+    // A GPU fills triangles for next to nothing, and reading a target back would stall it.
+    if (!software_) return false;
     float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
     for (auto& p : v) {
         x0 = std::min(x0, p.position.x), y0 = std::min(y0, p.position.y);

@@ -66,8 +66,8 @@ private:
     TextureId adopt(SDL_Texture* t);
     bool blendOnSurface(int x, int y, int w, int h, const SDL_Color& c);
     bool blendTexture(Slot& s, int x, int y, int w, int h, const SDL_Color& c);
-    // Filled shapes drawn again the same (a card's rounded rectangle, its border) are kept as
-    // pictures of their pixels: the software renderer blends every filled triangle through a
+    // With the software renderer, filled shapes drawn again the same (a card's rounded rectangle,
+    // its border) are kept as pictures of their pixels: it blends every filled triangle through a
     // temporary surface of its bounds, which costs many times the one blend of a kept picture.
     // A shape is kept the second frame running it is drawn at the same place to a whole pixel
     // and in the same colour, and let go when not drawn for kShapeFrames frames.
@@ -81,6 +81,7 @@ private:
     TextureId makeShape(std::vector<SDL_Vertex> v, const std::vector<int>& idx, int x, int y, int w, int h);
     std::unordered_map<uint64_t, Shape> shapes_;
     size_t shapeBytes_ = 0;
+    bool software_ = false;  // the renderer draws on the CPU
     uint64_t frame_ = 0;
     static constexpr uint64_t kShapeFrames = 90;
     static constexpr size_t kMaxShapes = 256;
