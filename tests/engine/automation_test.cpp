@@ -68,6 +68,26 @@ TEST(Automation, DumpCountsTheFramesDrawn) {
     EXPECT_EQ(b.get<uint64_t>(), a.get<uint64_t>() + 1);
 }
 
+// frameMs covers the frames drawn since the previous dump: each screenshot draws one.
+TEST(Automation, DumpTimesTheFramesSinceThePreviousDump) {
+    auto shot = std::filesystem::temp_directory_path() / ("nasma-frame-ms-" + std::to_string(::getpid()) + ".png");
+    GameRun r = runGame("wait 500\ndump\nscreenshot " + shot.string() + "\nscreenshot " + shot.string() +
+                        "\nscreenshot " + shot.string() + "\ndump\ndump\nquit\n");
+    std::filesystem::remove(shot);
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::istringstream lines(r.out);
+    std::vector<nlohmann::json> dumps;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] == '{') dumps.push_back(nlohmann::json::parse(line)["time"]["frameMs"]);
+    ASSERT_EQ(dumps.size(), 3u) << r.out;
+    auto shots = dumps[1];
+    EXPECT_EQ(shots["count"], 3) << shots;
+    EXPECT_GT(shots["max"].get<double>(), 0) << shots;
+    EXPECT_LE(shots["median"].get<double>(), shots["p95"].get<double>()) << shots;
+    EXPECT_LE(shots["p95"].get<double>(), shots["max"].get<double>()) << shots;
+    EXPECT_EQ(dumps[2], (nlohmann::json{{"count", 0}, {"median", 0}, {"p95", 0}, {"max", 0}})) << "taken by the dump before";
+}
+
 TEST(Automation, DumpHasTimeSceneAndVisibleTexts) {
     GameRun r = runGame("wait 250\ndump\nquit\n");
     ASSERT_EQ(r.status, 0) << r.out;

@@ -272,12 +272,15 @@ size_t countOf(const ImageTextures& copies, const std::string& prefix) {
 
 }  // namespace
 
-TEST_F(ImageMemoryTest, TheCopiesOfASceneThatWentAreLetGoOnTheNextFrame) {
+// The copies of the scene that went are kept for the way back, and only until the next scene goes.
+TEST_F(ImageMemoryTest, TheCopiesOfASceneThatWentWaitForTheWayBackOnly) {
     auto& copies = e().renderer().context().images();
-    std::string other = (docs_ / "other.png").string();
+    std::string other = (docs_ / "other.png").string(), third = (docs_ / "third.png").string();
     std::filesystem::copy_file(path_, other);
+    std::filesystem::copy_file(path_, third);
     e().scenes().registerScene("first", [this] { return std::make_unique<PictureScene>(path_); });
     e().scenes().registerScene("second", [other] { return std::make_unique<PictureScene>(other); });
+    e().scenes().registerScene("third", [third] { return std::make_unique<PictureScene>(third); });
     e().scenes().gotoScene("first");
     frames(2);
     ASSERT_GT(bytesOf(copies, path_), 0u);
@@ -291,13 +294,19 @@ TEST_F(ImageMemoryTest, TheCopiesOfASceneThatWentAreLetGoOnTheNextFrame) {
     EXPECT_GT(bytesOf(copies, path_), 0u);
     EXPECT_GT(bytesOf(copies, other), 0u);
     e().advance(400);
-    frames(1);
-    EXPECT_EQ(bytesOf(copies, path_), 0u) << "the hidden scene's copy waits for the idle frames";
-    EXPECT_GT(bytesOf(copies, other), 0u);
-    // Back again: the copy is made anew.
-    e().scenes().gotoScene("first");
+    frames(int(ImageTextures::kIdleFrames) + 2);
+    EXPECT_GT(bytesOf(copies, path_), 0u) << "the scene that went keeps its copy for the way back";
+    // Onwards instead: the first scene's copy goes, the second's waits.
+    e().scenes().gotoScene("third");
     frames(2);
-    EXPECT_GT(bytesOf(copies, path_), 0u);
+    EXPECT_EQ(bytesOf(copies, path_), 0u);
+    EXPECT_GT(bytesOf(copies, other), 0u);
+    // Back: drawn from the kept copy, the picture is not decoded again.
+    ImageCache::instance().letGoAll();
+    e().scenes().gotoScene("second");
+    frames(2);
+    EXPECT_GT(bytesOf(copies, other), 0u);
+    EXPECT_EQ(ImageCache::instance().heldBytes(), 0u) << "decoded again";
 }
 
 TEST_F(ImageMemoryTest, PastTheFramesBudgetACopyOfAnotherSizeStandsInAndNoWholePictureIsHeld) {
@@ -370,22 +379,29 @@ TEST_F(ImageMemoryTest, OverTheirBudgetCopiesStillDrawnAreNotMadeAgain) {
     EXPECT_EQ(ids(), before);
 }
 
-TEST_F(ImageMemoryTest, ATurnedPictureOnTheMoveMakesNoTurnedCopyUntilItStops) {
+// Spinning, a turned picture makes no turned copy until it stops; sliding, it makes one, placed
+// to the whole pixel, for all the places it passes and where it stops.
+TEST_F(ImageMemoryTest, ATurnedPictureOnTheMoveMakesNoTurnedCopyPerFrame) {
     auto& copies = e().renderer().context().images();
     auto img = e().stage().scenes().add<Image>(path_, 100, 50);
-    img->rotation = 7;
+    img->setPosition(100, 200);
     auto turnedCopies = [&] {
         size_t n = 0;
         for (auto& c : copies.held()) n += c.path == path_ && c.turned;
         return n;
     };
     for (int i = 0; i < 12; ++i) {
-        img->setPosition(100 + 0.3f * float(i), 200 + 0.7f * float(i));  // a slide, to fractions of a pixel
+        img->rotation = 7 + 3.f * float(i);
         frames(1);
     }
     EXPECT_EQ(turnedCopies(), 0u);
-    frames(3);
+    for (int i = 1; i <= 12; ++i) {
+        img->setPosition(100 + 0.3f * float(i), 200 + 0.7f * float(i));  // a slide, to fractions of a pixel
+        frames(1);
+    }
     EXPECT_EQ(turnedCopies(), 1u);
+    frames(3);
+    EXPECT_EQ(turnedCopies(), 1u) << "at rest it keeps the copy it slid with";
 }
 
 TEST_F(ImageMemoryTest, ABackgroundLargerThanTheScreenHoldsOnlyWhatShowsAndLooksTheSame) {
@@ -415,6 +431,31 @@ TEST_F(ImageMemoryTest, ABackgroundLargerThanTheScreenHoldsOnlyWhatShowsAndLooks
         if (c.path == pic) held += c.bytes;
     EXPECT_LE(held, size_t(pw) * size_t(ph) * 4);
     EXPECT_GT(held, 0u);
+}
+
+// A background as wide as the screen and taller, sliding in sideways as a scene does: from its
+// first frame to rest it holds one copy, of the rows on the screen.
+TEST_F(ImageMemoryTest, ABackgroundSlidingInHoldsOnlyTheRowsOnTheScreenAllTheWay) {
+    auto& copies = e().renderer().context().images();
+    RectF scr = e().renderer().screenInContent();
+    const int pw = e().renderer().pixelWidth(), ph = e().renderer().pixelHeight();
+    std::string pic = quarters(docs_, 300);
+    auto img = e().stage().scenes().add<Image>(pic, scr.w, scr.h * 2.2f);  // a copy past the 4 MB that part it
+    img->setAnchor(0, 0);
+    auto held = [&] {
+        std::pair<size_t, size_t> n{0, 0};  // copies, bytes
+        for (auto& c : copies.held())
+            if (c.path == pic) ++n.first, n.second += c.bytes;
+        return n;
+    };
+    for (int i = 10; i >= 0; --i) {
+        img->setPosition(scr.x + scr.w * 0.077f * float(i), scr.y - scr.h * 0.2f);
+        frames(1);
+        EXPECT_EQ(held().first, 1u) << "frame " << i;
+        EXPECT_LE(held().second, size_t(pw) * size_t(ph + 1) * 4) << "frame " << i;
+    }
+    frames(3);
+    EXPECT_EQ(held().first, 1u) << "at rest the same copy";
 }
 
 TEST_F(ImageMemoryTest, AtRestAfterASecondOnlyTheCopiesOnTheScreenAreHeld) {

@@ -313,3 +313,37 @@ TEST_F(RenderTest, APictureBlendedOnTheScreenMatchesTheRenderersBlend) {
         }
     }
 }
+
+// A card drawn the same frame after frame is blended from a kept picture of its pixels from
+// the second frame on: it must give the pixels the renderer gave the first time, and follow a
+// change of colour at once.
+TEST_F(RenderTest, ARoundedCardDrawnAgainKeepsItsPixels) {
+    auto pic = e().stage().scenes().add<Image>(noisePicture(docs_), 800, 1200);
+    pic->setAnchor(0, 0);
+    auto card = e().stage().scenes().add<Rect>(600, 500, 40);
+    card->setPosition(400, 600);
+    card->fill = {0.95f, 0.9f, 0.75f, 0.8f};
+    card->stroke = {0.7f, 0.5f, 0.1f, 0.9f};
+    card->strokeWidth = 6;
+    auto count = [](const Pixels& a, const Pixels& b) {
+        int differ = 0;
+        for (int y = 0; y < a.s->h; ++y)
+            for (int x = 0; x < a.s->w; ++x) {
+                SDL_Color p = a.at(x, y), q = b.at(x, y);
+                if (p.r != q.r || p.g != q.g || p.b != q.b) ++differ;
+            }
+        return differ;
+    };
+    auto pixelsOf = [&](int frames) {
+        for (int i = 1; i < frames; ++i) e().drawFrame();
+        return frame();
+    };
+    Pixels first = pixelsOf(1);
+    ASSERT_TRUE(first.s);
+    Pixels kept = pixelsOf(3);
+    EXPECT_EQ(count(first, kept), 0);
+    card->fill.a = 0.5f;
+    Pixels lighter = pixelsOf(1), lighterKept = pixelsOf(3);
+    EXPECT_GT(count(first, lighter), 1000) << "the new colour shows at once";
+    EXPECT_EQ(count(lighter, lighterKept), 0);
+}

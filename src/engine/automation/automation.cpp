@@ -400,6 +400,12 @@ int Automation::runScript(Engine& e, std::istream& in) {
 nlohmann::json Automation::dump(Engine& e) const {
     nlohmann::json j;
     j["time"] = {{"uptimeMs", e.clock().uptimeMs()}, {"wallMs", e.clock().wallMs()}, {"framesDrawn", e.framesDrawn()}};
+    // The frames drawn since the previous dump, so that a run in the window can be timed from outside.
+    std::vector<float> ms = e.takeFrameTimes();
+    std::sort(ms.begin(), ms.end());
+    auto rank = [&](size_t percent) { return ms.empty() ? 0.f : ms[std::min(ms.size() - 1, ms.size() * percent / 100)]; };
+    j["time"]["frameMs"] = {
+        {"count", ms.size()}, {"median", rank(50)}, {"p95", rank(95)}, {"max", ms.empty() ? 0.f : ms.back()}};
     j["scene"] = e.scenes().current();
     std::string ov = e.scenes().overlay();
     j["overlay"] = ov.empty() ? nlohmann::json(nullptr) : nlohmann::json(ov);

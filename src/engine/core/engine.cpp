@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 #include <algorithm>
+#include <chrono>
 #include "engine/anim/transitions.h"
 #include "engine/backend/backend.h"
 #include "engine/core/log.h"
@@ -208,12 +209,27 @@ void Engine::drawFrame() {
         scenesGoneSeen_ = scenes_->scenesGone();
         renderer_->context().images().letGoUndrawnAfterFrame();
     }
+    // A scene just built takes what it needs of the copies kept for the way back in its first
+    // frame; the rest are not wanted.
+    if (scenes_->scenesMade() != scenesMadeSeen_) {
+        scenesMadeSeen_ = scenes_->scenesMade();
+        renderer_->context().images().letGoUnusedSparesAfterFrame();
+    }
     // A frame drawn in part (pictures still to resample, a turned picture that just came to
     // rest) asks for the next one.
+    const auto t0 = std::chrono::steady_clock::now();
     frameDue_ = renderer_->draw(stage_->root());
+    if (frameTimes_.size() >= kFrameTimesKept) frameTimes_.erase(frameTimes_.begin(), frameTimes_.begin() + kFrameTimesKept / 2);
+    frameTimes_.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count());
     lastDrawMs_ = clock_->uptimeMs();
     restTidied_ = false;
     ++framesDrawn_;
+}
+
+std::vector<float> Engine::takeFrameTimes() {
+    std::vector<float> t;
+    t.swap(frameTimes_);
+    return t;
 }
 
 void Engine::pump() {

@@ -103,6 +103,8 @@ public:
     void requestFrame() { frameDue_ = true; }
     bool frameDue() const { return frameDue_; }
     uint64_t framesDrawn() const { return framesDrawn_; }
+    // Wall ms of each frame drawn (draw and present) since the last call, oldest first.
+    std::vector<float> takeFrameTimes();
     void quit(int code = 0) {
         quitting_ = true;
         exitCode_ = code;
@@ -147,9 +149,12 @@ private:
     uint64_t eventsSeen_ = 0;  // app-wide events and outstanding requests at the last pass
     int workSeen_ = 0;
     uint64_t framesDrawn_ = 0;
+    std::vector<float> frameTimes_;  // bounded: a run nobody asks keeps only the latest
     uint64_t scenesGoneSeen_ = 0;
+    uint64_t scenesMadeSeen_ = 0;
     bool restTidied_ = false;
     static constexpr int64_t kRestMs = 1000;
+    static constexpr size_t kFrameTimesKept = 1 << 16;
 };
 
 // The engine of the process; valid between the Engine's construction and destruction.

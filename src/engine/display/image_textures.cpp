@@ -13,6 +13,7 @@ TextureId ImageTextures::find(const Key& key, int* originX, int* originY) {
     auto it = scaled_.find(key);
     if (it == scaled_.end()) return {};
     it->second.lastUse = frame_;
+    it->second.spare = false;
     if (originX) *originX = it->second.originX;
     if (originY) *originY = it->second.originY;
     return it->second.tex.id();
@@ -142,11 +143,15 @@ TextureId ImageTextures::keep(const Key& key, const PixelBuffer& px, int originX
     size_t bytes = px.px.size() * sizeof(uint32_t);
     // Over budget: the least recently drawn go first, but never one drawn this frame or the
     // last, which this frame may still draw (a size an animation passed through goes first).
-    const size_t cap = capBytes();
+    // The spares have a budget of their own.
+    size_t spare = 0;
+    for (auto& [k, v] : scaled_)
+        if (v.spare) spare += v.bytes;
+    const size_t cap = capBytes() + spare;
     if (bytes_ + bytes > cap) {
         std::vector<std::pair<uint64_t, decltype(scaled_)::iterator>> order;
         for (auto i = scaled_.begin(); i != scaled_.end(); ++i)
-            if (i->second.lastUse + 1 < frame_) order.push_back({i->second.lastUse, i});
+            if (i->second.lastUse + 1 < frame_ && !i->second.spare) order.push_back({i->second.lastUse, i});
         std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
         for (size_t i = 0; i < order.size() && bytes_ + bytes > cap; ++i) {
             bytes_ -= order[i].second->second.bytes;
@@ -171,7 +176,7 @@ std::vector<ImageTextures::Held> ImageTextures::held() const {
 // Lets go of every copy last drawn in a frame before `frame`.
 void ImageTextures::letGoDrawnBefore(uint64_t frame) {
     for (auto i = scaled_.begin(); i != scaled_.end();) {
-        if (i->second.lastUse < frame) {
+        if (i->second.lastUse < frame && !i->second.spare) {
             bytes_ -= i->second.bytes;
             i = scaled_.erase(i);
         } else {
@@ -184,10 +189,39 @@ void ImageTextures::letGoUndrawn() {
     if (frame_ > 0) letGoDrawnBefore(frame_ - 1);
 }
 
+// The copies of the scene that went: the largest, up to the spare budget, stay; the spares of
+// the scene before, not drawn again, go.
+void ImageTextures::spareTheUndrawn(uint64_t drawn) {
+    std::vector<Scaled*> gone;
+    for (auto& [k, v] : scaled_) {
+        if (v.lastUse < drawn && !v.spare) gone.push_back(&v);
+        v.spare = false;
+    }
+    std::sort(gone.begin(), gone.end(), [](auto* a, auto* b) { return a->bytes > b->bytes; });
+    const size_t screen = size_t(std::max(0, device_->pixelWidth())) * size_t(std::max(0, device_->pixelHeight())) * 4;
+    size_t room = size_t(float(screen) * kSpareScreens);
+    for (Scaled* c : gone)
+        if (c->bytes <= room) {
+            c->spare = true;
+            room -= c->bytes;
+        }
+}
+
 void ImageTextures::endFrame() {
     const uint64_t drawn = frame_;
     const bool all = letGoUndrawn_;
     letGoUndrawn_ = false;
+    if (letGoSpares_)
+        for (auto i = scaled_.begin(); i != scaled_.end();) {
+            if (i->second.spare && i->second.lastUse < drawn) {
+                bytes_ -= i->second.bytes;
+                i = scaled_.erase(i);
+            } else {
+                ++i;
+            }
+        }
+    letGoSpares_ = false;
+    if (all) spareTheUndrawn(drawn);
     ++frame_;
     letGoDrawnBefore(all ? drawn : (frame_ > kIdleFrames ? frame_ - kIdleFrames : 0));
 }

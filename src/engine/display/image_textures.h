@@ -37,6 +37,9 @@ public:
     void endFrame();
     // At the end of the frame being drawn, what it did not draw is let go too.
     void letGoUndrawnAfterFrame() { letGoUndrawn_ = true; }
+    // At the end of the frame being drawn, the copies kept for the way back that it did not draw
+    // are let go.
+    void letGoUnusedSparesAfterFrame() { letGoSpares_ = true; }
     // What the last frame did not draw is let go now.
     void letGoUndrawn();
     size_t bytes() const { return bytes_; }
@@ -63,7 +66,13 @@ private:
         uint64_t lastUse;
         int originX = 0, originY = 0;
         size_t bytes = 0;
+        bool spare = false;  // the last scene's, kept for the way back until the next scene goes
     };
+    // When a scene goes, its largest copies up to this many screens' worth of pixels are kept
+    // for the way back: Back rebuilds the scene, which then needs neither to decode nor to
+    // resample its background.
+    static constexpr float kSpareScreens = 1.5f;
+    void spareTheUndrawn(uint64_t drawn);
     TextureId find(const Key& key, int* originX = nullptr, int* originY = nullptr);
     void letGoDrawnBefore(uint64_t frame);
     TextureId keep(const Key& key, const PixelBuffer& px, int originX, int originY);
@@ -73,6 +82,7 @@ private:
     size_t bytes_ = 0;
     uint64_t frame_ = 0;
     bool letGoUndrawn_ = false;
+    bool letGoSpares_ = false;
 };
 
 }  // namespace eng

@@ -288,6 +288,12 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
     bool steady = m.a == lastDrawn_.a && m.b == lastDrawn_.b && m.c == lastDrawn_.c && m.d == lastDrawn_.d &&
                   m.tx == lastDrawn_.tx && m.ty == lastDrawn_.ty;
     const bool firstDrawn = lastDrawn_.a == 0 && lastDrawn_.d == 0 && lastDrawn_.b == 0 && lastDrawn_.c == 0;
+    // Moved without turning or resizing (a scrolled list, a sliding scene): drawn from one turned
+    // copy placed to the whole pixel, which every picture turned alike shares, rather than
+    // turned as drawn each frame. One that was never moved has its own, placed to a quarter pixel.
+    const bool sliding = !steady && !firstDrawn && m.a == lastDrawn_.a && m.b == lastDrawn_.b &&
+                         m.c == lastDrawn_.c && m.d == lastDrawn_.d;
+    const Affine was = lastDrawn_;
     lastDrawn_ = m;
     // The size a turned picture is drawn at, in pixels.
     const int turnedW = int(std::lround(b.w * std::hypot(m.a, m.b)));
@@ -300,13 +306,24 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
             // A big picture at rest running past the screen (the app's background) keeps only
             // the pixels that land on it, as the renderer places the whole copy.
             int scrW = 0, scrH = 0;
-            if ((steady || firstDrawn) && rc.onScreen(scrW, scrH) && int64_t(pw) * ph * 4 >= kPartBytes) {
+            if ((steady || firstDrawn || sliding) && rc.onScreen(scrW, scrH) && int64_t(pw) * ph * 4 >= kPartBytes) {
                 Vec2 p = m.apply(b.x, b.y);
                 const int ox = int(p.x), oy = int(p.y);
-                const int part[4] = {std::max(0, -ox), std::max(0, -oy), std::min(pw, scrW - ox),
-                                     std::min(ph, scrH - oy)};
+                int part[4] = {std::max(0, -ox), std::max(0, -oy), std::min(pw, scrW - ox), std::min(ph, scrH - oy)};
+                // Sliding along one side (a scene coming in or going out), the rows (or columns)
+                // on the screen stay the same all the way: kept whole along the slide, it is the
+                // part kept at rest too when the picture is as wide (high) as the screen, so a
+                // slide neither holds the whole copy nor makes the part again once it stops. A
+                // picture first drawn off the screen's edge is taken to be sliding in sideways.
+                const bool covers = part[0] == -ox && part[1] == -oy && part[2] - part[0] == scrW &&
+                                    part[3] - part[1] == scrH;
+                const bool sideways = sliding ? m.ty == was.ty : firstDrawn && !covers;
+                const bool upDown = sliding && m.tx == was.tx;
+                if (sideways) part[0] = 0, part[2] = pw;
+                if (upDown) part[1] = 0, part[3] = ph;
                 const int64_t kept = int64_t(part[2] - part[0]) * (part[3] - part[1]);
-                if (part[2] > part[0] && part[3] > part[1] && kept * 10 <= int64_t(pw) * ph * 9) {
+                if ((!sliding || sideways || upDown) && part[2] > part[0] && part[3] > part[1] &&
+                    kept * 10 <= int64_t(pw) * ph * 9) {
                     tex = rc.images().scaled(path_, pw, ph, rc.rescaleBudget, part);
                     if (tex) {
                         RectF r{b.x + float(part[0]) / m.a, b.y + float(part[1]) / m.d, float(part[2] - part[0]) / m.a,
@@ -322,7 +339,7 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
             rc.drawTexture(tex, b, m, {t.r, t.g, t.b, ca}, !(ca >= 0.999f && cache.opaque(path_)));
             return;
         }
-    } else if (!steady) {
+    } else if (!steady && !sliding) {
         rc.unsettled = true;
         // On the move (turning, sliding): turned as it is drawn, from a copy of the size it is
         // drawn at rather than the full-size picture, which is larger to hold and to sample.
@@ -352,6 +369,16 @@ void Image::drawContent(RenderContext& rc, const Affine& m, float a, const Color
                 p = {std::trunc(std::min(p.x, q.x)) + (m.a < 0 ? float(pw) : 0.f),
                      std::trunc(std::min(p.y, q.y)) + (m.d < 0 ? float(ph) : 0.f)};
             }
+            // Come to rest after sliding, it keeps the copy it slid with while that is held, rather
+            // than make one of its own for the last quarter pixel (every day's moon at once as the
+            // finger lifts).
+            bool snap = sliding;
+            RectF canvas;
+            if (!sliding && !flip && !rc.effectCanvas(canvas)) {
+                int none = 0, sx = 0, sy = 0;
+                snap = bool(rc.images().rotated(path_, pw, ph, turn, {0, 0}, none, sx, sy));
+            }
+            if (snap) p = {std::round(p.x), std::round(p.y)};
             float cx = std::floor(p.x), cy = std::floor(p.y);
             int ox = 0, oy = 0;
             // In an effect's canvas only the part inside it is made, and nothing when none shows.

@@ -194,6 +194,7 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& opts) 
     stage_.scenes().insert(toView);  // on top of the scene it replaces
     nlohmann::json params = opts.params.is_null() ? nlohmann::json::object() : opts.params;
     if (fresh) {
+        ++made_;
         to->create(params);
     }
     Scene* fromScene = from.empty() ? nullptr : scene(from);

@@ -121,6 +121,8 @@ public:
     std::vector<std::string> loadedScenes() const;
     // Counts scenes and overlays hidden or removed: what they drew need not be kept.
     uint64_t scenesGone() const { return gone_; }
+    // Counts scenes built (every visit builds its scene afresh).
+    uint64_t scenesMade() const { return made_; }
 
 private:
     void finishGoto(const std::string& from, const std::string& to, const nlohmann::json& params);
@@ -141,6 +143,7 @@ private:
     bool overlayModal_ = false;
     int busy_ = 0;
     uint64_t gone_ = 0;
+    uint64_t made_ = 0;
 };
 
 }  // namespace eng

@@ -21,7 +21,10 @@ static Uint32 sdlFormat(PixelOrder o) {
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* r, SDL_Texture* screen, int pixelW, int pixelH,
                                  std::function<void()> afterRenderer)
-    : r_(r), screen_(screen), pw_(pixelW), ph_(pixelH), afterRenderer_(std::move(afterRenderer)), slots_(1) {}
+    : r_(r), screen_(screen), pw_(pixelW), ph_(pixelH), afterRenderer_(std::move(afterRenderer)), slots_(1) {
+    SDL_RendererInfo info{};
+    software_ = r_ && SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderDevice::~SdlRenderDevice() {
     for (auto& s : slots_)
@@ -158,6 +161,7 @@ void SdlRenderDevice::setTarget(TextureId t) {
 void SdlRenderDevice::setClip(const RectF* p) {
     if (!r_) return;
     clipped_ = p != nullptr;
+    if (p) clip_ = *p;
     if (!p) {
         SDL_RenderSetClipRect(r_, nullptr);
         return;
@@ -278,7 +282,82 @@ void SdlRenderDevice::fillPolygon(const std::vector<Vec2>& pts, const Affine& m,
         idx.push_back(int(i));
         idx.push_back(int(i + 1));
     }
+    if (drawKeptShape(v, idx)) return;
     SDL_RenderGeometry(r_, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+}
+
+bool SdlRenderDevice::drawKeptShape(const std::vector<SDL_Vertex>& v, const std::vector<int>& idx) {
+    // A GPU fills triangles for next to nothing, and reading a target back would stall it.
+    if (!software_) return false;
+    float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
+    for (auto& p : v) {
+        x0 = std::min(x0, p.position.x), y0 = std::min(y0, p.position.y);
+        x1 = std::max(x1, p.position.x), y1 = std::max(y1, p.position.y);
+    }
+    // Left or above the target the rasteriser rounds differently once moved; small shapes cost
+    // little as they are.
+    if (x0 < 0 || y0 < 0 || x1 > 16384 || y1 > 16384) return false;
+    const int x = int(std::floor(x0)), y = int(std::floor(y0));
+    const int w = int(std::ceil(x1)) - x + 1, h = int(std::ceil(y1)) - y + 1;
+    if (int64_t(w) * h < 4096) return false;
+    // The shape as drawn from its own corner: the same whatever whole pixel it stands on.
+    uint64_t key = 0xcbf29ce484222325ull;
+    auto mix = [&](const void* data, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) key = (key ^ b[i]) * 0x100000001b3ull;
+    };
+    mix(&v[0].color, sizeof v[0].color);
+    for (auto& p : v) {
+        float rel[2] = {p.position.x - float(x), p.position.y - float(y)};
+        mix(rel, sizeof rel);
+    }
+    mix(idx.data(), idx.size() * sizeof(int));
+    auto found = shapes_.find(key);
+    if (found == shapes_.end()) {
+        if (shapes_.size() < kMaxShapes) shapes_[key] = {{}, x, y, frame_};
+        return false;
+    }
+    Shape& s = found->second;
+    const bool again = s.lastFrame + 1 >= frame_;
+    s.lastFrame = frame_;
+    if (!tex(s.tex)) {
+        // At most two screens' worth of pixels kept.
+        const size_t bytes = size_t(w) * size_t(h) * 4;
+        if (!again || shapeBytes_ + bytes > size_t(std::max(pw_, 1)) * size_t(std::max(ph_, 1)) * 8) return false;
+        s.tex = makeShape(v, idx, x, y, w, h);
+        if (!tex(s.tex)) return false;
+        s.bytes = bytes;
+        shapeBytes_ += bytes;
+    }
+    drawTexture(s.tex, {0, 0, float(w), float(h)}, Affine::translate(float(x), float(y)), {1, 1, 1, 1}, true);
+    return true;
+}
+
+// Draws the shape alone, unblended, on a clear target of its bounds: each pixel it covers holds
+// its colour, as in the temporary surface the renderer blends, and the rest stays clear.
+TextureId SdlRenderDevice::makeShape(std::vector<SDL_Vertex> v, const std::vector<int>& idx, int x, int y, int w,
+                                     int h) {
+    TextureId canvas = create(w, h, TextureUse::Target, PixelOrder::Argb);
+    if (!canvas) return {};
+    const TextureId prev = target_;
+    const bool wasClipped = clipped_;
+    const RectF clip = clip_;
+    setTarget(canvas);
+    setClip(nullptr);
+    clear(0, 0, 0, 0);
+    for (auto& p : v) p.position.x -= float(x), p.position.y -= float(y);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(r_, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    std::vector<uint32_t> px(size_t(w) * size_t(h));
+    const bool read = readPixels(PixelOrder::Argb, px.data(), w);
+    setTarget(prev);
+    setClip(wasClipped ? &clip : nullptr);
+    release(canvas);
+    if (!read) return {};
+    TextureId t = create(w, h, TextureUse::Streaming, PixelOrder::Argb);
+    if (t) update(t, px.data(), w);
+    return t;
 }
 
 #if defined(__SSE2__)
@@ -462,6 +541,7 @@ void SdlRenderDevice::fillQuadStrip(const std::vector<Vec2>& outer, const std::v
         int o0 = int(2 * i), i0 = o0 + 1, o1 = int(2 * ((i + 1) % n)), i1 = o1 + 1;
         idx.insert(idx.end(), {o0, o1, i1, o0, i1, i0});
     }
+    if (drawKeptShape(v, idx)) return;
     SDL_RenderGeometry(r_, nullptr, v.data(), int(v.size()), idx.data(), int(idx.size()));
 }
 
@@ -470,6 +550,16 @@ bool SdlRenderDevice::readPixels(PixelOrder order, uint32_t* out, int w) {
 }
 
 void SdlRenderDevice::present() {
+    ++frame_;
+    for (auto i = shapes_.begin(); i != shapes_.end();) {
+        if (i->second.lastFrame + kShapeFrames >= frame_) {
+            ++i;
+            continue;
+        }
+        release(i->second.tex);
+        shapeBytes_ -= i->second.bytes;
+        i = shapes_.erase(i);
+    }
     if (!r_ || !screen_) return;  // offscreen: the frame stays on the surface
     SDL_SetRenderTarget(r_, nullptr);
     // The bars around the device screen when the window has another shape.

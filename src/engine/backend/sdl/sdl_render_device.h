@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 #include "engine/backend/render_device.h"
 
@@ -7,6 +9,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Color;
+struct SDL_Vertex;
 
 namespace eng {
 
@@ -63,6 +66,26 @@ private:
     TextureId adopt(SDL_Texture* t);
     bool blendOnSurface(int x, int y, int w, int h, const SDL_Color& c);
     bool blendTexture(Slot& s, int x, int y, int w, int h, const SDL_Color& c);
+    // With the software renderer, filled shapes drawn again the same (a card's rounded rectangle,
+    // its border) are kept as pictures of their pixels: it blends every filled triangle through a
+    // temporary surface of its bounds, which costs many times the one blend of a kept picture.
+    // A shape is kept the second frame running it is drawn at the same place to a whole pixel
+    // and in the same colour, and let go when not drawn for kShapeFrames frames.
+    struct Shape {
+        TextureId tex;  // empty until kept
+        int x = 0, y = 0;
+        uint64_t lastFrame = 0;
+        size_t bytes = 0;
+    };
+    bool drawKeptShape(const std::vector<SDL_Vertex>& v, const std::vector<int>& idx);
+    TextureId makeShape(std::vector<SDL_Vertex> v, const std::vector<int>& idx, int x, int y, int w, int h);
+    std::unordered_map<uint64_t, Shape> shapes_;
+    size_t shapeBytes_ = 0;
+    bool software_ = false;  // the renderer draws on the CPU
+    uint64_t frame_ = 0;
+    static constexpr uint64_t kShapeFrames = 90;
+    static constexpr size_t kMaxShapes = 256;
+    RectF clip_;  // the current clip while clipped_
     SDL_Renderer* r_;
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* screen_;
