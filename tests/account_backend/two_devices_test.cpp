@@ -143,7 +143,12 @@ TEST_F(TwoDevicesTest, APurchaseReachesARestoredDeviceOnce) {
     const std::string c = code();
     online(b);
     play(5, 2, {-3});  // B's own progress before it restores
+    const auto t0 = std::chrono::steady_clock::now();
     ASSERT_EQ(restore("  " + c.substr(0, 4) + " " + c.substr(4)), account::Restore::restored);
+    // Reported, not judged: what a restore (code, fetch, merge, save) takes on loopback.
+    RecordProperty("restoreMs", int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - t0)
+                                        .count()));
     EXPECT_EQ(coinsManager::coins(), 10 + 50 - 3);
     for (int i = 0; i < 2; ++i) sync();
     EXPECT_EQ(coinsManager::coins(), 57);
