@@ -7,7 +7,11 @@
 #include <map>
 #include <thread>
 #include "../support/backend_env.h"
+#include <random>
 #include "account/account.h"
+#include "engine/net/http_client.h"
+#include "prize/prizeBackend.h"
+#include "remote/parse_mod_wrapper.h"
 #include "remote/remote_http.h"
 #include "storage/comm_datasaver.h"
 #include "store/coinsManager.h"
@@ -186,7 +190,10 @@ TEST_F(TwoDevicesTest, DeletingTheDataQueuesOfflineAndLeavesANewAccountOnline) {
     play(2, 3, {1});
     std::optional<account::Deletion> r;
     account::deleteData([&r](account::Deletion d) { r = d; });
-    for (int i = 0; i < 3000 && !r; ++i) wait(10);
+    for (int i = 0; i < 5000 && !r; ++i) {
+        wait(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     EXPECT_EQ(r, account::Deletion::queued);
     EXPECT_TRUE(dump()["account"]["deletionQueued"]);
     online(a);  // the next start's sync deletes, then makes a new account
@@ -196,4 +203,47 @@ TEST_F(TwoDevicesTest, DeletingTheDataQueuesOfflineAndLeavesANewAccountOnline) {
     EXPECT_NE(acc["id"], first);
     EXPECT_EQ(stars()[2], 3) << "the game goes on here";
     EXPECT_EQ(coinsManager::coins(), 11);
+}
+
+TEST_F(TwoDevicesTest, ARegistrationWhoseAnswerWasLostIsFoundByItsCodeAndStoredOnce) {
+    const std::string a = newFolder();
+    online(a);
+    ASSERT_EQ(sync()["state"], "synced");
+    const std::string code = "kill-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device()());
+    json record = {{"name", "سارة"}, {"country", "الأردن"}, {"email", "s@example.com"},
+                   {"insta", "s"},   {"ID", code},          {"stars", 90}};
+    // The server stored the first sending; the game was killed before it heard back.
+    std::optional<std::string> first;
+    parse_mod_wrapper::sendObject("Prize2", record, [&first](bool, const std::optional<json>& answer, auto) {
+        first = answer ? answer->value("objectId", "") : "";
+    });
+    for (int i = 0; i < 5000 && !first; ++i) {
+        wait(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(first && !first->empty());
+    online(a);  // the next start knows nothing of it and sends again, with more stars
+    record["stars"] = 95;
+    std::optional<std::string> again;
+    prizeBackend::create(record, [&again](bool ok, const std::optional<json>& answer,
+                                          const std::optional<prizeBackend::Details>& d) {
+        again = prizeBackend::createdId(ok, answer, d).value_or("");
+    });
+    for (int i = 0; i < 5000 && !again; ++i) {
+        wait(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(again, first);
+    // Read back with the master key: one record, updated.
+    eng::net::HttpClient client;
+    eng::net::Request req;
+    req.url = env.parseUrl + "classes/Prize2?where=%7B%22ID%22%3A%22" + code + "%22%7D";
+    req.headers.set("X-Parse-Application-Id", env.appId);
+    req.headers.set("X-Parse-Master-Key", env.masterKey);
+    json found;
+    client.send(req, [&found](const eng::net::Response& r) { found = json::parse(r.body, nullptr, false); });
+    client.waitAll(20000);
+    ASSERT_TRUE(found.is_object()) << found.dump();
+    ASSERT_EQ(found["results"].size(), 1u) << found.dump();
+    EXPECT_EQ(found["results"][0]["stars"], 95);
 }
