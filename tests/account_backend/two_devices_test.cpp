@@ -60,6 +60,14 @@ protected:
         EXPECT_EQ(run("sync"), "");
         return dump()["account"];
     }
+    // Lets the game handle answers, which come in real time, until `done` (bounded, 10 s).
+    template <class Done>
+    void until(Done done) {
+        for (int i = 0; i < 5000 && !done(); ++i) {
+            wait(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
 
     // Plays a day: its stars, its board full and the coins it earned and spent.
     void play(int day, int stars, std::vector<int> coins) {
@@ -79,20 +87,14 @@ protected:
     std::string code() {
         std::optional<std::string> c;
         account::requestCode([&c](std::optional<std::string> got) { c = got; });
-        for (int i = 0; i < 3000 && !c; ++i) {
-            wait(0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        until([&] { return c.has_value(); });
         EXPECT_TRUE(c) << "no recovery code";
         return c.value_or("");
     }
     account::Restore restore(const std::string& code) {
         std::optional<account::Restore> r;
         account::restore(code, [&r](account::Restore got) { r = got; });
-        for (int i = 0; i < 5000 && !r; ++i) {
-            wait(0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        until([&] { return r.has_value(); });
         EXPECT_TRUE(r) << "no answer to the restore";
         return r.value_or(account::Restore::unreachable);
     }
@@ -190,10 +192,7 @@ TEST_F(TwoDevicesTest, DeletingTheDataQueuesOfflineAndLeavesANewAccountOnline) {
     play(2, 3, {1});
     std::optional<account::Deletion> r;
     account::deleteData([&r](account::Deletion d) { r = d; });
-    for (int i = 0; i < 5000 && !r; ++i) {
-        wait(0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    until([&] { return r.has_value(); });
     EXPECT_EQ(r, account::Deletion::queued);
     EXPECT_TRUE(dump()["account"]["deletionQueued"]);
     online(a);  // the next start's sync deletes, then makes a new account
@@ -217,10 +216,7 @@ TEST_F(TwoDevicesTest, ARegistrationWhoseAnswerWasLostIsFoundByItsCodeAndStoredO
     parse_mod_wrapper::sendObject("Prize2", record, [&first](bool, const std::optional<json>& answer, auto) {
         first = answer ? answer->value("objectId", "") : "";
     });
-    for (int i = 0; i < 5000 && !first; ++i) {
-        wait(0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    until([&] { return first.has_value(); });
     ASSERT_TRUE(first && !first->empty());
     online(a);  // the next start knows nothing of it and sends again, with more stars
     record["stars"] = 95;
@@ -229,10 +225,7 @@ TEST_F(TwoDevicesTest, ARegistrationWhoseAnswerWasLostIsFoundByItsCodeAndStoredO
                                           const std::optional<prizeBackend::Details>& d) {
         again = prizeBackend::createdId(ok, answer, d).value_or("");
     });
-    for (int i = 0; i < 5000 && !again; ++i) {
-        wait(0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    until([&] { return again.has_value(); });
     EXPECT_EQ(again, first);
     // Read back with the master key: one record, updated.
     eng::net::HttpClient client;
