@@ -425,7 +425,9 @@ void start() {
     s.checkTimer = eng::engine().timers().every(kCheckEveryMs, [generation](int) {
         if (generation == st().generation) check();
     });
-    syncNow();
+    eng::engine().timers().after(kStartDelayMs, [generation] {
+        if (generation == st().generation) check();
+    });
 }
 
 void onResume() {
