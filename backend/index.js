@@ -118,7 +118,11 @@ function rateLimits() {
   return ['/classes/*', '/installations', '/installations/*', '/users', '/users/*', '/functions/*', '/batch'].map((requestPath) => ({
     requestPath, requestMethods: write, requestTimeWindow: 60 * 1000, requestCount: writeLimit,
     includeInternalRequests: true, redisUrl, zone: 'ip',
-  }));
+  })).concat([{
+    // A recovery code is guessed at no faster than this from one address.
+    requestPath: '/functions/recoveryRestore', requestTimeWindow: 60 * 1000, requestCount: 10,
+    errorResponseMessage: 'too many tries, wait a minute', redisUrl, zone: 'ip',
+  }]);
 }
 
 // Firebase's entries are texts; the game reads each text as JSON, so every value goes as its JSON
@@ -153,9 +157,10 @@ function firebaseFetch(serverURL) {
 async function main() {
   const app = express();
   app.disable('x-powered-by');
-  // Parse's own app is mounted in this one and takes the setting from it: behind nginx the
-  // player's address is the one nginx puts in X-Forwarded-For.
-  if (process.env.NASMA_TRUST_PROXY) app.set('trust proxy', 'loopback');
+  // Addresses come from the balancer in front (X-Forwarded-For) when it is on this machine. Parse
+  // Server applies its own option only to an app it starts itself: this one is set here.
+  const trustProxy = process.env.NASMA_TRUST_PROXY || 'loopback';
+  app.set('trust proxy', trustProxy);
   // Read-only: express.static answers GET and HEAD only; anything else falls through to a 404.
   app.use('/static', express.static(staticDir, { index: false, dotfiles: 'ignore', redirect: false }));
 
@@ -183,8 +188,10 @@ async function main() {
     // cannot give; the processes of a cluster reread the schema after a short while instead.
     databaseOptions: { allowPublicExplain: false, enableSchemaHooks: false, schemaCacheTtl: 5 },
     cloud: path.join(__dirname, 'cloud', 'main.js'),
+    // Cloud Code reaches the server over HTTP: the in-process route matcher fails on its queries.
+    directAccess: false,
+    trustProxy,
     rateLimit: rateLimits(),
-    trustProxy: process.env.NASMA_TRUST_PROXY ? 'loopback' : false,
     pages: { enableRouter: true },
     enforcePrivateUsers: true,
     fileUpload: { enableForPublic: false, enableForAnonymousUser: false, enableForAuthenticatedUser: false },
@@ -193,8 +200,12 @@ async function main() {
     verbose: false,
   });
   await parse.start();
+  parse.app.set('trust proxy', trustProxy);
   app.use('/parse', parse.app);
-  if (schemaMode !== 'skip') await applySchema(serverURL);
+  if (schemaMode !== 'skip') {
+    await applySchema(serverURL);
+    await require('./cloud/account.js').ensureIndexes();
+  }
   if (schemaMode === 'only') {
     console.log('backend: schema in place');
     process.exit(0);

@@ -131,7 +131,7 @@ function makeTasks(o, run, savers) {
     add('picture', Math.ceil(p / 2));
     add('notes', Math.ceil(p / 4));
     add('save', p * 2, (i) => ({ player: i % savers, saveId: `${run}s${i}` }));
-    add('register', Math.ceil(p / 10), (i) => ({ id: `${run}r${i}` }));
+    add('register', Math.ceil(p / 10), (i) => ({ id: `${run}r${i}`, n: i }));
   }
   // A fixed shuffle, so every kind spreads over the whole run. Saves of one player lie close
   // together in the list (player = i mod savers), so some run at the same moment: two devices.
@@ -177,9 +177,25 @@ async function prepareSaves(env, base, run, count) {
   return ids;
 }
 
+// A registration is an account's: players sign up anonymously first, before the clock starts.
+async function signUpPlayers(env, base, count) {
+  const sessions = [];
+  for (let i = 0; i < count; i++) {
+    const res = await request(new URL('users', base), {
+      method: 'POST',
+      headers: headers(env, false),
+      body: JSON.stringify({ authData: { anonymous: { id: crypto.randomUUID() } } }),
+    });
+    if (res.status !== 201 || !res.body || !res.body.sessionToken)
+      throw new Error(`sign-up: ${res.status} ${JSON.stringify(res.body).slice(0, 200)}`);
+    sessions.push(res.body.sessionToken);
+  }
+  return sessions;
+}
+
 // ---- running them (in the main process or in workers) ----
 
-async function runTasks(env, tasks, inFlight, saveIds, atAThird) {
+async function runTasks(env, tasks, inFlight, saveIds, sessions, atAThird) {
   const base = new URL(env.NASMA_PARSE_URL);
   const game = headers(env, false);
   const latency = Object.fromEntries(KINDS.map(([k]) => [k, []]));
@@ -214,8 +230,9 @@ async function runTasks(env, tasks, inFlight, saveIds, atAThird) {
           ID: task.id,
           stars: 90
         };
+        const own = { ...game, 'X-Parse-Session-Token': sessions[task.n % sessions.length] };
         res = await request(
-            new URL('classes/Prize2', base), { method: 'POST', headers: game, body: JSON.stringify(record) });
+            new URL('classes/Prize2', base), { method: 'POST', headers: own, body: JSON.stringify(record) });
       }
     } catch (e) {
       out.failures.push(`${task.kind}: ${e.message}`);
@@ -364,8 +381,8 @@ function merge(parts) {
 
 async function main() {
   if (process.env.NASMA_LOAD_WORKER) {
-    process.once('message', async ({ env, tasks, inFlight, saveIds, first }) => {
-      process.send(await runTasks(env, tasks, inFlight, saveIds, first ? () => process.send('third') : null));
+    process.once('message', async ({ env, tasks, inFlight, saveIds, sessions, first }) => {
+      process.send(await runTasks(env, tasks, inFlight, saveIds, sessions, first ? () => process.send('third') : null));
       process.exit(0);
     });
     return;
@@ -378,6 +395,8 @@ async function main() {
   const tasks = makeTasks(o, run, savers);
   const saveIds =
       tasks.some((t) => t.kind === 'save') ? await prepareSaves(env, new URL(env.NASMA_PARSE_URL), run, savers) : [];
+  const sessions = tasks.some((t) => t.kind === 'register')
+      ? await signUpPlayers(env, new URL(env.NASMA_PARSE_URL), Math.min(50, o.players)) : [];
 
   const start = Date.now();
   let fault = Promise.resolve();
@@ -391,7 +410,7 @@ async function main() {
   };
   let result;
   if (o.workers === 1) {
-    result = await runTasks(env, tasks, o.inFlight, saveIds, runFault);
+    result = await runTasks(env, tasks, o.inFlight, saveIds, sessions, runFault);
   } else {
     const parts = await Promise.all(Array.from(
         { length: o.workers }, (_, w) => new Promise((resolve, reject) => {
@@ -403,6 +422,7 @@ async function main() {
                                    tasks: tasks.filter((_, i) => i % o.workers === w),
                                    inFlight: Math.max(1, Math.round(o.inFlight / o.workers)),
                                    saveIds,
+                                   sessions,
                                    first: w === 0
                                  });
                                })));

@@ -1,6 +1,7 @@
 #include "app/lifecycle.h"
 #include <algorithm>
 #include <deque>
+#include "account/account.h"
 #include "app/dailyOpening.h"
 #include "calendar/network_clock.h"
 #include "config/app_configuration.h"
@@ -72,6 +73,7 @@ void onResume() {
     app_configuration::refresh();
     if (NetworkClock* c = NetworkClock::shared()) c->sync();
     seasonUpdater::check();
+    account::onResume();
     auto& sv = services::get();
     sv.fullscreenAds().resume();
     sv.rewardedVideo().resume();
@@ -175,7 +177,7 @@ void entranceAdRule() {
     services::get().fullscreenAds().load(services::kPlacementEntrance);
 }
 
-void onVideoWatched() { coinsManager::update(1); }
+void onVideoWatched() { coinsManager::update(1, "video"); }
 
 void onFullscreenShown(const std::string& placement) { comm_eventRecorder::record(kFullscreenAdShown); }
 

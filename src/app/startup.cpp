@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "account/account.h"
 #include "ads/ads.h"
 #include "app/lifecycle.h"
 #include "calendar/clock_setup.h"
@@ -25,6 +26,8 @@
 #include "remote/comm_firebase_config.h"
 #include "remote/comm_remoteConfSetup.h"
 #include "remote/parse_mod_wrapper.h"
+#include "seasons/seasonId.h"
+#include "seasons/seasonStore.h"
 #include "scenes/menus/scene_main_menu.h"
 #include "seasons/seasonUpdater.h"
 #include "scenes/puzzle/extraInfoDialog.h"
@@ -92,6 +95,12 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
     // 7. The store: prices early, and the purchases it delivers again (on every platform, so
     // that nothing paid waits for an iOS start).
     iap::load();
+    // The player's account: progress per season, coins through their ledger, in the background.
+    account::setHooks({[] { return seasons::activeSeasonId(); }, [] { return coinsManager::ledger(); },
+                       [](const nlohmann::json& l) { return coinsManager::adoptLedger(l); }, nullptr,
+                       [](const std::string& store) { return seasons::seasonFileName(store, seasons::activeSeasonId()); }});
+    account::resetRun();
+    account::start();
     // 8. Randomness.
     eng::seedRandom(o.seed ? *o.seed : std::uint32_t(app_context::wholeSeconds(engine.clock())));
     // 9. The picture behind every scene.

@@ -4,7 +4,7 @@
 namespace seasons {
 
 std::string seasonFileName(const std::string& name, const std::string& seasonId) {
-    if (seasonId == "1448") return name;
+    if (seasonId == kShippedSeasonId) return name;
     return name + "." + seasonId;
 }
 

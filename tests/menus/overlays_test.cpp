@@ -1,9 +1,13 @@
 // The main menu's buttons, the settings overlay and the stars congratulation.
 #include "menu_env.h"
+#include "account/account.h"
+#include "engine/input/text_input.h"
+#include "scenes/menus/accountRows.h"
 #include "engine/display/text_object.h"
 #include "platform/Sounds.h"
 #include "scenes/menus/popup_starsCong.h"
 #include "scenes/menus/scene_main_menu.h"
+#include "scenes/menus/settingsMore.h"
 #include "store/coinsManager.h"
 
 using menutest::MenuTest;
@@ -336,4 +340,120 @@ TEST_F(MenuTest, ThePromotedGameTileTakesItsCellAndItsLink) {
     start();
     wait(3000);
     EXPECT_TRUE(button(dump(), "crossPromo").is_null());
+}
+
+namespace {
+
+// Two rows of the second card, registered out of order; the second opens a dialog of its own.
+int firstRowTaps = 0;
+[[maybe_unused]] const bool rowsAdded =
+    settingsMore::addRow({20, "test.dialogRow", "نافذة", "",
+                          [](settingsMore::Host& host) {
+                              auto note = host.front().add<eng::Text>("نافذة الصف", "", 40);
+                              note->name = "test.note";
+                              std::weak_ptr<eng::Text> weak = note;
+                              host.setOnBack([weak, &host] {
+                                  if (auto n = weak.lock()) n->removeSelf();
+                                  host.setOnBack(nullptr);
+                                  return true;
+                              });
+                          }}) &&
+    settingsMore::addRow(
+        {10, "test.firstRow", "صف أول", "res/ui/settings_icon_more.png", [](settingsMore::Host&) { ++firstRowTaps; }});
+
+float textY(const nlohmann::json& d, const std::string& text) {
+    for (auto& t : d["texts"])
+        if (t["text"] == text) return t["y"];
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(MenuTest, TheSecondSettingsCardShowsItsRowsAndBackLeavesItStepByStep) {
+    start();
+    wait(3000);
+    ASSERT_EQ(run("tapName mainMenu.settings"), "");
+    wait(500);
+    ASSERT_EQ(run("tapName settings.more"), "");
+    wait(500);
+    nlohmann::json d = dump();
+    EXPECT_FALSE(hasText("الصوت"));
+    ASSERT_GT(textY(d, "صف أول"), 0);
+    EXPECT_LT(textY(d, "صف أول"), textY(d, "نافذة"));  // by order, not by registration
+    EXPECT_LT(textY(d, settingsMore::kTitle), textY(d, "صف أول"));
+
+    ASSERT_EQ(run("tapName test.firstRow"), "");
+    EXPECT_EQ(firstRowTaps, 1);
+    ASSERT_EQ(run("tapName test.dialogRow"), "");
+    ASSERT_TRUE(hasText("نافذة الصف"));
+    back();  // the row's dialog takes the first Back
+    EXPECT_FALSE(hasText("نافذة الصف"));
+    EXPECT_TRUE(hasText("صف أول"));
+    back();  // then the first card comes back
+    wait(500);
+    EXPECT_EQ(overlay(), "popup_settings");
+    EXPECT_TRUE(hasText("الصوت"));
+    EXPECT_FALSE(hasText("صف أول"));
+    back();
+    wait(200);
+    EXPECT_EQ(overlay(), "");
+
+    // The second card's close button closes the whole overlay, its dialog with it.
+    ASSERT_EQ(run("tapName mainMenu.settings"), "");
+    wait(500);
+    ASSERT_EQ(run("tapName settings.more"), "");
+    wait(500);
+    ASSERT_EQ(run("tapName test.dialogRow"), "");
+    ASSERT_EQ(run("tapName settings.moreClose"), "");
+    wait(300);
+    EXPECT_EQ(overlay(), "");
+    EXPECT_FALSE(hasText("نافذة الصف"));
+}
+
+TEST_F(MenuTest, TheAccountRowsCopyAndShareTheCodeAndDeleteOnlyOnceConfirmed) {
+    accountRows::addRows();
+    writeDoc("account", R"({"objectId":"acc1","sessionToken":"r:t","code":"UN2W7B64QE2SJEZ9NZBSA64R"})");
+    account::resetRun();
+    start();
+    wait(3000);
+    auto openRow = [&](const char* row) {
+        ASSERT_EQ(run("tapName mainMenu.settings"), "");
+        wait(500);
+        ASSERT_EQ(run("tapName settings.more"), "");
+        wait(500);
+        ASSERT_EQ(run(std::string("tapName ") + row), "");
+        wait(700);
+    };
+    const std::string grouped = "UN2W-7B64-QE2S-JEZ9-NZBS-A64R";
+    openRow("settings.saveProgress");
+    EXPECT_TRUE(hasText("UN2W-7B64-QE2S"));
+    EXPECT_TRUE(hasText("JEZ9-NZBS-A64R"));
+    EXPECT_EQ(dump()["account"]["code"], grouped);
+    ASSERT_EQ(run("tapName saveProgress.copy"), "");
+    EXPECT_EQ(engine->textInput().clipboard(), grouped);
+    EXPECT_TRUE(share->shared.empty()) << "copy is not share";
+    ASSERT_EQ(run("tapName saveProgress.share"), "");
+    ASSERT_EQ(share->shared.size(), 1u);
+    EXPECT_NE(share->shared[0].text.find(grouped), std::string::npos);
+    back();  // the dialog, then the code leaves the dump
+    wait(700);
+    EXPECT_TRUE(dump()["account"]["code"].is_null());
+    back();
+    back();
+    wait(300);
+    ASSERT_EQ(overlay(), "");
+
+    openRow("settings.deleteData");
+    ASSERT_EQ(run("tapName deleteData.cancel"), "");
+    wait(700);
+    EXPECT_FALSE(account::deletionQueued());
+    EXPECT_FALSE(hasText("إلغاء"));
+    ASSERT_EQ(run("tapName settings.deleteData"), "");
+    wait(700);
+    ASSERT_EQ(run("tapName deleteData.confirm"), "");
+    wait(100);
+    // No backend here: the deletion waits for the next sync, and says so.
+    EXPECT_TRUE(account::deletionQueued());
+    EXPECT_TRUE(hasText("سيتم الحذف عند الاتصال بالإنترنت"));
+    EXPECT_NE(eng::readFile(eng::joinPath(docs, "account"))->find("\"deletePending\":true"), std::string::npos);
 }
