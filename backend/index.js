@@ -8,7 +8,7 @@
 //                         "skip": serve without touching it (a cluster's processes, made once before)
 //   NASMA_REDIS_URL       the rate limits' shared counters (a cluster); without it, per process
 //   NASMA_WRITE_LIMIT     writes a minute per address on the write routes (default 120)
-//   NASMA_TRUST_PROXY     set behind the cluster's nginx: the client's address is X-Forwarded-For
+//   NASMA_TRUST_PROXY     whom to take X-Forwarded-For from (Express's "trust proxy"; default loopback)
 // Besides Parse it answers Firebase Remote Config's REST fetch (POST
 // /firebase/v1/projects/PROJECT/namespaces/firebase:fetch) from the same config values, so an iOS
 // profile, which asks only Firebase, reads what the Parse source serves.
@@ -119,9 +119,10 @@ function rateLimits() {
     requestPath, requestMethods: write, requestTimeWindow: 60 * 1000, requestCount: writeLimit,
     includeInternalRequests: true, redisUrl, zone: 'ip',
   })).concat([{
-    // A recovery code is guessed at no faster than this from one address.
+    // A recovery code is guessed at no faster than this from one address (counted per process: its
+    // counter kept apart from the write limit's shared one).
     requestPath: '/functions/recoveryRestore', requestTimeWindow: 60 * 1000, requestCount: 10,
-    errorResponseMessage: 'too many tries, wait a minute', redisUrl, zone: 'ip',
+    errorResponseMessage: 'too many tries, wait a minute',
   }]);
 }
 

@@ -395,8 +395,8 @@ async function main() {
   const tasks = makeTasks(o, run, savers);
   const saveIds =
       tasks.some((t) => t.kind === 'save') ? await prepareSaves(env, new URL(env.NASMA_PARSE_URL), run, savers) : [];
-  const sessions = tasks.some((t) => t.kind === 'register')
-      ? await signUpPlayers(env, new URL(env.NASMA_PARSE_URL), Math.min(50, o.players)) : [];
+  const registrations = tasks.filter((t) => t.kind === 'register').length;
+  const sessions = registrations ? await signUpPlayers(env, new URL(env.NASMA_PARSE_URL), Math.min(20, registrations)) : [];
 
   const start = Date.now();
   let fault = Promise.resolve();

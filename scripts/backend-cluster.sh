@@ -231,7 +231,7 @@ parse_node() {  # $1 schema mode, $2 database port, $3 the process's number (a s
     NASMA_PARSE_MASTER_KEY=$MASTER_KEY NODE_PATH=$MODULES/node_modules PARSE_SERVER_LOGS_FOLDER=$DIR/parse-logs \
     NASMA_SCHEMA=$1 NASMA_DATABASE_URI="postgres://nasma:$DB_PASSWORD@127.0.0.1:$2/nasma"
   [ -z "${3:-}" ] && exec node "$ROOT/backend/index.js"
-  export NASMA_PARSE_INSTANCE=$3 NASMA_TRUST_PROXY=1 \
+  export NASMA_PARSE_INSTANCE=$3 NASMA_TRUST_PROXY=loopback \
     NASMA_REDIS_URL="redis://:$REDIS_PASSWORD@127.0.0.1:$(read_value "$DIR/state" REDIS_PORT)"
   exec setsid node "$ROOT/backend/index.js"
 }

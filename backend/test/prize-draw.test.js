@@ -88,7 +88,8 @@ test(
             'X-Parse-Master-Key': env.NASMA_PARSE_MASTER_KEY,
             'Content-Type': 'application/json'
           },
-          body: JSON.stringify({ ID, name, country, email, insta, stars }),
+          // Closed as a player's registration is: never public to the other tests' accounts.
+          body: JSON.stringify({ ID, name, country, email, insta, stars, ACL: {} }),
         });
         assert.strictEqual(res.status, 201, await res.text());
       }

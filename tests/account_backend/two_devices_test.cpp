@@ -212,7 +212,7 @@ TEST_F(TwoDevicesTest, ARegistrationWhoseAnswerWasLostIsFoundByItsCodeAndStoredO
     ASSERT_EQ(sync()["state"], "synced");
     const std::string code = "kill-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device()());
     json record = {{"name", "سارة"}, {"country", "الأردن"}, {"email", "s@example.com"},
-                   {"insta", "s"},   {"ID", code},          {"stars", 90}};
+                   {"insta", "s"},   {"ID", code},          {"stars", 0}};
     // The server stored the first sending; the game was killed before it heard back.
     std::optional<std::string> first;
     parse_mod_wrapper::sendObject("Prize2", record, [&first](bool, const std::optional<json>& answer, auto) {
@@ -220,8 +220,8 @@ TEST_F(TwoDevicesTest, ARegistrationWhoseAnswerWasLostIsFoundByItsCodeAndStoredO
     });
     until([&] { return first.has_value(); });
     ASSERT_TRUE(first && !first->empty());
-    online(a);  // the next start knows nothing of it and sends again, with more stars
-    record["stars"] = 95;
+    online(a);  // the next start knows nothing of it and sends again, changed
+    record["country"] = "مصر";
     std::optional<std::string> again;
     prizeBackend::create(record, [&again](bool ok, const std::optional<json>& answer,
                                           const std::optional<prizeBackend::Details>& d) {
@@ -240,13 +240,13 @@ TEST_F(TwoDevicesTest, ARegistrationWhoseAnswerWasLostIsFoundByItsCodeAndStoredO
     client.waitAll(20000);
     ASSERT_TRUE(found.is_object()) << found.dump();
     ASSERT_EQ(found["results"].size(), 1u) << found.dump();
-    EXPECT_EQ(found["results"][0]["stars"], 95);
+    EXPECT_EQ(found["results"][0]["country"], "مصر");
 }
 
 TEST_F(TwoDevicesTest, ASubscriberCodeAnotherPlayerRegisteredFirstIsDrawnAnew) {
     const std::string code = "same-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device()());
-    const json record = {{"name", "علي"}, {"country", "مصر"}, {"email", "a@example.com"},
-                         {"insta", ""},   {"ID", code},       {"stars", 90}};
+    const json record = {{"name", "علي Ali"}, {"country", "مصر"}, {"email", "a@example.com"},
+                         {"insta", ""},   {"ID", code},       {"stars", 0}};
     std::vector<std::string> ids;
     for (int player = 0; player < 2; ++player) {
         online(newFolder());

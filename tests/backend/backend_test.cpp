@@ -209,6 +209,8 @@ TEST_F(BackendTest, GameKeysCannotAddFieldsOrClassesNorPassWithAWrongKey) {
 // season's 90 stars. Lengths are UTF-8 bytes at the low end (an Arabic letter is two) and
 // characters at the high end, as the game's fields count them.
 TEST_F(BackendTest, ServerRefusesARegistrationTheGameWouldNotSend) {
+    session = signUp();
+    ASSERT_FALSE(session.empty());
     const std::string fortyLetters = [] {
         std::string s;
         for (int i = 0; i < 40; i++) s += "س";
@@ -613,7 +615,8 @@ TEST_F(AccountBackendTest, DeletingAnAccountTakesEverythingOfItAndNothingElse) {
     const std::string idA = marker(), idB = marker();
     for (auto [who, id] : {std::pair{a.session, idA}, {b.session, idB}}) {
         session = who;
-        ASSERT_EQ(parse("POST", "classes/Prize2", Key::Rest, {{"ID", id}, {"name", "x"}}).status, 201);
+        const json record = {{"ID", id}, {"name", "سارة Smith"}, {"country", "الأردن"}, {"email", "s@example.com"}, {"stars", 0}};
+        ASSERT_EQ(parse("POST", "classes/Prize2", Key::Rest, record).status, 201);
         ASSERT_EQ(function("recoveryCreate").status, 200);
     }
     session = a.session;
