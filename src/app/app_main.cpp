@@ -123,6 +123,14 @@ const std::vector<OptionSpec>& optionSpecs() {
         {"play-services", "N", "the Google Play services version (default: the device's)", parsePlayServices},
         {"parse-url", "URL", "the Parse backend (its REST key from $NASMA_PARSE_REST_KEY)", set(&AppOptions::parseUrl)},
         {"parse-app-id", "ID", "the Parse application id", set(&AppOptions::parseAppId)},
+        {"consent", "ask|accept|decline",
+         "how a first start's privacy question is answered: the player (default), or before the run as "
+         "\"موافق\" or as everything off",
+         [](AppOptions& o, const std::string& v) {
+             if (v != "ask" && v != "accept" && v != "decline") return std::string("--consent takes ask, accept or decline");
+             o.consent = v;
+             return std::string();
+         }},
         {"demo", "", "the engine demo scene", flag(&AppOptions::demo)},
         {"verbose", "", "debug lines on standard error too",
          [](AppOptions& o, const std::string&) {
@@ -310,6 +318,7 @@ int runApp(int argc, char** argv) {
     so.seed = o.seed;
     so.launchNotification = o.launchNotification;
     so.adsFile = o.adsFile;
+    so.consent = o.consent;
     // The way in: the main menu once it exists, the demo until then or when asked for.
     if (o.demo || !scenes.hasScene("scene_main_menu")) so.firstScene = "demo";
     auto clock = startUp(engine, so);

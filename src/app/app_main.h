@@ -26,6 +26,7 @@ struct AppOptions {
     std::optional<long long> playServices;  // Google Play services version; else the device's
     std::string parseUrl, parseAppId;       // the backend instead of the build settings'
     std::string resDir;                     // empty: NASMA_RES, else found beside the program
+    std::string consent = "ask";            // how a first start's privacy question is answered
     bool help = false, version = false, listDevices = false;  // print and stop
 };
 

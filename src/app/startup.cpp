@@ -19,11 +19,13 @@
 #include "platform/comm_analytics.h"
 #include "platform/comm_crash_report.h"
 #include "platform/comm_device.h"
+#include "privacy/consent.h"
 #include "prize/prizeDraw.h"
 #include "promo/promo.h"
 #include "remote/MyNotifications.h"
 #include "remote/comm_firebase_config.h"
 #include "remote/comm_remoteConfSetup.h"
+#include "scenes/menus/privacyDialog.h"
 #include "scenes/menus/scene_main_menu.h"
 #include "scenes/puzzle/extraInfoDialog.h"
 #include "scenes/puzzle/questionShare.h"
@@ -47,6 +49,9 @@ void setUpScreen(eng::Engine& engine) {
 }  // namespace
 
 std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions& o) {
+    // What the player agreed to is read before anything could report or ask for an ad.
+    privacy::answerBeforeRun(o.consent);
+    eng::Automation::instance().addDumpField("privacy", [] { return privacy::dump(); });
     // 1. The remote configuration: its sources, the backend connection and the source for the run.
     comm_remoteConfSetup::resetRun();
     comm_remoteConfSetup::run();
@@ -80,8 +85,6 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
     eng::seedRandom(o.seed ? *o.seed : std::uint32_t(app_context::wholeSeconds(engine.clock())));
     // 9. The picture behind every scene.
     appBackground::show();
-    // The ad layers over the networks, after the seed so that a seeded run's chains repeat.
-    ads::install(o.adsFile);
     promo::install();
     // 10, 12. The ad layers' callbacks, the lifecycle handler and the keys.
     lifecycle::install(engine);
@@ -94,7 +97,11 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
                                        build_settings::text("/push/senderNumber", ""), lifecycle::onPush);
     // 15. A launch from a notification.
     if (!o.launchNotification.is_null()) lifecycle::launchedFromNotification(o.launchNotification);
-    lifecycle::start();
+    // The ad layers over the networks, after the seed so that a seeded run's chains repeat, and
+    // after the player's answer to the privacy question.
+    lifecycle::start([file = o.adsFile] { ads::install(file); });
+    // A first start asks (on iOS the system's tracking question first); the ad layers wait.
+    privacyDialog::askIfNeeded();
     return clock;
 }
 
