@@ -4,6 +4,7 @@
 #include "platform/Sounds.h"
 #include "scenes/menus/popup_starsCong.h"
 #include "scenes/menus/scene_main_menu.h"
+#include "scenes/menus/settingsMore.h"
 #include "store/coinsManager.h"
 
 using menutest::MenuTest;
@@ -290,4 +291,72 @@ TEST_F(MenuTest, ThePromotedGameTileTakesItsCellAndItsLink) {
     start();
     wait(3000);
     EXPECT_TRUE(button(dump(), "crossPromo").is_null());
+}
+
+namespace {
+
+// Two rows of the second card, registered out of order; the second opens a dialog of its own.
+int firstRowTaps = 0;
+[[maybe_unused]] const bool rowsAdded =
+    settingsMore::addRow({20, "test.dialogRow", "نافذة", "",
+                          [](settingsMore::Host& host) {
+                              auto note = host.front().add<eng::Text>("نافذة الصف", "", 40);
+                              note->name = "test.note";
+                              std::weak_ptr<eng::Text> weak = note;
+                              host.setOnBack([weak, &host] {
+                                  if (auto n = weak.lock()) n->removeSelf();
+                                  host.setOnBack(nullptr);
+                                  return true;
+                              });
+                          }}) &&
+    settingsMore::addRow(
+        {10, "test.firstRow", "صف أول", "res/ui/settings_icon_more.png", [](settingsMore::Host&) { ++firstRowTaps; }});
+
+float textY(const nlohmann::json& d, const std::string& text) {
+    for (auto& t : d["texts"])
+        if (t["text"] == text) return t["y"];
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(MenuTest, TheSecondSettingsCardShowsItsRowsAndBackLeavesItStepByStep) {
+    start();
+    wait(3000);
+    ASSERT_EQ(run("tapName mainMenu.settings"), "");
+    wait(500);
+    ASSERT_EQ(run("tapName settings.more"), "");
+    wait(500);
+    nlohmann::json d = dump();
+    EXPECT_FALSE(hasText("الصوت"));
+    ASSERT_GT(textY(d, "صف أول"), 0);
+    EXPECT_LT(textY(d, "صف أول"), textY(d, "نافذة"));  // by order, not by registration
+    EXPECT_LT(textY(d, settingsMore::kTitle), textY(d, "صف أول"));
+
+    ASSERT_EQ(run("tapName test.firstRow"), "");
+    EXPECT_EQ(firstRowTaps, 1);
+    ASSERT_EQ(run("tapName test.dialogRow"), "");
+    ASSERT_TRUE(hasText("نافذة الصف"));
+    back();  // the row's dialog takes the first Back
+    EXPECT_FALSE(hasText("نافذة الصف"));
+    EXPECT_TRUE(hasText("صف أول"));
+    back();  // then the first card comes back
+    wait(500);
+    EXPECT_EQ(overlay(), "popup_settings");
+    EXPECT_TRUE(hasText("الصوت"));
+    EXPECT_FALSE(hasText("صف أول"));
+    back();
+    wait(200);
+    EXPECT_EQ(overlay(), "");
+
+    // The second card's close button closes the whole overlay, its dialog with it.
+    ASSERT_EQ(run("tapName mainMenu.settings"), "");
+    wait(500);
+    ASSERT_EQ(run("tapName settings.more"), "");
+    wait(500);
+    ASSERT_EQ(run("tapName test.dialogRow"), "");
+    ASSERT_EQ(run("tapName settings.moreClose"), "");
+    wait(300);
+    EXPECT_EQ(overlay(), "");
+    EXPECT_FALSE(hasText("نافذة الصف"));
 }

@@ -129,6 +129,10 @@ def images():
         Image("buy-1-icon.png", 70, 70, em.disc_icon(AMBER, g.cart()), "70 × 70; natural size by a price"),
         Image("settings_icon_moregames.png", 70, 70, em.glyph_only(g.grid4(), margin=0.12), "natural size on a link row"),
         Image("settings_icon_followus.png", 70, 70, em.glyph_only(g.follow(), margin=0.1), "natural size on a link row"),
+        Image("settings_icon_more.png", 70, 70, em.glyph_only(g.dots(), margin=0.1), "natural size on a link row"),
+        Image("settings_icon_save.png", 70, 70, em.glyph_only(g.cloud_up(), margin=0.08), "natural size on a link row"),
+        Image("settings_icon_restore.png", 70, 70, em.glyph_only(g.restore(), margin=0.1), "natural size on a link row"),
+        Image("settings_icon_delete.png", 70, 70, em.glyph_only(g.trash(), margin=0.1), "natural size on a link row"),
     ]
     out += promo.ui_images(Image)
     out += _pair("ok-Rectangle-1.png", "ok-Rectangle-2.png", 618, 102, lambda p: pn.half_button(GREEN, "full", p),

@@ -236,3 +236,21 @@ def moon_star():
 
 GLYPHS = {name: fn for name, fn in globals().items()
           if callable(fn) and not name.startswith("_") and name not in ("place", "rounded_star_path", "sparkle_path")}
+
+
+def dots():
+    return _circle(18, 50, 11) + _circle(50, 50, 11) + _circle(82, 50, 11)
+
+
+def cloud_up():
+    return (_stroke("M28,80 A18,18 0 0 1 24,44 A24,24 0 0 1 70,34 A20,20 0 0 1 76,80Z", 8)
+            + _stroke("M50,70 V46 M39,57 L50,46 L61,57", 8))
+
+
+def restore():
+    return _stroke("M24,30 A34,34 0 1 1 16,56", 9) + _fill("M10,18 L34,22 L16,40Z") + _stroke("M50,32 V52 L64,60", 8)
+
+
+def trash():
+    return (_stroke("M16,24 H84 M40,24 V14 H60 V24", 8)
+            + _fill("M24,32 H76 L70,88 A6,6 0 0 1 64,94 H36 A6,6 0 0 1 30,88Z"))
