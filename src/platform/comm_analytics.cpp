@@ -81,7 +81,9 @@ void setService(std::shared_ptr<Service> s) { state() = State{std::move(s), fals
 void init(const std::string& trackingId) {
     if (state().trackingId) return;
     state().trackingId = trackingId;
-    allowed();
+    if (allowed()) return;
+    // Started at the moment the player agrees, not only at the next event.
+    privacy::onChange([] { allowed(); });
 }
 
 void report(const std::string& category, const std::string& action, const std::optional<std::string>& label,

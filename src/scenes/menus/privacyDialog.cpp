@@ -1,15 +1,19 @@
 #include "scenes/menus/privacyDialog.h"
 #include "config/app_configuration.h"
+#include "engine/anim/transitions.h"
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/display/text_object.h"
+#include "navigation/backNavigation.h"
 #include "navigation/sceneRegistry.h"
 #include "platform/comm_device.h"
 #include "privacy/consent.h"
 #include "privacy/trackingPrompt.h"
 #include "scenes/menus/menuFonts.h"
+#include "scenes/menus/menuOverlay.h"
 #include "scenes/menus/menuWidgets.h"
 #include "scenes/menus/popup.h"
+#include "scenes/menus/settingsMore.h"
 #include "social/privacyNotice.h"
 
 namespace privacyDialog {
@@ -23,21 +27,35 @@ constexpr float kCardWidth = 534, kCardHeight = 780;
 constexpr float kTrackW = 110, kTrackH = 56;
 const eng::Color kOnColour{0.2f, 0.7f, 0.45f, 1}, kOffColour{0.55f, 0.58f, 0.66f, 1};
 
-[[maybe_unused]] const bool registered = navigation::addScene(kOverlay, make);
-
 float below(float d) { return d - kCardHeight / 2; }
 
-PrivacyOverlay*& shownView() {
-    static PrivacyOverlay* v = nullptr;
-    return v;
+// The card opened from the settings' second card, kept while it is up.
+std::shared_ptr<Card>& rowCard() {
+    static std::shared_ptr<Card> c;
+    return c;
 }
 
-[[maybe_unused]] const bool dumped = (eng::Automation::instance().addDumpField("privacyView",
-                                                                             []() -> nlohmann::json {
-                                                                                 auto* v = shownView();
-                                                                                 return v ? v->dump() : nullptr;
-                                                                             }),
-                                      true);
+// The card on screen, for the dump (one at a time).
+Card*& shown() {
+    static Card* c = nullptr;
+    return c;
+}
+
+[[maybe_unused]] const bool registered =
+    navigation::addScene(kOverlay, make) &&
+    (eng::Automation::instance().addDumpField("privacyView",
+                                              []() -> nlohmann::json { return shown() ? shown()->dump() : nullptr; }),
+     true) &&
+    settingsMore::addRow({20, "settings.privacy.open", kTitle, "", [](settingsMore::Host& host) {
+                              rowCard() = Card::open(host.front(), false, [&host] {
+                                  host.setOnBack(nullptr);
+                                  rowCard().reset();
+                              });
+                              host.setOnBack([] {
+                                  if (auto c = rowCard()) c->close();
+                                  return true;
+                              });
+                          }});
 
 }  // namespace
 
@@ -61,71 +79,91 @@ void ask() {
     p.negativeText = kSettings;
     p.closeable = false;  // an answer is needed: the ads wait for it
     p.onComplete = [](const std::string& button, const eng::TouchEvent&) {
-        if (button == popup::kPositive) privacy::answer(true, true);
-        else openSettings(true);
+        if (button == popup::kPositive) {
+            privacy::answer(true, true);
+            return;
+        }
+        eng::SceneOptions o;
+        o.isModal = true;
+        eng::engine().scenes().showOverlay(kOverlay, o);
     };
     popup::show(std::move(p));
 }
 
-void openSettings(bool firstStart) {
-    eng::SceneOptions o;
-    o.isModal = true;
-    o.params = {{"firstStart", firstStart}};
-    eng::engine().scenes().showOverlay(kOverlay, o);
-}
-
-PrivacyOverlay::~PrivacyOverlay() {
-    if (shownView() == this) shownView() = nullptr;
-}
-
-void PrivacyOverlay::create(const nlohmann::json& params) {
-    shownView() = this;
-    firstStart_ = params.is_object() && params.value("firstStart", false);
+std::shared_ptr<Card> Card::open(eng::Group& parent, bool firstStart, std::function<void()> onClosed) {
+    auto c = std::shared_ptr<Card>(new Card());
+    c->firstStart_ = firstStart;
+    c->onClosed_ = std::move(onClosed);
     // At the first start nothing is switched on for the player: the switches start off.
-    ads_.on = !firstStart_ && privacy::personalisedAdsChosen();
-    analytics_.on = !firstStart_ && privacy::analyticsChosen();
+    c->ads_.on = !firstStart && privacy::personalisedAdsChosen();
+    c->analytics_.on = !firstStart && privacy::analyticsChosen();
+    c->build(parent);
+    shown() = c.get();
+    return c;
+}
 
-    eng::Group& c = makeCard(screenWidth() / 2, screenHeight() / 2);
+Card::~Card() {
+    if (shown() == this) shown() = nullptr;
+}
+
+void Card::build(eng::Group& parent) {
+    root_ = parent.add<eng::Group>();
+    root_->name = "privacy.view";
+    auto shade = addShade(*root_, 0);
+    eng::TweenProps dark;
+    dark.alpha = menuOverlay::kShadeAlpha;
+    eng::engine().transitions().to(shade, dark, timed(menuOverlay::kOpenMs));
+
+    auto cardGroup = root_->add<eng::Group>();
+    card_ = cardGroup;
+    eng::Group& c = *cardGroup;
     c.name = "privacy.card";
-    c.add<eng::Image>("res/ui/dialog_big_mid1px.png", kCardWidth, kCardHeight);
+    c.setPosition(screenWidth() / 2, screenHeight() / 2);
+    // Within the screen's height on the widest phones, as the settings' cards.
+    const float fit = std::min(1.f, (screenHeight() - 40) / kCardHeight);
+    c.setScale(0.1f);
+    eng::TweenProps grow;
+    grow.xScale = grow.yScale = fit;
+    eng::engine().transitions().to(cardGroup, grow, timed(menuOverlay::kOpenMs));
+    c.hitTestable = true;
+    c.add<eng::Image>("res/ui/dialog_big_mid1px.png", kCardWidth, kCardHeight)->hitTestable = true;
     auto top = c.add<eng::Image>("res/ui/dialog_settings_top.png");
     top->y = below(0);
     addText(c, kTitle, 52, 0, below(0));
 
-    addSwitch(ads_, "privacy.ads", "إعلانات مخصصة", "بدونها تبقى الإعلانات، لكنها لا تعتمد على اهتماماتك", 150);
-    addSwitch(analytics_, "privacy.analytics", "إحصاءات اللعب", "مجهولة الهوية، لتحسين اللعبة فقط", 330);
+    addSwitch(ads_, "privacy.ads", "إعلانات مخصصة", "بدونها تبقى الإعلانات،\nلكنها لا تُختار على اهتماماتك", 145);
+    addSwitch(analytics_, "privacy.analytics", "إحصاءات اللعب", "مجهولة الهوية،\nلتحسين اللعبة فقط", 315);
     if (privacy::tracking() == privacy::Tracking::denied) {
-        auto note = addText(c, "رفضتَ التتبع في جهازك، فتبقى الإعلانات غير مخصصة", 26, 0, below(450), 460);
+        auto note = addLines(c, "رفضتَ التتبع في جهازك،\nفتبقى الإعلانات غير مخصصة", 28, 0, below(470));
         note->name = "privacy.trackingNote";
-        note->setColor({1, 0.85f, 0.6f, 1});
+        for (auto& line : note->children()) static_cast<eng::Text&>(*line).setColor({1, 0.85f, 0.6f, 1});
     }
 
-    auto notice = addText(c, cfg::getString(cfg::privacyText), 35, 0, below(540));
+    auto notice = addText(c, cfg::getString(cfg::privacyText), 35, 0, below(565));
     notice->name = "privacy.notice";
     notice->onTap = [](const eng::TapEvent&) {
         privacyNotice::open();
         return true;
     };
 
-    auto saveButton = addButton(c, "res/ui/settings_button.png", "res/ui/settings_button_down.png", 0, 0, 0,
-                                below(660), [this] { save(); });
+    auto saveButton =
+        addButton(c, "res/ui/ok-Rectangle-1.png", "res/ui/ok-Rectangle-2.png", 400, 66, 0, below(670), [this] { save(); });
     saveButton->name = "privacy.save";
     saveButton->add<eng::Text>("حفظ", menuFonts::font(), 50);
 
     auto bottom = c.add<eng::Image>("res/ui/dialog_settings_bott.png");
     bottom->y = below(kCardHeight);
     if (!firstStart_) {
-        auto closeButton =
-            addButton(c, "res/ui/settings_close.png", "", 0, 0, 217, below(0), [this] { close(kCloseMs); });
+        auto closeButton = addButton(c, "res/ui/settings_close.png", "", 0, 0, 217, below(0), [this] { close(); });
         closeButton->name = "privacy.close";
     }
 }
 
-void PrivacyOverlay::addSwitch(Switch& s, const std::string& name, const std::string& label,
-                               const std::string& detail, float at) {
-    eng::Group& c = card();
+void Card::addSwitch(Switch& s, const std::string& name, const std::string& label, const std::string& detail,
+                     float at) {
+    eng::Group& c = *card_;
     addText(c, label, 44, 60, below(at));
-    auto d = addText(c, detail, 26, 0, below(at + 70), 460);
+    auto d = addLines(c, detail, 28, 0, below(at + 75));
     d->alpha = 0.85f;
     auto sw = c.add<eng::Group>();
     sw->name = name;
@@ -133,45 +171,71 @@ void PrivacyOverlay::addSwitch(Switch& s, const std::string& name, const std::st
     s.track = sw->add<eng::Rect>(kTrackW, kTrackH, kTrackH / 2);
     s.track->hitTestable = true;
     s.knob = sw->add<eng::Group>();
-    auto disc = s.knob->add<eng::Circle>(kTrackH / 2 - 5);
-    disc->fill = {1, 1, 1, 1};
+    s.knob->add<eng::Circle>(kTrackH / 2 - 5)->fill = {1, 1, 1, 1};
     Switch* target = &s;
     makePressable(
         *sw, [](bool) {},
-        [this, target] {
+        [target] {
             target->on = !target->on;
             show(*target);
         });
     show(s);
 }
 
-void PrivacyOverlay::show(Switch& s) {
+void Card::show(Switch& s) {
     s.track->fill = s.on ? kOnColour : kOffColour;
-    // On is to the left: the start of the line in a right-to-left screen is its right end.
+    // On is to the left: the end of a right-to-left line.
     s.knob->x = (s.on ? -1.f : 1.f) * (kTrackW / 2 - kTrackH / 2);
 }
 
-void PrivacyOverlay::save() {
+void Card::save() {
+    if (closing_) return;
     privacy::answer(ads_.on, analytics_.on);
-    close(kCloseMs);
+    close();
 }
 
-bool PrivacyOverlay::onBack() {
-    if (!firstStart_) return menuOverlay::onBack();
-    // The question is still open: Back leads back to it, with nothing stored.
-    close(kBackMs);
-    eng::engine().timers().after(kBackMs + 50, [] {
-        if (!privacy::asked()) ask();
-    });
-    return true;
+void Card::close() {
+    if (closing_) return;
+    closing_ = true;
+    if (shown() == this) shown() = nullptr;
+    // Gone from the screen now, removed after the tap that closed it has finished.
+    if (root_) {
+        root_->visible = false;
+        eng::engine().timers().after(0, [root = root_] { root->removeSelf(); });
+    }
+    root_.reset();
+    card_.reset();
+    auto done = std::move(onClosed_);
+    onClosed_ = nullptr;
+    if (done) done();
 }
 
-nlohmann::json PrivacyOverlay::dump() const {
+nlohmann::json Card::dump() const {
     return {{"firstStart", firstStart_},
             {"personalisedAds", ads_.on},
             {"analytics", analytics_.on},
             {"trackingNote", privacy::tracking() == privacy::Tracking::denied}};
 }
+
+void PrivacyOverlay::create(const nlohmann::json&) {
+    card_ = Card::open(view(), true, [] {
+        // Saved, or Back: either way the overlay goes; without an answer the question comes back.
+        eng::engine().scenes().hideOverlay("fade", menuOverlay::kCloseMs);
+        if (!privacy::asked())
+            eng::engine().timers().after(menuOverlay::kCloseMs + 50, [] {
+                if (!privacy::asked()) ask();
+            });
+    });
+}
+
+void PrivacyOverlay::didShow(const nlohmann::json&) {
+    navigation::backNavigation().overlayOnBack = [this] {
+        if (card_) card_->close();
+        return true;
+    };
+}
+
+void PrivacyOverlay::willHide() { navigation::backNavigation().overlayOnBack = nullptr; }
 
 std::unique_ptr<eng::Scene> make() { return std::make_unique<PrivacyOverlay>(); }
 

@@ -1,14 +1,12 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
-#include "scenes/menus/menuOverlay.h"
+#include <nlohmann/json.hpp>
+#include "engine/scene/scene_manager.h"
 
-namespace eng {
-class Text;
-}
-
-// The privacy question of the first start and the view behind "إعدادات" and the second settings
-// card's "الخصوصية": personalised ads and anonymous play statistics, each its own switch.
+// The privacy question of the first start and the card behind its "إعدادات" and the second
+// settings card's "الخصوصية": personalised ads and anonymous play statistics, each its own switch.
 namespace privacyDialog {
 
 inline constexpr const char* kTitle = "الخصوصية";
@@ -23,19 +21,17 @@ inline constexpr const char* kOverlay = "popup_privacy";
 void askIfNeeded();
 // The game's question on its own.
 void ask();
-// The view of the two switches; `firstStart` when it stands in for the question (Back returns
-// to it, and nothing is stored until "حفظ").
-void openSettings(bool firstStart);
 
-// The view: a card of the settings' look with two switches, the notice link and "حفظ".
-class PrivacyOverlay : public menuOverlay {
+// The card of the two switches, the notice link and "حفظ", with a dark layer under it, added to
+// `parent` (an overlay's view, or the front layer of the settings' second card). At the first
+// start (`firstStart`) the switches start off and the card has no close button. `onClosed` runs
+// once the card is gone, after "حفظ" stored the choice or after close() left it as it was.
+class Card {
 public:
-    ~PrivacyOverlay() override;
-    void create(const nlohmann::json& params) override;
+    static std::shared_ptr<Card> open(eng::Group& parent, bool firstStart, std::function<void()> onClosed);
+    ~Card();
+    void close();
     nlohmann::json dump() const;
-
-protected:
-    bool onBack() override;
 
 private:
     struct Switch {
@@ -43,12 +39,26 @@ private:
         std::shared_ptr<eng::Rect> track;
         eng::GroupPtr knob;
     };
+    void build(eng::Group& parent);
     void addSwitch(Switch& s, const std::string& name, const std::string& label, const std::string& detail, float at);
-    void show(Switch& s);
+    static void show(Switch& s);
     void save();
 
-    bool firstStart_ = false;
+    bool firstStart_ = false, closing_ = false;
     Switch ads_, analytics_;
+    eng::GroupPtr root_, card_;
+    std::function<void()> onClosed_;
+};
+
+// The card as the first start's overlay: Back leads back to the question, nothing stored.
+class PrivacyOverlay : public eng::Scene {
+public:
+    void create(const nlohmann::json& params) override;
+    void didShow(const nlohmann::json& params) override;
+    void willHide() override;
+
+private:
+    std::shared_ptr<Card> card_;
 };
 
 std::unique_ptr<eng::Scene> make();
