@@ -101,6 +101,9 @@ async function main() {
     allowClientClassCreation: false,
     enableInsecureAuthAdapters: false,
     databaseOptions: { allowPublicExplain: false },
+    cloud: path.join(__dirname, 'cloud.js'),
+    // Cloud Code reaches the server over HTTP: the in-process route matcher fails on its queries.
+    directAccess: false,
     pages: { enableRouter: true },
     enforcePrivateUsers: true,
     fileUpload: { enableForPublic: false, enableForAnonymousUser: false, enableForAuthenticatedUser: false },

@@ -185,6 +185,8 @@ int runDevice(const std::string& device, const std::string& window) {
                                      device,
                                      "--docs",
                                      (dir / "docs").string(),
+                                     "--consent",
+                                     "accept",
                                      "--script",
                                      script.string()};
     if (window.empty()) args.insert(args.begin() + 1, "--headless");

@@ -2,7 +2,7 @@
 # The game's local backend: PostgreSQL and Parse Server on 127.0.0.1, each on a port the OS
 # picks, data and keys in one run folder.
 #
-#   scripts/backend.sh install|start|stop|status|seed ...   (several run in order: start seed)
+#   scripts/backend.sh install|start|stop|status|seed|purge|draw ...   (several run in order: start seed)
 #
 # Run folder: $NASMA_BACKEND_DIR (default ~/.cache/nasma-backend/run). While the backend runs,
 # its env file holds shell lines for the game and the tests:
@@ -10,6 +10,8 @@
 # The keys are made once per run folder (file keys, mode 600) and kept across restarts.
 # seed sets the Parse config object from backend/seed-config.json; it needs build/nasma-tool
 # (or $NASMA_TOOL) to compute the start of Ramadan ($NASMA_RAMADAN_YEAR_AH, default 1448).
+# purge deletes the prize registrations last sent more than prizeRetentionDays ago; draw draws
+# $NASMA_DRAW_WINNERS winners (default 1) among the registrations with every star, then purges.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 CACHE=${NASMA_BACKEND_CACHE:-$HOME/.cache/nasma-backend}
@@ -265,7 +267,15 @@ cmd_seed() {
     node "$ROOT/backend/seed.js" "$ROOT/backend/seed-config.json"
 }
 
-[ $# -gt 0 ] || { echo "usage: scripts/backend.sh install|start|stop|status|seed ..." >&2; exit 2; }
+# A Cloud Code job with the master key, waited for (backend/run-job.js).
+run_job() {
+  healthy || die "not running: scripts/backend.sh start first"
+  install >/dev/null
+  NASMA_BACKEND_ENV="$DIR/env" NODE_PATH="$MODULES/node_modules" node "$ROOT/backend/run-job.js" "$@"
+}
+
+usage="usage: scripts/backend.sh install|start|stop|status|seed|purge|draw ..."
+[ $# -gt 0 ] || { echo "$usage" >&2; exit 2; }
 # Several commands run in order: scripts/backend.sh start seed
 for cmd in "$@"; do
   case "$cmd" in
@@ -274,6 +284,10 @@ for cmd in "$@"; do
     stop) cmd_stop ;;
     status) cmd_status ;;
     seed) cmd_seed ;;
-    *) echo "usage: scripts/backend.sh install|start|stop|status|seed ..." >&2; exit 2 ;;
+    purge) run_job purgePrizeRegistrations ;;
+    draw)
+      [[ "${NASMA_DRAW_WINNERS:-1}" =~ ^[1-9][0-9]{0,5}$ ]] || die "NASMA_DRAW_WINNERS is no count of winners"
+      run_job prizeDraw "{\"winners\":${NASMA_DRAW_WINNERS:-1}}" ;;
+    *) echo "$usage" >&2; exit 2 ;;
   esac
 done

@@ -101,7 +101,7 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
     // after the player's answer to the privacy question.
     lifecycle::start([file = o.adsFile] { ads::install(file); });
     // A first start asks (on iOS the system's tracking question first); the ad layers wait.
-    privacyDialog::askIfNeeded();
+    if (o.firstScene != "demo") privacyDialog::askIfNeeded();
     return clock;
 }
 

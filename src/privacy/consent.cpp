@@ -70,7 +70,7 @@ void answer(bool ads, bool stats) {
     s.set(kAds, ads, true);
     s.set(kAnalytics, stats, true);
     s.set(kAsked, true);
-    eng::logLine(std::string("privacy: personalised ads ") + (ads ? "on" : "off") + ", analytics " +
+    eng::logDebug("", std::string("privacy: personalised ads ") + (ads ? "on" : "off") + ", analytics " +
                  (stats ? "on" : "off"));
     auto waiting = std::move(st().waiting);
     st().waiting.clear();

@@ -26,6 +26,7 @@
 #include "navigation/backNavigation.h"
 #include "platform/app_context.h"
 #include "platform/comm_analytics.h"
+#include "privacy/consent.h"
 #include "platform/comm_device.h"
 #include "scenes/menus/menuSteps.h"
 #include "scenes/menus/popup_settings.h"
@@ -108,6 +109,9 @@ protected:
         build_settings::load(eng::joinPath(eng::dirs().res, "settings.json"));
         ASSERT_TRUE(app_configuration::setCommandLineValues(r.sets).empty());
         comm_analytics::setService(nullptr);
+        // A player who agreed to everything at an earlier start.
+        privacy::reset();
+        privacy::answer(true, true);
         crosswordDB::reset();
         comm_follow::reset();
         services::get().reset();

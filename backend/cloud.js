@@ -1,0 +1,3 @@
+// The server's Cloud Code: each part in a file of its own.
+'use strict';
+require('./purge.js');
