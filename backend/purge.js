@@ -34,7 +34,8 @@ async function purge(params) {
     q.limit(BATCH);
     const old = await q.find({ useMasterKey: true });
     if (old.length === 0) break;
-    await Parse.Object.destroyAll(old, { useMasterKey: true });
+    // One by one: the batch route of this Parse Server fails behind express 5.
+    await Promise.all(old.map((o) => o.destroy({ useMasterKey: true })));
     deleted += old.length;
   }
   return { deleted, days, cutoff: cutoff.toISOString() };
