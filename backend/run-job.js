@@ -2,16 +2,8 @@
 //   node run-job.js JOB [PARAMS_JSON]
 // Prints the job's message; exit 0 when it succeeded, 1 when it failed or did not end in time.
 'use strict';
-const fs = require('fs');
 
-function readEnv(file) {
-  const out = {};
-  for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
-    const m = /^([A-Z_]+)=(.*)$/.exec(line);
-    if (m) out[m[1]] = m[2];
-  }
-  return out;
-}
+const readEnv = require('./env-file.js');
 
 async function main() {
   const [job, paramsText] = process.argv.slice(2);

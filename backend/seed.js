@@ -5,14 +5,7 @@
 'use strict';
 const fs = require('fs');
 
-function readEnv(file) {
-  const out = {};
-  for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
-    const m = /^([A-Z_]+)=(.*)$/.exec(line);
-    if (m) out[m[1]] = m[2];
-  }
-  return out;
-}
+const readEnv = require('./env-file.js');
 
 function fill(value, vars) {
   if (typeof value === 'string') {

@@ -127,7 +127,8 @@ const std::vector<OptionSpec>& optionSpecs() {
          "how a first start's privacy question is answered: the player (default), or before the run as "
          "\"موافق\" or as everything off",
          [](AppOptions& o, const std::string& v) {
-             if (v != "ask" && v != "accept" && v != "decline") return std::string("--consent takes ask, accept or decline");
+             if (v != "ask" && v != "accept" && v != "decline")
+                 return std::string("--consent takes ask, accept or decline");
              o.consent = v;
              return std::string();
          }},

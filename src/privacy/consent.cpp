@@ -52,10 +52,10 @@ std::vector<std::string> prizeValues() {
 
 std::string trackingName(Tracking t) {
     switch (t) {
-    case Tracking::notDetermined: return "notDetermined";
-    case Tracking::authorized: return "authorized";
-    case Tracking::denied: return "denied";
-    default: return "unavailable";
+        case Tracking::notDetermined: return "notDetermined";
+        case Tracking::authorized: return "authorized";
+        case Tracking::denied: return "denied";
+        default: return "unavailable";
     }
 }
 
@@ -71,7 +71,7 @@ void answer(bool ads, bool stats) {
     s.set(kAnalytics, stats, true);
     s.set(kAsked, true);
     eng::logDebug("", std::string("privacy: personalised ads ") + (ads ? "on" : "off") + ", analytics " +
-                 (stats ? "on" : "off"));
+                          (stats ? "on" : "off"));
     auto waiting = std::move(st().waiting);
     st().waiting.clear();
     for (auto& fn : waiting) fn();

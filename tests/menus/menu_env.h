@@ -169,6 +169,13 @@ protected:
 
     std::string run(const std::string& line) { return eng::Automation::instance().runLine(*engine, line); }
     void wait(int64_t ms) { engine->advance(ms); }
+    // Polls the network until a link was opened (the privacy notice looks for its page first).
+    void waitForALink() {
+        for (int i = 0; i < 300 && engine->services().record()["opened"].empty(); ++i) {
+            engine->http().waitAll(20);
+            wait(20);
+        }
+    }
     void back() {
         engine->input().key("back", "down");
         engine->advance(0);

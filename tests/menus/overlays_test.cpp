@@ -154,11 +154,7 @@ TEST_F(MenuTest, SettingsLinksOpenTheirPages) {
     ASSERT_EQ(run("tapName mainMenu.settings"), "");
     wait(500);
     ASSERT_EQ(run("tapText الخصوصية"), "");
-    // The notice opens once its page has answered.
-    for (int i = 0; i < 200 && engine->services().record()["opened"].empty(); ++i) {
-        engine->http().waitAll(20);
-        wait(20);
-    }
+    waitForALink();  // the notice opens once its page has answered
     ASSERT_EQ(run("tapName settings.link3"), "");
     ASSERT_EQ(run("tapName settings.link4"), "");
     auto opened = engine->services().record()["opened"];
@@ -179,8 +175,7 @@ TEST_F(MenuTest, ThePrivacyNoticeOpensTheShippedCopyWhenItsPageDoesNotAnswer) {
         std::string why;
         std::string url;
     } cases[] = {
-        {"nothing listens",
-         "http://127.0.0.1:" + std::to_string(testsupport::LocalHttpServer::closedPort()) + "/p"},
+        {"nothing listens", "http://127.0.0.1:" + std::to_string(testsupport::LocalHttpServer::closedPort()) + "/p"},
         {"the server fails", ""},  // filled with the failing server below
         {"no address", "xxx"},
     };
@@ -194,10 +189,7 @@ TEST_F(MenuTest, ThePrivacyNoticeOpensTheShippedCopyWhenItsPageDoesNotAnswer) {
         ASSERT_EQ(run("tapName mainMenu.settings"), "");
         wait(500);
         ASSERT_EQ(run("tapName settings.privacy"), "");
-        for (int i = 0; i < 300 && engine->services().record()["opened"].empty(); ++i) {
-            engine->http().waitAll(20);
-            wait(20);
-        }
+        waitForALink();
         auto opened = engine->services().record()["opened"];
         ASSERT_EQ(opened.size(), 1u) << c.why;
         const std::string url = opened[0]["url"];

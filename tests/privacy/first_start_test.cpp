@@ -39,8 +39,9 @@ constexpr const char* kAndroid = "--consent ask --device android --seed 3";
 TEST(FirstStart, AsksBeforeAnyAdNetworkStartsOrAnyAnalyticsLineIsWritten) {
     Player p;
     // The player looks around for a while before answering: nothing starts meanwhile.
-    auto run = p.play(kAndroid, "wait 3000\ndump @asked\ntapName mainMenu.play\nwait 20000\ndump @waiting\n"
-                                "tapName positive\nwait 1500\ndump @answered\n");
+    auto run = p.play(kAndroid,
+                      "wait 3000\ndump @asked\ntapName mainMenu.play\nwait 20000\ndump @waiting\n"
+                      "tapName positive\nwait 1500\ndump @answered\n");
     ASSERT_TRUE(run.count("answered")) << "the game did not run its script";
     for (const char* at : {"asked", "waiting"}) {
         auto d = run[at];
@@ -105,10 +106,12 @@ TEST(FirstStart, EachChoiceGivesTheAdLayerAndAnalyticsTheirFlagsAcrossARestart) 
 
 TEST(FirstStart, OnIosTheTrackingQuestionComesFirstAndItsRefusalKeepsAdsNonPersonalised) {
     Player p;
-    const std::string day1 = "--consent ask --device iphone8 --seed 3 --device-time \"2025-03-05 12:00:00\" "
-                             "--set 'ramadanStart=\"1 March 2025 00:00:01\"'";
-    auto first = p.play(day1, "wait 3000\ndump @system\ntracking deny\nwait 500\ndump @game\n"
-                              "tapName positive\nwait 1500\ndump @answered\n");
+    const std::string day1 =
+        "--consent ask --device iphone8 --seed 3 --device-time \"2025-03-05 12:00:00\" "
+        "--set 'ramadanStart=\"1 March 2025 00:00:01\"'";
+    auto first = p.play(day1,
+                        "wait 3000\ndump @system\ntracking deny\nwait 500\ndump @game\n"
+                        "tapName positive\nwait 1500\ndump @answered\n");
     ASSERT_TRUE(first.count("answered"));
     EXPECT_TRUE(first["system"]["alert"].get<bool>());
     EXPECT_TRUE(first["system"]["popup"].is_null()) << "the game's question waits for the system's";
@@ -123,10 +126,12 @@ TEST(FirstStart, OnIosTheTrackingQuestionComesFirstAndItsRefusalKeepsAdsNonPerso
 
     // The next day (after its gift) the entrance ad shows, and its test card says it is not
     // personalised.
-    const std::string day2 = "--consent ask --device iphone8 --seed 3 --device-time \"2025-03-06 12:00:00\" "
-                             "--set 'ramadanStart=\"1 March 2025 00:00:01\"'";
-    auto second = p.play(day2, "wait 3000\ndump @menu\ntapText حســـــــــــناً\nwait 1500\n"
-                               "tapName mainMenu.play\nwait 2500\ndump @ad\n");
+    const std::string day2 =
+        "--consent ask --device iphone8 --seed 3 --device-time \"2025-03-06 12:00:00\" "
+        "--set 'ramadanStart=\"1 March 2025 00:00:01\"'";
+    auto second = p.play(day2,
+                         "wait 3000\ndump @menu\ntapText حســـــــــــناً\nwait 1500\n"
+                         "tapName mainMenu.play\nwait 2500\ndump @ad\n");
     ASSERT_TRUE(second.count("ad"));
     EXPECT_FALSE(second["menu"]["alert"].get<bool>()) << "asked once";
     EXPECT_TRUE(second["menu"]["popup"].is_null());

@@ -53,8 +53,12 @@ protected:
     // A registration as the game sends it, with the public key; its objectId and updatedAt.
     std::pair<std::string, std::string> registration(const std::string& code) {
         auto made = call("POST", "classes/Prize2",
-                         {{"name", "محمد Ali"}, {"country", "مصر"}, {"email", "m@example.com"}, {"insta", "m"},
-                          {"ID", code}, {"stars", 90}},
+                         {{"name", "محمد Ali"},
+                          {"country", "مصر"},
+                          {"email", "m@example.com"},
+                          {"insta", "m"},
+                          {"ID", code},
+                          {"stars", 90}},
                          false);
         EXPECT_EQ(made.status, 201) << made.text;
         const std::string id = made.body.value("objectId", "");

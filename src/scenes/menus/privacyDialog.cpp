@@ -146,8 +146,8 @@ void Card::build(eng::Group& parent) {
         return true;
     };
 
-    auto saveButton =
-        addButton(c, "res/ui/ok-Rectangle-1.png", "res/ui/ok-Rectangle-2.png", 400, 66, 0, below(670), [this] { save(); });
+    auto saveButton = addButton(c, "res/ui/ok-Rectangle-1.png", "res/ui/ok-Rectangle-2.png", 400, 66, 0, below(670),
+                                [this] { save(); });
     saveButton->name = "privacy.save";
     saveButton->add<eng::Text>("حفظ", menuFonts::font(), 50);
 
