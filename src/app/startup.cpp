@@ -51,7 +51,6 @@ void setUpScreen(eng::Engine& engine) {
 std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions& o) {
     // What the player agreed to is read before anything could report or ask for an ad.
     privacy::answerBeforeRun(o.consent);
-    eng::Automation::instance().addDumpField("privacy", [] { return privacy::dump(); });
     // 1. The remote configuration: its sources, the backend connection and the source for the run.
     comm_remoteConfSetup::resetRun();
     comm_remoteConfSetup::run();
@@ -78,6 +77,7 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
     extraInfoDialog::install();
     questionShare::install();
     prizeDraw::install();
+    privacyDialog::install();
     // 7. The store: prices early, and the purchases it delivers again (on every platform, so
     // that nothing paid waits for an iOS start).
     iap::load();

@@ -1,4 +1,5 @@
 #include "privacy/consent.h"
+#include "engine/automation/automation.h"
 #include "engine/core/log.h"
 #include "platform/comm_device.h"
 #include "settings/app_settings.h"
@@ -47,6 +48,8 @@ std::vector<std::string> prizeValues() {
     if (std::string id = app_settings::getString(app_settings::userId); !id.empty()) v.push_back(id);
     return v;
 }
+
+[[maybe_unused]] const bool dumped = (eng::Automation::instance().addDumpField("privacy", [] { return dump(); }), true);
 
 }  // namespace
 

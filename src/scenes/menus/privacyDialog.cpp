@@ -9,6 +9,7 @@
 #include "platform/comm_device.h"
 #include "privacy/consent.h"
 #include "privacy/trackingPrompt.h"
+#include "scenes/menus/frontCard.h"
 #include "scenes/menus/menuFonts.h"
 #include "scenes/menus/menuOverlay.h"
 #include "scenes/menus/menuWidgets.h"
@@ -23,11 +24,9 @@ namespace {
 using namespace menuWidgets;
 namespace cfg = app_configuration;
 
-constexpr float kCardWidth = 534, kCardHeight = 780;
+constexpr float kCardHeight = 780;
 constexpr float kTrackW = 110, kTrackH = 56;
 const eng::Color kOnColour{0.2f, 0.7f, 0.45f, 1}, kOffColour{0.55f, 0.58f, 0.66f, 1};
-
-float below(float d) { return d - kCardHeight / 2; }
 
 // The card opened from the settings' second card, kept while it is up.
 std::shared_ptr<Card>& rowCard() {
@@ -41,23 +40,28 @@ Card*& shown() {
     return c;
 }
 
-[[maybe_unused]] const bool registered =
-    navigation::addScene(kOverlay, make) &&
-    (eng::Automation::instance().addDumpField("privacyView",
-                                              []() -> nlohmann::json { return shown() ? shown()->dump() : nullptr; }),
-     true) &&
-    settingsMore::addRow({20, "settings.privacy.open", kTitle, "", [](settingsMore::Host& host) {
-                              rowCard() = Card::open(host.front(), false, [&host] {
-                                  host.setOnBack(nullptr);
-                                  rowCard().reset();
-                              });
-                              host.setOnBack([] {
-                                  if (auto c = rowCard()) c->close();
-                                  return true;
-                              });
-                          }});
+[[maybe_unused]] const bool registered = navigation::addScene(kOverlay, make);
 
 }  // namespace
+
+void install() {
+    static const bool once =
+        (eng::Automation::instance().addDumpField("privacyView",
+                                                  []() -> nlohmann::json {
+                                                      return shown() ? shown()->dump() : nullptr;
+                                                  }),
+         settingsMore::addRow({20, "settings.privacy.open", kTitle, "", [](settingsMore::Host& host) {
+                                   rowCard() = Card::open(host.front(), false, [&host] {
+                                       host.setOnBack(nullptr);
+                                       rowCard().reset();
+                                   });
+                                   host.setOnBack([] {
+                                       if (auto c = rowCard()) c->close();
+                                       return true;
+                                   });
+                               }}));
+    (void)once;
+}
 
 void askIfNeeded() {
     if (!comm_device::facts().isiOS) {
@@ -107,29 +111,9 @@ Card::~Card() {
 }
 
 void Card::build(eng::Group& parent) {
-    root_ = parent.add<eng::Group>();
-    root_->name = "privacy.view";
-    auto shade = addShade(*root_, 0);
-    eng::TweenProps dark;
-    dark.alpha = menuOverlay::kShadeAlpha;
-    eng::engine().transitions().to(shade, dark, timed(menuOverlay::kOpenMs));
-
-    auto cardGroup = root_->add<eng::Group>();
-    card_ = cardGroup;
-    eng::Group& c = *cardGroup;
-    c.name = "privacy.card";
-    c.setPosition(screenWidth() / 2, screenHeight() / 2);
-    // Within the screen's height on the widest phones, as the settings' cards.
-    const float fit = std::min(1.f, (screenHeight() - 40) / kCardHeight);
-    c.setScale(0.1f);
-    eng::TweenProps grow;
-    grow.xScale = grow.yScale = fit;
-    eng::engine().transitions().to(cardGroup, grow, timed(menuOverlay::kOpenMs));
-    c.hitTestable = true;
-    c.add<eng::Image>("res/ui/dialog_big_mid1px.png", kCardWidth, kCardHeight)->hitTestable = true;
-    auto top = c.add<eng::Image>("res/ui/dialog_settings_top.png");
-    top->y = below(0);
-    addText(c, kTitle, 52, 0, below(0));
+    frame_ = std::make_unique<frontCard>(parent, kCardHeight, kTitle, "privacy.view");
+    eng::Group& c = frame_->card();
+    auto below = [this](float d) { return frame_->below(d); };
 
     addSwitch(ads_, "privacy.ads", "إعلانات مخصصة", "بدونها تبقى الإعلانات،\nلكنها لا تُختار على اهتماماتك", 145);
     addSwitch(analytics_, "privacy.analytics", "إحصاءات اللعب", "مجهولة الهوية،\nلتحسين اللعبة فقط", 315);
@@ -150,18 +134,13 @@ void Card::build(eng::Group& parent) {
                                 [this] { save(); });
     saveButton->name = "privacy.save";
     saveButton->add<eng::Text>("حفظ", menuFonts::font(), 50);
-
-    auto bottom = c.add<eng::Image>("res/ui/dialog_settings_bott.png");
-    bottom->y = below(kCardHeight);
-    if (!firstStart_) {
-        auto closeButton = addButton(c, "res/ui/settings_close.png", "", 0, 0, 217, below(0), [this] { close(); });
-        closeButton->name = "privacy.close";
-    }
+    if (!firstStart_) frame_->addClose("privacy.close", [this] { close(); });
 }
 
 void Card::addSwitch(Switch& s, const std::string& name, const std::string& label, const std::string& detail,
                      float at) {
-    eng::Group& c = *card_;
+    eng::Group& c = frame_->card();
+    auto below = [this](float d) { return frame_->below(d); };
     addText(c, label, 44, 60, below(at));
     auto d = addLines(c, detail, 28, 0, below(at + 75));
     d->alpha = 0.85f;
@@ -198,13 +177,7 @@ void Card::close() {
     if (closing_) return;
     closing_ = true;
     if (shown() == this) shown() = nullptr;
-    // Gone from the screen now, removed after the tap that closed it has finished.
-    if (root_) {
-        root_->visible = false;
-        eng::engine().timers().after(0, [root = root_] { root->removeSelf(); });
-    }
-    root_.reset();
-    card_.reset();
+    if (frame_) frame_->remove();
     auto done = std::move(onClosed_);
     onClosed_ = nullptr;
     if (done) done();

@@ -4,6 +4,7 @@
 #include <string>
 #include <nlohmann/json.hpp>
 #include "engine/scene/scene_manager.h"
+#include "scenes/menus/frontCard.h"
 
 // The privacy question of the first start and the card behind its "إعدادات" and the second
 // settings card's "الخصوصية": personalised ads and anonymous play statistics, each its own switch.
@@ -16,6 +17,8 @@ inline constexpr const char* kAgree = "موافق";
 inline constexpr const char* kSettings = "إعدادات";
 inline constexpr const char* kOverlay = "popup_privacy";
 
+// The row "الخصوصية" of the settings' second card and the dump's "privacyView"; once.
+void install();
 // At a first start: on iOS the system's tracking question, then the game's question, unless
 // both were answered at an earlier start.
 void askIfNeeded();
@@ -46,7 +49,7 @@ private:
 
     bool firstStart_ = false, closing_ = false;
     Switch ads_, analytics_;
-    eng::GroupPtr root_, card_;
+    std::unique_ptr<frontCard> frame_;
     std::function<void()> onClosed_;
 };
 
