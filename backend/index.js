@@ -80,6 +80,10 @@ async function applySchema(base) {
 async function main() {
   const app = express();
   app.disable('x-powered-by');
+  // Addresses come from the balancer in front (X-Forwarded-For) when it is on this machine. Parse
+  // Server applies its own option only to an app it starts itself: this one is set here.
+  const trustProxy = process.env.NASMA_TRUST_PROXY || 'loopback';
+  app.set('trust proxy', trustProxy);
   // Read-only: express.static answers GET and HEAD only; anything else falls through to a 404.
   app.use('/static', express.static(staticDir, { index: false, dotfiles: 'ignore', redirect: false }));
 
@@ -104,6 +108,14 @@ async function main() {
     cloud: path.join(__dirname, 'cloud.js'),
     // Cloud Code reaches the server over HTTP: the in-process route matcher fails on its queries.
     directAccess: false,
+    trustProxy,
+    // A recovery code is guessed at no faster than this from one address.
+    rateLimit: [{
+      requestPath: '/functions/recoveryRestore',
+      requestTimeWindow: 60 * 1000,
+      requestCount: 10,
+      errorResponseMessage: 'too many tries, wait a minute',
+    }],
     pages: { enableRouter: true },
     enforcePrivateUsers: true,
     fileUpload: { enableForPublic: false, enableForAnonymousUser: false, enableForAuthenticatedUser: false },
@@ -112,8 +124,10 @@ async function main() {
     verbose: false,
   });
   await parse.start();
+  parse.app.set('trust proxy', trustProxy);
   app.use('/parse', parse.app);
   await applySchema(serverURL);
+  await require('./cloud.js').ensureIndexes();
 
   writeAtomically(path.join(runDir, 'parse.port'), `${port}\n`);
   console.log(`backend: Parse Server ready on ${serverURL}`);

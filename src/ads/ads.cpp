@@ -96,7 +96,7 @@ void addSteps() {
 
 }  // namespace
 
-void onVideoWatched() { coinsManager::update(1); }
+void onVideoWatched() { coinsManager::update(1, "video"); }
 
 void install(const std::string& adsFile) {
     auto& sv = services::get();

@@ -1,5 +1,6 @@
 #include "app/dailyOpening.h"
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include "calendar/network_clock.h"
@@ -23,7 +24,10 @@ void apply(const calendar::DateTime& localNow) {
     app_settings::set(app_settings::lastOpenedDay, localNow.dayOfYear());
     app_settings::set(app_settings::aggregateOpens, o.streak);
     if (o.gift > 0) {
-        coinsManager::update(o.gift);
+        // The day is the gift's id: two devices of one account never both receive it.
+        char day[16];
+        std::snprintf(day, sizeof day, "%04d-%02d-%02d", localNow.year(), localNow.month(), localNow.day());
+        coinsManager::update(o.gift, "gift", std::string("gift:") + day);
         dailyGift::showGift(o.gift);
     }
 }

@@ -1,6 +1,7 @@
 #include "app/lifecycle.h"
 #include <algorithm>
 #include <deque>
+#include "account/account.h"
 #include "app/dailyOpening.h"
 #include "calendar/network_clock.h"
 #include "config/app_configuration.h"
@@ -71,6 +72,7 @@ void onResume() {
     note(eng::kEventResume);
     app_configuration::refresh();
     if (NetworkClock* c = NetworkClock::shared()) c->sync();
+    account::onResume();
     auto& sv = services::get();
     sv.fullscreenAds().resume();
     sv.rewardedVideo().resume();
@@ -178,7 +180,7 @@ void entranceAdRule() {
     services::get().fullscreenAds().load(services::kPlacementEntrance);
 }
 
-void onVideoWatched() { coinsManager::update(1); }
+void onVideoWatched() { coinsManager::update(1, "video"); }
 
 void onFullscreenShown(const std::string& placement) { comm_eventRecorder::record(kFullscreenAdShown); }
 

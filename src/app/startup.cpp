@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "account/account.h"
 #include "ads/ads.h"
 #include "app/lifecycle.h"
 #include "calendar/clock_setup.h"
@@ -26,6 +27,7 @@
 #include "remote/comm_firebase_config.h"
 #include "remote/comm_remoteConfSetup.h"
 #include "scenes/menus/privacyDialog.h"
+#include "seasons/seasonId.h"
 #include "scenes/menus/scene_main_menu.h"
 #include "scenes/puzzle/extraInfoDialog.h"
 #include "scenes/puzzle/questionShare.h"
@@ -81,6 +83,11 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
     // 7. The store: prices early, and the purchases it delivers again (on every platform, so
     // that nothing paid waits for an iOS start).
     iap::load();
+    // The player's account: progress per season, coins through their ledger, in the background.
+    account::setHooks({[] { return seasons::activeSeasonId(); }, [] { return coinsManager::ledger(); },
+                       [](const nlohmann::json& l) { return coinsManager::adoptLedger(l); }, nullptr});
+    account::resetRun();
+    account::start();
     // 8. Randomness.
     eng::seedRandom(o.seed ? *o.seed : std::uint32_t(app_context::wholeSeconds(engine.clock())));
     // 9. The picture behind every scene.

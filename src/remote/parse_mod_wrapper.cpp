@@ -19,7 +19,7 @@ constexpr size_t kMaxBody = 4u << 20;
 
 struct State {
     bool inited = false;
-    std::string baseUrl, appId, restKey;
+    std::string baseUrl, appId, restKey, sessionToken;
     std::optional<json> cache;  // loaded from the file on first use
     std::string lastFetch;      // "", "ok", or why it changed nothing
     unsigned run = 0;           // answers of an earlier run are dropped
@@ -78,7 +78,14 @@ void init(const std::string& baseUrl, const std::string& appId, const std::strin
 
 bool initialized() { return st().inited; }
 
+void setSessionToken(const std::string& token) { st().sessionToken = token; }
+
 void request(const std::string& method, const std::string& path, const json& body, ResultHandler handler) {
+    requestAs(st().sessionToken, method, path, body, std::move(handler));
+}
+
+void requestAs(const std::string& sessionToken, const std::string& method, const std::string& path, const json& body,
+               ResultHandler handler) {
     eng::net::Request req;
     req.method = method;
     req.url = urlFor(path);
@@ -86,6 +93,7 @@ void request(const std::string& method, const std::string& path, const json& bod
     req.headers.add("X-Parse-REST-API-Key", st().restKey);
     req.headers.add("Content-Type", "application/json");
     req.headers.add("Accept", "application/json");
+    if (!sessionToken.empty()) req.headers.add("X-Parse-Session-Token", sessionToken);
     if (!body.is_null()) req.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
     unsigned run = st().run;
     remote_http::send(std::move(req), [run, handler = std::move(handler), method, path](const eng::net::Response& r) {

@@ -48,8 +48,14 @@ void sendObject(const std::string& className, const nlohmann::json& record, Resu
 // PUT /classes/NAME/ID with the record as the body.
 void updateObject(const std::string& className, const std::string& objectId, const nlohmann::json& record,
                   ResultHandler handler);
-// Any REST call under the base URL (`body` null: none), with the backend's headers.
+// Any REST call under the base URL (`body` null: none), with the backend's headers and the
+// account's session when there is one.
 void request(const std::string& method, const std::string& path, const nlohmann::json& body, ResultHandler handler);
+// The same with the given session instead (empty: none), for signing up and restoring.
+void requestAs(const std::string& sessionToken, const std::string& method, const std::string& path,
+               const nlohmann::json& body, ResultHandler handler);
+// The account's session, sent with every request() from now on (empty: none). Never logged.
+void setSessionToken(const std::string& token);
 
 // The source the configuration module reads through.
 std::shared_ptr<app_configuration::Source> source();

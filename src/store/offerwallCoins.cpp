@@ -12,7 +12,7 @@ void refresh() {
     eng::logDebug("", "fyber refreshCoins");
     wall.refreshCoins([](int amount) {
         eng::logDebug("", "Fyber update coins by " + std::to_string(amount));
-        coinsManager::update(amount);
+        coinsManager::update(amount, "offerwall");
     });
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <random>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -32,13 +33,15 @@ protected:
         env = testsupport::loadBackendEnv();
         ASSERT_TRUE(env.ok()) << env.why;
     }
-    Answer call(const std::string& method, const std::string& route, const nlohmann::json& body, bool master) {
+    Answer call(const std::string& method, const std::string& route, const nlohmann::json& body, bool master,
+                const std::string& session = "") {
         eng::net::Request r;
         r.method = method;
         r.url = env.parseUrl + route;
         r.headers = {{"X-Parse-Application-Id", env.appId}, {"Content-Type", "application/json"}};
         if (master) r.headers.add("X-Parse-Master-Key", env.masterKey);
         else r.headers.add("X-Parse-REST-API-Key", env.restKey);
+        if (!session.empty()) r.headers.add("X-Parse-Session-Token", session);
         if (!body.is_null()) r.body = body.dump();
         Answer a;
         http.send(r, [&](const eng::net::Response& res) {
@@ -50,8 +53,12 @@ protected:
         http.waitAll(15000);
         return a;
     }
-    // A registration as the game sends it, with the public key; its objectId and updatedAt.
+    // A registration as the game sends it: the public key and a new anonymous account's session.
+    // Its objectId and updatedAt.
     std::pair<std::string, std::string> registration(const std::string& code) {
+        auto user = call("POST", "users", {{"authData", {{"anonymous", {{"id", code}}}}}}, false);
+        const std::string session = user.body.value("sessionToken", "");
+        EXPECT_FALSE(session.empty()) << user.text;
         auto made = call("POST", "classes/Prize2",
                          {{"name", "محمد Ali"},
                           {"country", "مصر"},
@@ -59,7 +66,7 @@ protected:
                           {"insta", "m"},
                           {"ID", code},
                           {"stars", 90}},
-                         false);
+                         false, session);
         EXPECT_EQ(made.status, 201) << made.text;
         const std::string id = made.body.value("objectId", "");
         auto read = call("GET", "classes/Prize2/" + id, nullptr, true);
@@ -112,9 +119,9 @@ std::string halfwayPlusDays(const std::string& a, const std::string& b, int plus
 TEST_F(PurgeTest, ARegistrationPastItsDaysIsGoneForTheMasterKeyTooAndANewerOneStays) {
     const int kept = days();
     ASSERT_EQ(kept, 60) << "the seed's prizeRetentionDays";
-    auto [oldId, oldAt] = registration("purgeOld" + std::to_string(std::rand()));
+    auto [oldId, oldAt] = registration("purgeOld" + std::to_string(std::random_device()()));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    auto [newId, newAt] = registration("purgeNew" + std::to_string(std::rand()));
+    auto [newId, newAt] = registration("purgeNew" + std::to_string(std::random_device()()));
     ASSERT_LT(oldAt, newAt);
 
     // Between the two, `kept` days later: the first is past its time, the second not yet.

@@ -1,6 +1,7 @@
 #include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <climits>
+#include <set>
 #include "../shell/shell_fixture.h"
 #include "engine/core/engine.h"
 #include "settings/app_settings.h"
@@ -110,4 +111,83 @@ TEST_F(CoinsTest, AStoredBalanceOutOfRangeReadsAsTheNearestEdge) {
         coinsManager::update(1);  // no overflow past the stored value
         EXPECT_EQ(coinsManager::coins(), std::min(reads + 1, coinsManager::kMaxCoins)) << stored;
     }
+}
+
+TEST_F(CoinsTest, EveryChangeIsALedgerEntryAndAnIdCountsOnce) {
+    struct Step {
+        int change;
+        const char* why;
+        const char* id;
+        int balance;  // after the step
+    } steps[] = {
+        {5, "video", "", 15},
+        {-4, "hint", "", 11},
+        {3, "gift", "gift:2027-03-01", 14},
+        {3, "gift", "gift:2027-03-01", 14},  // the same day's gift again: nothing
+        {-20, "hint", "", 0},                // held at 0: the entry records the 14 really spent
+        {3, "reward", "reward:rate", 3},
+    };
+    EXPECT_EQ(coinsManager::coins(), 10);
+    app_settings::set(app_settings::firstOpen, false);  // a later launch: 0 is 0, not a new grant
+    for (const Step& s : steps) {
+        coinsManager::update(s.change, s.why, s.id);
+        EXPECT_EQ(coinsManager::coins(), s.balance) << s.change << " " << s.id;
+    }
+    restart();
+    nlohmann::json l = coinsManager::ledger();
+    ASSERT_EQ(l.size(), 5u) << l.dump();
+    EXPECT_EQ(l[3]["amount"], -14);
+    EXPECT_EQ(l[3]["why"], "hint");
+    std::set<std::string> ids;
+    for (auto& e : l) ids.insert(e["id"].get<std::string>());
+    EXPECT_EQ(ids.size(), l.size()) << "ids are unique";
+    EXPECT_EQ(coinsManager::balanceOf(l), coinsManager::coins());
+}
+
+TEST_F(CoinsTest, ABalanceFromBeforeTheLedgerIsCarriedInOnce) {
+    coinsManager::update(7);  // 17, then the ledger is lost as in an older version's file
+    auto file = docJson("coins");
+    file.erase("ledger");
+    writeDoc("coins", file.dump());
+    restart();
+    EXPECT_EQ(coinsManager::coins(), 17);
+    nlohmann::json l = coinsManager::ledger();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0]["amount"], 7);
+    EXPECT_EQ(l[0]["why"], "carried");
+    coinsManager::update(-2);
+    EXPECT_EQ(coinsManager::balanceOf(coinsManager::ledger()), 15);
+}
+
+TEST_F(CoinsTest, AnAdoptedLedgerSetsTheBalanceAndItsPurchasesAreNotCreditedAgain) {
+    // Another device's entries: a purchase of 50 and a spend, merged with this device's.
+    nlohmann::json merged = coinsManager::ledger();
+    merged.push_back({{"id", "purchase:T-1"}, {"amount", 50}, {"why", "purchase"}, {"atMs", 1}});
+    merged.push_back({{"id", "b:1"}, {"amount", -8}, {"why", "hint"}, {"atMs", 2}});
+    ASSERT_TRUE(coinsManager::adoptLedger(merged));
+    EXPECT_EQ(coinsManager::coins(), 10 + 50 - 8);
+    restart();
+    EXPECT_EQ(coinsManager::coins(), 52);
+    EXPECT_TRUE(coinsManager::credited("T-1"));
+    EXPECT_EQ(coinsManager::creditPurchase({1, "coins50", "T-1", 50}), coinsManager::Credit::alreadyCredited);
+    EXPECT_EQ(coinsManager::coins(), 52);
+    EXPECT_EQ(coinsManager::creditPurchase({2, "coins50", "T-2", 50}), coinsManager::Credit::credited);
+    EXPECT_EQ(coinsManager::coins(), 102);
+    EXPECT_TRUE(coinsManager::hasEntry("purchase:T-2"));
+}
+
+TEST(CoinBalance, IsTheGrantPlusTheEntriesFlooredOnceAtTheEnd) {
+    using nlohmann::json;
+    struct Case {
+        json entries;
+        int balance;
+    } cases[] = {
+        {json::array(), 10},
+        {json::array({{{"id", "a"}, {"amount", -30}}, {{"id", "b"}, {"amount", 25}}}), 5},  // not 25: no floor midway
+        {json::array({{{"id", "a"}, {"amount", -30}}}), 0},
+        {json::array({{{"id", "a"}, {"amount", "5"}}, {{"id", "b"}}, json(3), {{"id", "c"}, {"amount", 2}}}), 12},
+        {json::array({{{"id", "a"}, {"amount", 9'999'999}}, {{"id", "b"}, {"amount", 5}}}), coinsManager::kMaxCoins},
+        {json("damaged"), 10},
+    };
+    for (const Case& c : cases) EXPECT_EQ(coinsManager::balanceOf(c.entries), c.balance) << c.entries.dump();
 }

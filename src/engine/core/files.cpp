@@ -148,7 +148,7 @@ std::optional<std::string> pathInside(const std::string& folder, const std::stri
     return joinPath(folder, name);
 }
 
-bool writeFileAtomic(const std::string& path, const std::string& data) {
+bool writeFileAtomic(const std::string& path, const std::string& data, unsigned mode) {
     fs::path target(path);
     std::string tmpl = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     std::string buf = tmpl;
@@ -171,7 +171,7 @@ bool writeFileAtomic(const std::string& path, const std::string& data) {
         left -= size_t(n);
     }
     if (ok && ::fsync(fd) != 0) ok = false;
-    ::fchmod(fd, 0644);
+    ::fchmod(fd, mode_t(mode));
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(buf.c_str(), path.c_str()) != 0) ok = false;
     if (!ok) {

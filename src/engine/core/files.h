@@ -45,7 +45,8 @@ std::string prepareDocsDir(const std::string& dir);
 std::optional<std::string> pathInside(const std::string& folder, const std::string& name);
 // Writes the whole file through a temporary file in the same folder and a rename, so a crash
 // in mid-write leaves either the old or the new content, never a broken file.
-bool writeFileAtomic(const std::string& path, const std::string& data);
+// The file gets `mode` (0600 for a file only its owner may read).
+bool writeFileAtomic(const std::string& path, const std::string& data, unsigned mode = 0644);
 bool removeFile(const std::string& path);
 // Removes what writeFileAtomic left behind when the process died in mid-write. Returns the count.
 int sweepTemporaryFiles(const std::string& dir);

@@ -276,7 +276,7 @@ void BoardScene::updateProgress(int oldStars, int newStars) {
         int gift = int(cfg::getInt(cfg::levelCompletedGift));
         eng::logDebug("", "completedGift " + std::to_string(gift));
         addSetting(app_settings::Ach_3Stars, 1);
-        coinsManager::update(gift);
+        coinsManager::update(gift, "board");
     }
     long long n = app_settings::getInt(app_settings::maxOpenedPack) + 1;
     const auto& packs = crosswordDB::packs();

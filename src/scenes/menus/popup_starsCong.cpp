@@ -48,7 +48,7 @@ std::string shareText(int n) {
 bool rewardShare(int n) {
     if (n <= app_settings::getInt(app_settings::starsSharedAwarded)) return false;
     app_settings::set(app_settings::starsSharedAwarded, n);
-    coinsManager::update(1);
+    coinsManager::update(1, "share", "share:" + std::to_string(n));
     return true;
 }
 

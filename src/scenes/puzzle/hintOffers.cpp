@@ -80,7 +80,7 @@ const char* chargeSound(const std::string& hintName) {
 }
 
 void charge(Hint& hint) {
-    coinsManager::update(-hint.cost);
+    coinsManager::update(-hint.cost, "hint");
     Sounds::play(chargeSound(hint.name));
 }
 

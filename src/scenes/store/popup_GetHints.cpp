@@ -215,7 +215,7 @@ void StoreOverlay::openShare() {
 void StoreOverlay::share(const std::string& service) {
     comm_analytics::report("Share", "for hints", service);
     copyShareImage();
-    if (st::getInt(st::shareTimes) == 0) freeRewards::creditLater(kShareRewardDelayMs);
+    if (st::getInt(st::shareTimes) == 0) freeRewards::creditLater(kShareRewardDelayMs, "share");
     st::set(st::shareTimes, st::getInt(st::shareTimes) + 1);
     const std::string image = eng::joinPath(app_context::docsDir(), kShareImage);
     // The system's share sheet comes after the tap has shown.
