@@ -26,6 +26,7 @@
 #include "remote/MyNotifications.h"
 #include "remote/comm_firebase_config.h"
 #include "remote/comm_remoteConfSetup.h"
+#include "scenes/menus/myDataCard.h"
 #include "scenes/menus/privacyDialog.h"
 #include "seasons/seasonId.h"
 #include "scenes/menus/scene_main_menu.h"
@@ -80,6 +81,7 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
     questionShare::install();
     prizeDraw::install();
     privacyDialog::install();
+    myDataCard::install();
     // 7. The store: prices early, and the purchases it delivers again (on every platform, so
     // that nothing paid waits for an iOS start).
     iap::load();
@@ -88,6 +90,10 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
                        [](const nlohmann::json& l) { return coinsManager::adoptLedger(l); }, nullptr});
     account::resetRun();
     account::start();
+    // The privacy dump tells where the account's deletion stands.
+    privacy::setDeletionState([] {
+        return nlohmann::json{{"queued", account::deletionQueued()}, {"account", account::stateName(account::state())}};
+    });
     // 8. Randomness.
     eng::seedRandom(o.seed ? *o.seed : std::uint32_t(app_context::wholeSeconds(engine.clock())));
     // 9. The picture behind every scene.
