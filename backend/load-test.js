@@ -54,7 +54,20 @@ const stored = new Map(); // ID -> objectId from the answer
 // The tasks in a fixed shuffled order, so both kinds share the whole run.
 const tasks = [];
 for (let i = 0; i < counts.config; i++) tasks.push({ kind: 'config' });
-for (let i = 0; i < counts.register; i++) tasks.push({ kind: 'register', id: `${run}-${i}` });
+for (let i = 0; i < counts.register; i++) tasks.push({ kind: 'register', id: `${run}-${i}`, n: i });
+// A registration is an account's: players sign up anonymously first (not timed).
+const sessions = [];
+async function signUpPlayers(n) {
+  for (let i = 0; i < n; i++) {
+    const res = await fetch(new URL('users', base), {
+      method: 'POST', headers: gameHeaders,
+      body: JSON.stringify({ authData: { anonymous: { id: crypto.randomUUID() } } }),
+    });
+    const body = await res.json();
+    if (res.status !== 201 || !body.sessionToken) throw new Error(`sign-up: ${res.status} ${JSON.stringify(body)}`);
+    sessions.push(body.sessionToken);
+  }
+}
 let seed = 12345;
 for (let i = tasks.length - 1; i > 0; i--) {
   seed = (seed * 1103515245 + 12345) % 2147483648;
@@ -72,8 +85,9 @@ async function one(task) {
     } else {
       const record = { name: 'لاعب Player', country: 'الأردن', email: `${task.id}@example.com`,
                        insta: 'player', ID: task.id, stars: 90 };
+      const headers = { ...gameHeaders, 'X-Parse-Session-Token': sessions[task.n % sessions.length] };
       res = await fetch(new URL('classes/Prize2', base), {
-        method: 'POST', headers: gameHeaders, body: JSON.stringify(record),
+        method: 'POST', headers, body: JSON.stringify(record),
       });
     }
     body = await res.json();
@@ -125,6 +139,7 @@ async function storedOnce() {
 }
 
 async function main() {
+  if (counts.register > 0) await signUpPlayers(Math.max(1, Math.min(counts.inFlight, counts.register)));
   const start = Date.now();
   let next = 0;
   const workers = Array.from({ length: Math.min(counts.inFlight, tasks.length) }, async () => {

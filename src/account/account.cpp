@@ -428,6 +428,7 @@ void syncNow(std::function<void(bool)> done) {
 }
 
 bool busy() { return st().busy; }
+bool hasSession() { return !held().sessionToken.empty(); }
 State state() {
     held();
     return st().state;

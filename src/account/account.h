@@ -39,6 +39,8 @@ void onResume();
 // account is in step with the server afterwards.
 void syncNow(std::function<void(bool ok)> done = nullptr);
 bool busy();
+// Whether requests go out under the account's session.
+bool hasSession();
 State state();
 int64_t revision();
 std::string objectId();

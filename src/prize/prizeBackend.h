@@ -4,8 +4,10 @@
 #include <nlohmann/json.hpp>
 #include "remote/parse_mod_wrapper.h"
 
-// The prize draw's records on the game's backend: class "Prize2", created once, then updated
-// under the object id the creation answered with.
+// The prize draw's records on the game's backend: class "Prize2", the player's account's own
+// (made first when there is none), created once, then updated under the object id the
+// creation answered with; a creation of a subscriber code already stored finds the account's
+// record of it and updates that.
 namespace prizeBackend {
 
 inline constexpr const char* kClassName = "Prize2";

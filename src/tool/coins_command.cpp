@@ -43,7 +43,7 @@ int run(std::vector<std::string>& args, tool::Io& io) {
     }
     if (set) {
         // Updates by the difference, so both copies agree on the new total.
-        if (!coinsManager::update(target - coinsManager::coins())) {
+        if (!coinsManager::update(target - coinsManager::coins(), "support")) {
             io.err << "nasma-tool coins: cannot write the coins file in " << eng::dirs().docs << "\n";
             return tool::kFailed;
         }

@@ -45,6 +45,8 @@ protected:
         req.headers.set("X-Parse-Application-Id", env.appId);
         if (key == Key::Master) req.headers.set("X-Parse-Master-Key", env.masterKey);
         else req.headers.set("X-Parse-REST-API-Key", key == Key::Rest ? env.restKey : env.restKey + "x");
+        if (key == Key::Rest && !session.empty()) req.headers.set("X-Parse-Session-Token", session);
+        if (!forwardedFor.empty()) req.headers.set("X-Forwarded-For", forwardedFor);
         req.headers.set("Content-Type", "application/json");
         req.headers.set("Accept", "application/json");
         req.body = body;
@@ -105,10 +107,29 @@ protected:
         return ss.str();
     }
 
+    // A new anonymous account's session (the game's keys sign up with no session of their own).
+    std::string signUp() {
+        std::string keep = std::exchange(session, "");
+        Answer a = parse("POST", "users", Key::Rest, {{"authData", {{"anonymous", {{"id", marker()}}}}}});
+        session = keep;
+        EXPECT_EQ(a.status, 201) << a.text;
+        return a.body.is_object() ? a.body.value("sessionToken", "") : "";
+    }
+    // A Cloud Code function's answer under the current session.
+    Answer function(const std::string& name, const json& params = json::object()) {
+        return parse("POST", "functions/" + name, Key::Rest, params);
+    }
+
     HttpClient client;
+    std::string session;       // sent with the game's keys when set
+    std::string forwardedFor;  // as a balancer in front would say
 };
 
 TEST_F(BackendTest, GameKeysCreateAndUpdateAPrizeRecordButNeverReadOne) {
+    // With an account's session: the record becomes the account's.
+    session = signUp();
+    ASSERT_FALSE(session.empty());
+    const std::string owner = session;
     const std::string id = marker();
     json record = {
         {"name", "سارة Smith"}, {"country", "الأردن"}, {"email", "sara@example.com"}, {"insta", "sara_s"}, {"ID", id},
@@ -122,22 +143,42 @@ TEST_F(BackendTest, GameKeysCreateAndUpdateAPrizeRecordButNeverReadOne) {
     EXPECT_EQ(updated.status, 200) << updated.text;
     EXPECT_TRUE(updated.body.contains("updatedAt")) << updated.text;
 
-    // Nothing that reads, lists, counts or deletes goes through with the game's keys.
-    const std::vector<std::pair<std::string, std::string>> refused = {
-        {"GET", "classes/Prize2"},
-        {"GET", "classes/Prize2/" + objectId},
-        {"GET", "classes/Prize2?count=1&limit=0"},
-        {"GET", "classes/Prize2?where=" + escape(json({{"ID", id}}).dump())},
-        {"DELETE", "classes/Prize2/" + objectId},
-        {"GET", "schemas/Prize2"},
-        {"PUT", "config"},
-    };
-    for (const auto& [method, path] : refused) {
-        Answer a = parse(method, path, Key::Rest, method == "PUT" ? json{{"params", {{"x", 1}}}} : json(nullptr));
-        EXPECT_GE(a.status, 400) << method << " " << path << ": " << a.text;
-        EXPECT_EQ(a.text.find(id), std::string::npos) << method << " " << path << " gave the record away";
-        EXPECT_EQ(a.text.find("sara@example.com"), std::string::npos) << method << " " << path;
+    // Its owner reads it back by its subscriber code.
+    Answer mine = parse("GET", "classes/Prize2?where=" + escape(json({{"ID", id}}).dump()), Key::Rest);
+    ASSERT_EQ(mine.status, 200) << mine.text;
+    ASSERT_EQ(mine.body["results"].size(), 1u) << mine.text;
+    EXPECT_EQ(mine.body["results"][0]["objectId"], objectId);
+    // A second record of the same code is refused: a lost answer's retry finds this one instead.
+    Answer twice = parse("POST", "classes/Prize2", Key::Rest, record);
+    EXPECT_EQ(twice.body.value("code", 0), 137) << twice.text;
+
+    // Nothing that reads, lists, counts, changes or deletes goes through with the game's keys
+    // alone, nor with another account's session.
+    const std::string other = signUp();
+    for (const std::string& who : {std::string(), other}) {
+        session = who;
+        Answer changed = parse("PUT", "classes/Prize2/" + objectId, Key::Rest, {{"stars", 1}});
+        EXPECT_GE(changed.status, 400) << changed.text;
+        const std::vector<std::pair<std::string, std::string>> refused = {
+            {"GET", "classes/Prize2"},
+            {"GET", "classes/Prize2/" + objectId},
+            {"GET", "classes/Prize2?count=1&limit=0"},
+            {"GET", "classes/Prize2?where=" + escape(json({{"ID", id}}).dump())},
+            {"DELETE", "classes/Prize2/" + objectId},
+            {"GET", "schemas/Prize2"},
+            {"PUT", "config"},
+        };
+        for (const auto& [method, path] : refused) {
+            Answer a = parse(method, path, Key::Rest, method == "PUT" ? json{{"params", {{"x", 1}}}} : json(nullptr));
+            // Another account may list: its list holds none of this account's records.
+            const bool listing = !who.empty() && method == "GET" &&
+                                 (path == "classes/Prize2" || path.rfind("classes/Prize2?where", 0) == 0);
+            if (!listing) EXPECT_GE(a.status, 400) << method << " " << path << ": " << a.text;
+            EXPECT_EQ(a.text.find(id), std::string::npos) << method << " " << path << " gave the record away";
+            EXPECT_EQ(a.text.find("sara@example.com"), std::string::npos) << method << " " << path;
+        }
     }
+    session = owner;
 
     // The operator sees the record once, updated, every field as sent.
     json found = recordsWithId(id);
@@ -228,3 +269,209 @@ TEST_F(BackendTest, StaticFolderIsServedReadOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+class AccountBackendTest : public BackendTest {
+protected:
+    // An account with a saved record (revision 1) of a marker of its own.
+    struct Account {
+        std::string session, mark;
+    };
+    Account withProgress() {
+        Account a{signUp(), marker()};
+        session = a.session;
+        Answer saved = function("progressSave", {{"revision", 0}, {"data", {{"mark", a.mark}}}});
+        EXPECT_EQ(saved.body["result"], json({{"saved", true}, {"revision", 1}})) << saved.text;
+        return a;
+    }
+    json progressRecords(const std::string& mark) {
+        Answer a = parse("GET", "classes/Progress?where=" + escape(json({{"data.mark", mark}}).dump()), Key::Master);
+        return a.body.value("results", json::array());
+    }
+};
+
+}  // namespace
+
+TEST_F(AccountBackendTest, OnlyAnonymousAccountsAreMadeWithTheGameKeys) {
+    struct Case {
+        const char* what;
+        json body;
+        bool made;
+    } cases[] = {
+        {"anonymous", {{"authData", {{"anonymous", {{"id", marker()}}}}}}, true},
+        {"a password", {{"username", marker()}, {"password", "p4ss-word"}}, false},
+        {"anonymous with a password", {{"authData", {{"anonymous", {{"id", marker()}}}}}, {"password", "p4ss"}}, false},
+        {"anonymous with an email",
+         {{"authData", {{"anonymous", {{"id", marker()}}}}}, {"email", "a@example.com"}},
+         false},
+        {"another provider", {{"authData", {{"facebook", {{"id", "1"}, {"access_token", "x"}}}}}}, false},
+    };
+    for (const Case& c : cases) {
+        Answer a = parse("POST", "users", Key::Rest, c.body);
+        EXPECT_EQ(a.status == 201, c.made) << c.what << ": " << a.text;
+    }
+    // An account is neither read nor changed by the game, not even its own.
+    Answer me = parse("POST", "users", Key::Rest, {{"authData", {{"anonymous", {{"id", marker()}}}}}});
+    ASSERT_EQ(me.status, 201) << me.text;
+    session = me.body["sessionToken"];
+    const std::string path = "users/" + me.body["objectId"].get<std::string>();
+    EXPECT_GE(parse("PUT", path, Key::Rest, {{"username", "x"}}).status, 400);
+    EXPECT_GE(parse("GET", "users", Key::Rest).status, 400);
+}
+
+TEST_F(AccountBackendTest, NobodyButTheOwnerReachesAProgressRecord) {
+    Account owner = withProgress();
+    json records = progressRecords(owner.mark);
+    ASSERT_EQ(records.size(), 1u);
+    const std::string objectId = records[0]["objectId"];
+    EXPECT_EQ(records[0]["ACL"].size(), 1u) << records[0]["ACL"].dump();  // the owner alone
+
+    const std::string other = signUp();
+    struct Try {
+        const char* method;
+        std::string path;
+        json body;
+    } tries[] = {
+        {"GET", "classes/Progress", nullptr},
+        {"GET", "classes/Progress/" + objectId, nullptr},
+        {"GET", "classes/Progress?count=1&limit=0", nullptr},
+        {"GET", "classes/Progress?where=" + escape(json({{"data.mark", owner.mark}}).dump()), nullptr},
+        {"PUT", "classes/Progress/" + objectId, {{"revision", 99}}},
+        {"DELETE", "classes/Progress/" + objectId, nullptr},
+        {"POST", "classes/Progress", {{"revision", 1}, {"data", {{"mark", "forged"}}}}},
+        {"GET", "classes/Recovery", nullptr},
+    };
+    for (const std::string& who : {std::string(), other, owner.session}) {
+        session = who;
+        for (const Try& t : tries) {
+            Answer a = parse(t.method, t.path, Key::Rest, t.body);
+            EXPECT_GE(a.status, 400) << (who.empty()    ? "public keys"
+                                         : who == other ? "another account"
+                                                        : "owner")
+                                     << ": " << t.method << " " << t.path << ": " << a.text;
+            EXPECT_EQ(a.text.find(owner.mark), std::string::npos) << t.method << " " << t.path;
+        }
+    }
+    // Another account's functions see its own record only; the public keys none.
+    session = other;
+    Answer load = function("progressLoad");
+    EXPECT_EQ(load.body["result"], json({{"revision", 0}, {"data", nullptr}})) << load.text;
+    session = "";
+    EXPECT_GE(function("progressLoad").status, 400);
+    EXPECT_GE(function("progressSave", {{"revision", 1}, {"data", {{"x", 1}}}}).status, 400);
+    session = owner.session;
+    Answer mine = function("progressLoad");
+    EXPECT_EQ(mine.body["result"]["data"]["mark"], owner.mark) << mine.text;
+    EXPECT_EQ(progressRecords(owner.mark)[0]["revision"], 1);
+}
+
+TEST_F(AccountBackendTest, OfTwoSavesOfOneRevisionSentAtOnceOnlyOnePasses) {
+    Account a = withProgress();
+    for (int round = 0; round < 5; ++round) {
+        // Both requests are on the wire before either answers.
+        const int from = 1 + round;
+        std::vector<Answer> answers(2);
+        for (int i = 0; i < 2; ++i) {
+            Request req;
+            req.method = "POST";
+            req.url = env.parseUrl + "functions/progressSave";
+            req.headers.set("X-Parse-Application-Id", env.appId);
+            req.headers.set("X-Parse-REST-API-Key", env.restKey);
+            req.headers.set("X-Parse-Session-Token", a.session);
+            req.headers.set("Content-Type", "application/json");
+            req.body = json({{"revision", from}, {"data", {{"mark", a.mark}, {"by", i}}}}).dump();
+            req.timeoutMs = 20000;
+            client.send(req, [&answers, i](const Response& r) {
+                answers[size_t(i)].status = r.status;
+                answers[size_t(i)].body = json::parse(r.body, nullptr, false);
+            });
+        }
+        client.waitAll(30000);
+        int saved = 0;
+        for (auto& ans : answers) {
+            ASSERT_EQ(ans.status, 200) << ans.body.dump();
+            if (ans.body["result"]["saved"] == true) ++saved;
+            else EXPECT_EQ(ans.body["result"]["revision"], from + 1) << "the loser learns the newer revision";
+        }
+        EXPECT_EQ(saved, 1) << "round " << round;
+    }
+    session = a.session;
+    EXPECT_EQ(function("progressLoad").body["result"]["revision"], 6);
+    // A save of an old revision never overwrites the newer record.
+    Answer stale = function("progressSave", {{"revision", 2}, {"data", {{"mark", "old"}}}});
+    EXPECT_EQ(stale.body["result"], json({{"saved", false}, {"revision", 6}})) << stale.text;
+    EXPECT_EQ(function("progressLoad").body["result"]["data"]["mark"], a.mark);
+}
+
+TEST_F(AccountBackendTest, ARecoveryCodeRestoresItsAccountAndTheServerKeepsOnlyAHash) {
+    Account a = withProgress();
+    Answer made = function("recoveryCreate");
+    ASSERT_EQ(made.status, 200) << made.text;
+    const std::string code = made.body["result"]["code"];
+    ASSERT_EQ(code.size(), 24u);
+    // The server has the lookup id and a salted hash: the secret is nowhere in its record.
+    Answer stored = parse("GET", "classes/Recovery?where=" + escape(json({{"lookup", code.substr(0, 6)}}).dump()),
+                          Key::Master);
+    ASSERT_EQ(stored.body["results"].size(), 1u) << stored.text;
+    EXPECT_EQ(stored.text.find(code.substr(6)), std::string::npos) << "the secret is stored";
+    EXPECT_EQ(stored.body["results"][0]["ACL"], json::object());
+
+    session = "";
+    Answer restored = function("recoveryRestore", {{"code", code.substr(0, 4) + "-" + code.substr(4)}});
+    ASSERT_EQ(restored.status, 200) << restored.text;
+    session = restored.body["result"]["sessionToken"];
+    EXPECT_EQ(function("progressLoad").body["result"]["data"]["mark"], a.mark);
+
+    // A wrong secret, a wrong lookup id, garbage: the same refusal.
+    session = "";
+    std::string wrongSecret = code;
+    wrongSecret.back() = wrongSecret.back() == 'A' ? 'B' : 'A';
+    for (const json& typed : {json(wrongSecret), json("2222" + code.substr(4)), json("x"), json(42), json(nullptr)}) {
+        Answer a2 = function("recoveryRestore", {{"code", typed}});
+        EXPECT_EQ(a2.body.value("code", 0), 101) << typed.dump() << ": " << a2.text;
+        EXPECT_FALSE(a2.text.find("sessionToken") != std::string::npos) << typed.dump();
+    }
+    // A new code replaces the old one.
+    session = a.session;
+    Answer again = function("recoveryCreate");
+    ASSERT_EQ(again.status, 200);
+    session = "";
+    EXPECT_EQ(function("recoveryRestore", {{"code", code}}).body.value("code", 0), 101);
+}
+
+TEST_F(AccountBackendTest, TheEleventhTryInAMinuteFromOneAddressIsRefused) {
+    // An address of its own, as the balancer says it, so no other test's tries count here.
+    forwardedFor = "203.0.113." + std::to_string(1 + std::random_device()() % 250);
+    for (int i = 1; i <= 10; ++i) {
+        Answer a = function("recoveryRestore", {{"code", "2222-2222-2222-2222-2222-2222"}});
+        EXPECT_EQ(a.body.value("code", 0), 101) << "try " << i << ": " << a.text;
+    }
+    Answer eleventh = function("recoveryRestore", {{"code", "2222-2222-2222-2222-2222-2222"}});
+    EXPECT_EQ(eleventh.status, 429) << eleventh.text;
+    // Another address is not slowed by it.
+    forwardedFor = "198.51.100.7";
+    EXPECT_EQ(function("recoveryRestore", {{"code", "x"}}).body.value("code", 0), 101);
+}
+
+TEST_F(AccountBackendTest, DeletingAnAccountTakesEverythingOfItAndNothingElse) {
+    Account a = withProgress();
+    Account b = withProgress();
+    const std::string idA = marker(), idB = marker();
+    for (auto [who, id] : {std::pair{a.session, idA}, {b.session, idB}}) {
+        session = who;
+        ASSERT_EQ(parse("POST", "classes/Prize2", Key::Rest, {{"ID", id}, {"name", "x"}}).status, 201);
+        ASSERT_EQ(function("recoveryCreate").status, 200);
+    }
+    session = a.session;
+    Answer gone = function("accountDelete");
+    ASSERT_EQ(gone.status, 200) << gone.text;
+    EXPECT_EQ(progressRecords(a.mark).size(), 0u);
+    EXPECT_EQ(recordsWithId(idA).size(), 0u);
+    EXPECT_GE(function("progressLoad").status, 400) << "the session went with the account";
+    // The other account keeps all of its own.
+    EXPECT_EQ(progressRecords(b.mark).size(), 1u);
+    EXPECT_EQ(recordsWithId(idB).size(), 1u);
+    session = b.session;
+    EXPECT_EQ(function("progressLoad").body["result"]["data"]["mark"], b.mark);
+}

@@ -124,6 +124,12 @@ TEST_F(ParseServerTest, TheWalkOfSourcesReachesTheSeededConfigOnAnOldAndroid) {
 
 TEST_F(ParseServerTest, ARecordIsCreatedOnceUpdatedUnderItsIdAndAParseErrorReachesTheCaller) {
     connect();
+    // Registrations are an account's: an anonymous one signs up first.
+    Result account = run([&](auto h) {
+        pmw::requestAs("", "POST", "/users", {{"authData", {{"anonymous", {{"id", uniqueId()}}}}}}, h);
+    });
+    ASSERT_TRUE(account.body && account.body->contains("sessionToken")) << account.body.value_or(json()).dump();
+    pmw::setSessionToken((*account.body)["sessionToken"]);
     std::string id = uniqueId();
     json record = {
         {"name", "سارة Sara"}, {"country", "الأردن"}, {"email", "sara@example.com"}, {"insta", "sara_j"}, {"ID", id},
@@ -154,7 +160,12 @@ TEST_F(ParseServerTest, ARecordIsCreatedOnceUpdatedUnderItsIdAndAParseErrorReach
     EXPECT_TRUE(refused.details->isError);
     EXPECT_EQ(recordsWithId(id).size(), 1u);
 
-    // The game's keys cannot read the records back.
+    // The account lists its own record and no other; the game's keys alone list nothing.
+    Result mine = run([&](auto h) { pmw::request("GET", "/classes/Prize2", nullptr, h); });
+    ASSERT_TRUE(mine.body && mine.body->contains("results")) << mine.body.value_or(json()).dump();
+    ASSERT_EQ((*mine.body)["results"].size(), 1u);
+    EXPECT_EQ((*mine.body)["results"][0]["objectId"], objectId);
+    pmw::setSessionToken("");
     Result listed = run([&](auto h) { pmw::request("GET", "/classes/Prize2", nullptr, h); });
     EXPECT_TRUE(listed.success);
     EXPECT_FALSE(listed.body && listed.body->contains("results")) << listed.body.value_or(json()).dump();

@@ -118,7 +118,8 @@ void saveProgress(settingsMore::Host& host) {
 void restoreProgress(settingsMore::Host& host) {
     auto d = Dialog::open(host, "استرجاع التقدم");
     d->text("اكتب رمز الاسترجاع", 32, 0.3f);
-    auto field = std::make_shared<eng::TextField>(0.8f * d->card->cardWidth(), 80, menuFonts::font(), 40);
+    // The whole code fits the field in its grouped form.
+    auto field = std::make_shared<eng::TextField>(0.9f * d->card->cardWidth(), 80, menuFonts::font(), 30);
     d->card->insert(field);
     field->name = "restore.code";
     field->y = -d->card->overallHeight() / 2 + 0.45f * d->card->overallHeight();
