@@ -58,11 +58,22 @@ serve_for_tests() {
   page_url="http://127.0.0.1:$port"
 }
 
+# The player's account through the browser's fetch, against a local backend of the web build's own.
+account_test() {
+  local run=$PWD/$WEB_BUILD_DIR/backend-run
+  NASMA_BACKEND_DIR=$run scripts/backend.sh start >/dev/null
+  local rc=0
+  node tools/web/account-test.mjs "$page_url/nasma.html" "$run/env" "$WEB_BUILD_DIR/shots" || rc=$?
+  NASMA_BACKEND_DIR=$run scripts/backend.sh stop >/dev/null
+  return $rc
+}
+
 browser_test() {
   build
   serve_for_tests
   node tools/web/smoke-test.mjs "$page_url/smoke.html" "$WEB_BUILD_DIR/shots"
   node tools/web/game-test.mjs "$page_url/nasma.html" "$WEB_BUILD_DIR/shots"
+  account_test
   # Serves the folder itself: it cuts the network by stopping its own server.
   node tools/web/platform-test.mjs "$WEB_BUILD_DIR" "$WEB_BUILD_DIR/shots"
 }

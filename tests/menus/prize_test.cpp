@@ -3,6 +3,7 @@
 // dialog which did not come up must not spend.
 #include <regex>
 #include "menu_env.h"
+#include "account/account.h"
 #include "../support/local_http_server.h"
 #include "remote/parse_mod_wrapper.h"
 #include "platform/Sounds.h"
@@ -357,9 +358,12 @@ TEST_F(MenuTest, OnlyAnAnswerNamingTheNewRecordRegisters) {
     });
     setStars(threeStarsEach(30));
     setSettings({{"starsShared", 5}, {"showWelcome", false}});
+    // The player's account is there already: every answer below is the registration's.
+    writeDoc("account", R"({"objectId":"acc1","sessionToken":"r:t"})");
     start(drawOn());
     parse_mod_wrapper::resetRun();
     parse_mod_wrapper::init(server.url("/parse/"), "the-app", "the-rest-key");
+    account::resetRun();
     prizeDraw::install();
     auto answered = [&] {
         for (int i = 0; i < 200 && dump()["prize"]["lastSend"].value("state", "") == "pending"; ++i) {

@@ -1,6 +1,7 @@
 // The account's rows of the second settings card: the recovery code to keep ("حفظ التقدم"),
 // a code typed on this device ("استرجاع التقدم") and the deletion of everything on the server
 // ("حذف بياناتي"). Each opens a small dialog in front of the card.
+#include <algorithm>
 #include <memory>
 #include "account/account.h"
 #include "account/recoveryCode.h"
@@ -30,6 +31,8 @@ public:
         richDialog::Options o;
         o.parent = &host.front();
         o.height = kMiddle;
+        // A margin on the narrowest screens (a tall phone's page is about 657 wide).
+        o.width = std::min(richDialog::kWidth, 0.94f * menuWidgets::screenWidth());
         o.dimmed = true;
         settingsMore::Host* h = &host;
         o.onClose = [h] {
