@@ -65,8 +65,8 @@ protected:
             ::setenv("NASMA_PARSE_REST_KEY", env.restKey.c_str(), 1);
             std::string bin = std::string(NASMA_BIN_DIR) + "/nasma";
             ::execl(bin.c_str(), bin.c_str(), "--docs", docs.c_str(), "--headless", "--virtual-time", "--time-url",
-                    "device", "--device", "android", "--parse-url", env.parseUrl.c_str(), "--parse-app-id",
-                    env.appId.c_str(), "--script", file.c_str(), (char*)nullptr);
+                    "device", "--device", "android", "--consent", "accept", "--parse-url", env.parseUrl.c_str(),
+                    "--parse-app-id", env.appId.c_str(), "--script", file.c_str(), (char*)nullptr);
             ::_exit(127);
         }
         int status = 0;
