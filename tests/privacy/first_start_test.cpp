@@ -34,6 +34,12 @@ void expectRequests(const nlohmann::json& ads, bool personalised, const std::str
 
 constexpr const char* kAndroid = "--consent ask --device android --seed 3";
 
+// An iPhone at noon of a day of Ramadan 2025.
+std::string onIphone(const std::string& date) {
+    return "--consent ask --device iphone8 --seed 3 --device-time \"" + date +
+           " 12:00:00\" --set 'ramadanStart=\"1 March 2025 00:00:01\"'";
+}
+
 }  // namespace
 
 TEST(FirstStart, AsksBeforeAnyAdNetworkStartsOrAnyAnalyticsLineIsWritten) {
@@ -106,9 +112,7 @@ TEST(FirstStart, EachChoiceGivesTheAdLayerAndAnalyticsTheirFlagsAcrossARestart) 
 
 TEST(FirstStart, OnIosTheTrackingQuestionComesFirstAndItsRefusalKeepsAdsNonPersonalised) {
     Player p;
-    const std::string day1 =
-        "--consent ask --device iphone8 --seed 3 --device-time \"2025-03-05 12:00:00\" "
-        "--set 'ramadanStart=\"1 March 2025 00:00:01\"'";
+    const std::string day1 = onIphone("2025-03-05");
     auto first = p.play(day1,
                         "wait 3000\ndump @system\ntracking deny\nwait 500\ndump @game\n"
                         "tapName positive\nwait 1500\ndump @answered\n");
@@ -126,9 +130,7 @@ TEST(FirstStart, OnIosTheTrackingQuestionComesFirstAndItsRefusalKeepsAdsNonPerso
 
     // The next day (after its gift) the entrance ad shows, and its test card says it is not
     // personalised.
-    const std::string day2 =
-        "--consent ask --device iphone8 --seed 3 --device-time \"2025-03-06 12:00:00\" "
-        "--set 'ramadanStart=\"1 March 2025 00:00:01\"'";
+    const std::string day2 = onIphone("2025-03-06");
     auto second = p.play(day2,
                          "wait 3000\ndump @menu\ntapText حســـــــــــناً\nwait 1500\n"
                          "tapName mainMenu.play\nwait 2500\ndump @ad\n");
