@@ -233,7 +233,7 @@ void install() {
     static const bool once =
         (eng::Automation::instance().addDumpField("myData",
                                                   []() -> json { return current() ? current()->dump() : nullptr; }),
-         settingsMore::addRow({25, "settings.myData", "بياناتي", "", [](settingsMore::Host& host) {
+         settingsMore::addRow({25, "settings.myData", "بياناتي", "res/ui/settings_icon_mydata.png", [](settingsMore::Host& host) {
                                    current() = std::make_shared<Card>();
                                    current()->open(host);
                                    host.setOnBack([] {

@@ -50,7 +50,7 @@ void install() {
                                                   []() -> nlohmann::json {
                                                       return shown() ? shown()->dump() : nullptr;
                                                   }),
-         settingsMore::addRow({40, "settings.privacy.open", kTitle, "", [](settingsMore::Host& host) {
+         settingsMore::addRow({40, "settings.privacy.open", kTitle, "res/ui/settings_icon_privacy.png", [](settingsMore::Host& host) {
                                    rowCard() = Card::open(host.front(), false, [&host] {
                                        host.setOnBack(nullptr);
                                        rowCard().reset();
