@@ -44,7 +44,8 @@ struct St {
     int failures = 0;
     int64_t retryAtMs = 0;  // uptime before which no automatic try is made
     eng::TimerId checkTimer = 0;
-    unsigned run = 0;
+    unsigned run = 0;            // answers of an earlier sync or run are dropped
+    unsigned generation = 0;     // the check timer's run of the game
     std::optional<json> synced;  // loaded from kSyncedFile on first use
     std::vector<std::function<void(bool)>> waiting;
 };
@@ -216,6 +217,8 @@ int pendingChanges() {
     return n;
 }
 
+void begin(unsigned run);
+
 void finish(bool ok, const std::string& result) {
     St& s = st();
     Held& h = held();
@@ -308,6 +311,15 @@ void clearAccount() {
 }
 
 void exchange(unsigned run, int staleLeft);
+
+// A sync that starts after the account changed (a restore, a deletion asked for): one under way
+// was for the account as it was, so its answers are dropped (its waiters wait for this one).
+void syncAfresh(std::function<void(bool)> done) {
+    St& s = st();
+    ++s.run;
+    s.busy = false;
+    syncNow(std::move(done));
+}
 
 void deleteNow(unsigned run, Next next) {
     call(run, "accountDelete", json::object(), [next](const std::string& why, const json&) {
@@ -404,9 +416,9 @@ void start() {
     St& s = st();
     if (!eng::hasEngine() || !parse_mod_wrapper::initialized()) return;
     if (s.checkTimer) eng::engine().timers().cancel(s.checkTimer);
-    const unsigned run = s.run;
-    s.checkTimer = eng::engine().timers().every(kCheckEveryMs, [run](int) {
-        if (run == st().run) check();
+    const unsigned generation = s.generation;
+    s.checkTimer = eng::engine().timers().every(kCheckEveryMs, [generation](int) {
+        if (generation == st().generation) check();
     });
     syncNow();
 }
@@ -500,7 +512,7 @@ void restore(const std::string& typed, std::function<void(Restore)> done) {
                                      rememberSynced(json());
                                      saveHeld();
                                      eng::logLine("account: restored " + h.objectId);
-                                     syncNow([done](bool synced) {
+                                     syncAfresh([done](bool synced) {
                                          done(synced ? Restore::restored : Restore::unreachable);
                                      });
                                  });
@@ -510,7 +522,7 @@ void deleteData(std::function<void(Deletion)> done) {
     Held& h = held();
     h.deletePending = true;
     saveHeld();
-    syncNow([done](bool ok) {
+    syncAfresh([done](bool ok) {
         if (done) done(ok && !held().deletePending ? Deletion::deleted : Deletion::queued);
     });
 }
@@ -536,10 +548,11 @@ void resetRun() {
     St& s = st();
     // The timer is the last run's engine's: it goes with that engine, or finds the run changed.
     Hooks hooks = std::move(s.hooks);
-    unsigned run = s.run + 1;
+    unsigned run = s.run + 1, generation = s.generation + 1;
     s = St();
     s.hooks = std::move(hooks);
     s.run = run;
+    s.generation = generation;
 }
 
 namespace {

@@ -149,6 +149,7 @@ TEST_F(TwoDevicesTest, APurchaseReachesARestoredDeviceOnce) {
     const std::string c = code();
     online(b);
     play(5, 2, {-3});  // B's own progress before it restores
+    account::syncNow();  // B's own account is still syncing when the restore's answer comes in
     const auto t0 = std::chrono::steady_clock::now();
     ASSERT_EQ(restore("  " + c.substr(0, 4) + " " + c.substr(4)), account::Restore::restored);
     // Reported, not judged: what a restore (code, fetch, merge, save) takes on loopback.

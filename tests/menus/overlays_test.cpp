@@ -1,5 +1,8 @@
 // The main menu's buttons, the settings overlay and the stars congratulation.
 #include "menu_env.h"
+#include "account/account.h"
+#include "engine/input/text_input.h"
+#include "scenes/menus/accountRows.h"
 #include "engine/display/text_object.h"
 #include "../support/local_http_server.h"
 #include "engine/core/files.h"
@@ -396,4 +399,52 @@ TEST_F(MenuTest, TheSecondSettingsCardShowsItsRowsAndBackLeavesItStepByStep) {
     wait(300);
     EXPECT_EQ(overlay(), "");
     EXPECT_FALSE(hasText("نافذة الصف"));
+}
+
+TEST_F(MenuTest, TheAccountRowsCopyAndShareTheCodeAndDeleteOnlyOnceConfirmed) {
+    accountRows::addRows();
+    writeDoc("account", R"({"objectId":"acc1","sessionToken":"r:t","code":"UN2W7B64QE2SJEZ9NZBSA64R"})");
+    account::resetRun();
+    start();
+    wait(3000);
+    auto openRow = [&](const char* row) {
+        ASSERT_EQ(run("tapName mainMenu.settings"), "");
+        wait(500);
+        ASSERT_EQ(run("tapName settings.more"), "");
+        wait(500);
+        ASSERT_EQ(run(std::string("tapName ") + row), "");
+        wait(700);
+    };
+    const std::string grouped = "UN2W-7B64-QE2S-JEZ9-NZBS-A64R";
+    openRow("settings.saveProgress");
+    EXPECT_TRUE(hasText("UN2W-7B64-QE2S"));
+    EXPECT_TRUE(hasText("JEZ9-NZBS-A64R"));
+    EXPECT_EQ(dump()["account"]["code"], grouped);
+    ASSERT_EQ(run("tapName saveProgress.copy"), "");
+    EXPECT_EQ(engine->textInput().clipboard(), grouped);
+    EXPECT_TRUE(share->shared.empty()) << "copy is not share";
+    ASSERT_EQ(run("tapName saveProgress.share"), "");
+    ASSERT_EQ(share->shared.size(), 1u);
+    EXPECT_NE(share->shared[0].text.find(grouped), std::string::npos);
+    back();  // the dialog, then the code leaves the dump
+    wait(700);
+    EXPECT_TRUE(dump()["account"]["code"].is_null());
+    back();
+    back();
+    wait(300);
+    ASSERT_EQ(overlay(), "");
+
+    openRow("settings.deleteData");
+    ASSERT_EQ(run("tapName deleteData.cancel"), "");
+    wait(700);
+    EXPECT_FALSE(account::deletionQueued());
+    EXPECT_FALSE(hasText("إلغاء"));
+    ASSERT_EQ(run("tapName settings.deleteData"), "");
+    wait(700);
+    ASSERT_EQ(run("tapName deleteData.confirm"), "");
+    wait(100);
+    // No backend here: the deletion waits for the next sync, and says so.
+    EXPECT_TRUE(account::deletionQueued());
+    EXPECT_TRUE(hasText("سيتم الحذف عند الاتصال بالإنترنت"));
+    EXPECT_NE(eng::readFile(eng::joinPath(docs, "account"))->find("\"deletePending\":true"), std::string::npos);
 }

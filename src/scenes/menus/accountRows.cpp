@@ -1,6 +1,7 @@
 // The account's rows of the second settings card: the recovery code to keep ("حفظ التقدم"),
 // a code typed on this device ("استرجاع التقدم") and the deletion of everything on the server
 // ("حذف بياناتي"). Each opens a small dialog in front of the card.
+#include "scenes/menus/accountRows.h"
 #include <algorithm>
 #include <memory>
 #include "account/account.h"
@@ -54,9 +55,12 @@ public:
         return d;
     }
 
-    // A text centred at `at` of the card's height from its top edge.
-    std::shared_ptr<eng::Text> text(const std::string& t, float size, float at, const char* colour = kBlue) {
-        auto x = card->add<eng::Text>(t, menuFonts::font(), size, 0.85f * card->cardWidth(), eng::text::Align::Center);
+    // A text centred at `at` of the card's height from its top edge, wrapped to the card unless
+    // it is a button (whose box must stay its own, or two side by side would overlap).
+    std::shared_ptr<eng::Text> text(const std::string& t, float size, float at, const char* colour = kBlue,
+                                    bool wrap = true) {
+        auto x = card->add<eng::Text>(t, menuFonts::font(), size, wrap ? 0.85f * card->cardWidth() : 0,
+                                      eng::text::Align::Center);
         x->y = -card->overallHeight() / 2 + at * card->overallHeight();
         x->setColor(colors::toRGB(colour));
         return x;
@@ -64,7 +68,7 @@ public:
 
     std::shared_ptr<eng::Text> button(const std::string& label, const std::string& name, float x, float at,
                                       std::function<void()> act) {
-        auto b = text(label, 46, at);
+        auto b = text(label, 46, at, kBlue, false);
         b->name = name;
         b->x = x;
         b->onTap = [act](const eng::TapEvent&) {
@@ -179,10 +183,22 @@ void deleteData(settingsMore::Host& host) {
     });
 }
 
-[[maybe_unused]] const bool rows =
-    settingsMore::addRow({10, "settings.saveProgress", "حفظ التقدم", "res/ui/settings_icon_save.png", saveProgress}) &&
-    settingsMore::addRow(
-        {20, "settings.restore", "استرجاع التقدم", "res/ui/settings_icon_restore.png", restoreProgress}) &&
-    settingsMore::addRow({30, "settings.deleteData", "حذف بياناتي", "res/ui/settings_icon_delete.png", deleteData});
+}  // namespace
 
+namespace accountRows {
+
+void addRows() {
+    static const bool added = settingsMore::addRow({10, "settings.saveProgress", "حفظ التقدم",
+                                                    "res/ui/settings_icon_save.png", saveProgress}) &&
+                              settingsMore::addRow({20, "settings.restore", "استرجاع التقدم",
+                                                    "res/ui/settings_icon_restore.png", restoreProgress}) &&
+                              settingsMore::addRow({30, "settings.deleteData", "حذف بياناتي",
+                                                    "res/ui/settings_icon_delete.png", deleteData});
+    (void)added;
+}
+
+}  // namespace accountRows
+
+namespace {
+[[maybe_unused]] const bool registered = (accountRows::addRows(), true);
 }  // namespace
