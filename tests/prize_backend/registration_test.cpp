@@ -4,7 +4,6 @@
 #include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 #include <string>
 #include <nlohmann/json.hpp>
@@ -187,8 +186,9 @@ TEST_F(PrizeBackendTest, MyDataShowsWhatTheServerHoldsAndLeadsToItsDeletion) {
         "wait 1000\nsettle 10000\nwait 2000\ntapName mainMenu.settings\nwait 800\ntapName settings.more\nwait 800\n"
         "tapName settings.myData\nwait 500\nsettle 10000\nwait 200\n";
     auto second = p.play(launch(env.parseUrl, env.appId),
-                         toMyData + "dump @shown\ntapName myData.delete\nwait 800\ndump @asked\n");
-    ASSERT_TRUE(second.count("asked"));
+                         toMyData + "dump @shown\ntapName myData.delete\nwait 800\ndump @asked\n"
+                                    "tapName deleteData.confirm\nsettle 10000\nwait 500\ndump @deleted\n");
+    ASSERT_TRUE(second.count("deleted"));
     auto shown = second["shown"]["myData"];
     ASSERT_TRUE(shown.is_object());
     EXPECT_EQ(shown["registration"]["state"], "shown") << shown.dump();
@@ -202,26 +202,12 @@ TEST_F(PrizeBackendTest, MyDataShowsWhatTheServerHoldsAndLeadsToItsDeletion) {
     EXPECT_EQ(shown["progress"]["state"], "shown") << shown.dump();
     EXPECT_EQ(shown["progress"]["lines"][0], nlohmann::json({"النجوم", "90"})) << shown.dump();
     EXPECT_EQ(shown["progress"]["lines"][1], nlohmann::json({"المراحل المحلولة", "30"}));
-    // The way on is the account's own deletion dialog, in place of the view.
-    auto asked = second["asked"];
-    EXPECT_TRUE(asked["myData"].is_null());
-    bool confirm = false;
-    for (auto& t : asked["texts"]) confirm = confirm || t["text"] == "حذف";
-    EXPECT_TRUE(confirm) << "the account's deletion dialog";
-
-    // The account deleted on the server, as that dialog does it (with the account's session).
-    std::ifstream held(p.docs() / "account");
-    const auto account = nlohmann::json::parse(held, nullptr, false);
-    ASSERT_TRUE(account.is_object());
-    eng::net::HttpClient http;
-    int status = 0;
-    http.postJson(env.parseUrl + "functions/accountDelete", nlohmann::json::object(),
-                  [&](const eng::net::Response& r) { status = r.status; },
-                  {{"X-Parse-Application-Id", env.appId},
-                   {"X-Parse-REST-API-Key", env.restKey},
-                   {"X-Parse-Session-Token", account.value("sessionToken", "")}});
-    http.waitAll(10000);
-    ASSERT_EQ(status, 200);
+    // The way on is the account's own deletion dialog, in place of the view; confirmed, the
+    // server holds nothing of the player.
+    EXPECT_TRUE(second["asked"]["myData"].is_null());
+    const std::string deletedAccount = second["shown"]["account"]["id"];
+    EXPECT_FALSE(second["deleted"]["privacy"]["deletion"]["queued"].get<bool>());
+    EXPECT_NE(second["deleted"]["account"]["id"], deletedAccount) << second["deleted"]["account"].dump();
     EXPECT_TRUE(recordsOf(env, code).empty()) << "gone for the master key too";
 
     auto third = p.play(launch(env.parseUrl, env.appId), toMyData + "dump @after\n");
@@ -230,5 +216,5 @@ TEST_F(PrizeBackendTest, MyDataShowsWhatTheServerHoldsAndLeadsToItsDeletion) {
     EXPECT_EQ(after["registration"]["state"], "none") << after.dump();
     EXPECT_TRUE(after["registration"]["lines"].empty());
     // The game goes on under a new account, which holds this device's progress again.
-    EXPECT_NE(third["after"]["account"]["id"], account["objectId"]);
+    EXPECT_NE(third["after"]["account"]["id"], deletedAccount);
 }
