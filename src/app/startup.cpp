@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "account/account.h"
+#include "account/recoveryCode.h"
 #include "ads/ads.h"
 #include "app/lifecycle.h"
 #include "calendar/clock_setup.h"
@@ -90,6 +91,11 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
                        [](const nlohmann::json& l) { return coinsManager::adoptLedger(l); }, nullptr});
     account::resetRun();
     account::start();
+    // Analytics never carries the recovery code, in either of its forms.
+    privacy::addPrivateValues([] {
+        auto code = account::heldCode();
+        return code ? std::vector<std::string>{*code, recoveryCode::grouped(*code)} : std::vector<std::string>{};
+    });
     // The privacy dump tells where the account's deletion stands.
     privacy::setDeletionState([] {
         return nlohmann::json{{"queued", account::deletionQueued()}, {"account", account::stateName(account::state())}};
