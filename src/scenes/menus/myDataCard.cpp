@@ -9,7 +9,6 @@
 #include "scenes/menus/menuFonts.h"
 #include "scenes/menus/menuWidgets.h"
 #include "scenes/menus/settingsMore.h"
-#include "settings/app_settings.h"
 #include "social/privacyNotice.h"
 #include "config/app_configuration.h"
 #include "storage/comm_datasaver.h"
@@ -64,12 +63,6 @@ std::string text(const json& v) {
     if (v.is_number_integer()) return std::to_string(v.get<long long>());
     if (v.is_number()) return std::to_string(int(v.get<double>()));
     return "";
-}
-
-// A Parse object id: letters and digits only, so that a damaged setting never changes the path.
-bool safeId(const std::string& id) {
-    return !id.empty() && id.size() <= 32 &&
-           std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
 void Card::open(settingsMore::Host& host) {
@@ -128,26 +121,26 @@ void Card::show(Section& s, const std::string& state, Lines lines, const std::st
 }
 
 void Card::readRegistration() {
-    const std::string id = app_settings::getString(app_settings::parseEntryId);
-    if (!safeId(id)) {
+    if (account::objectId().empty()) {
         show(registration, "none", {}, "لم ترسل تسجيلاً في السحب");
         return;
     }
+    // The account's own registrations, newest first: their ACL lets no one else find them, so
+    // one sent whose answer was lost is here too.
     std::weak_ptr<Card> weak = weak_from_this();
-    parse_mod_wrapper::request("GET", "/classes/Prize2/" + id, nullptr,
-                               [weak](bool ok, const std::optional<json>& body,
-                                      const std::optional<parse_mod_wrapper::Details>& details) {
-                                   auto self = weak.lock();
-                                   if (!self) return;
-                                   if (!ok || !details)
-                                       return self->show(self->registration, "failed", {}, kUnreachable);
-                                   if (details->isError || !body || !body->contains("objectId"))
-                                       return self->show(self->registration, "none", {}, "لا شيء على الخادم");
-                                   self->show(self->registration, "shown", registrationLines(*body),
-                                              "يُحذف بعد " +
-                                                  text(app_configuration::get(app_configuration::prizeRetentionDays)) +
-                                                  " يوماً من آخر إرسال");
-                               });
+    parse_mod_wrapper::request(
+        "GET", "/classes/Prize2?limit=1&order=-updatedAt", nullptr,
+        [weak](bool ok, const std::optional<json>& body, const std::optional<parse_mod_wrapper::Details>& details) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (!ok || !details) return self->show(self->registration, "failed", {}, kUnreachable);
+            const json results = body && body->is_object() ? body->value("results", json()) : json();
+            if (details->isError || !results.is_array() || results.empty() || !results[0].is_object())
+                return self->show(self->registration, "none", {}, "لا تسجيل لك على الخادم");
+            self->show(self->registration, "shown", registrationLines(results[0]),
+                       "يُحذف بعد " + text(app_configuration::get(app_configuration::prizeRetentionDays)) +
+                           " يوماً من آخر إرسال");
+        });
 }
 
 void Card::readProgress() {
