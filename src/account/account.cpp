@@ -160,6 +160,11 @@ void apply(const json& merged, const json& local) {
     for (const auto& store : progressMerge::kStores) {
         if (!mine.contains(store.name) || !season.contains(store.name)) continue;
         if (season[store.name] == mine[store.name]) continue;
+        // A merge the store could not read back is damage from the server, never written here.
+        if (season[store.name].dump().size() > comm_datasaver::kMaxStoreBytes / 4) {
+            eng::logLine(std::string("account: the merged ") + store.name + " is too large; kept as it was");
+            continue;
+        }
         if (!ioUtils::writeObjToFile(comm_datasaver::toFileLayout(season[store.name]), store.name, store.encrypted))
             eng::logLine(std::string("account: cannot write ") + store.name);
         stores = true;
@@ -420,7 +425,9 @@ void start() {
     s.checkTimer = eng::engine().timers().every(kCheckEveryMs, [generation](int) {
         if (generation == st().generation) check();
     });
-    syncNow();
+    eng::engine().timers().after(kStartDelayMs, [generation] {
+        if (generation == st().generation) check();
+    });
 }
 
 void onResume() {

@@ -15,6 +15,9 @@ inline constexpr const char* kFileName = "account";
 inline constexpr int64_t kFirstRetryMs = 5000;
 inline constexpr int64_t kMaxRetryMs = 10 * 60 * 1000;
 inline constexpr int64_t kCheckEveryMs = 30 * 1000;  // how often local changes are looked for
+// The first background sync leaves the start's own requests (clock, configuration, ads) the
+// network; a resume, the automation's `sync` and the account's dialogs go at once.
+inline constexpr int64_t kStartDelayMs = 20 * 1000;
 inline constexpr int kStaleRetries = 3;              // fetch, merge and save again, within one sync
 
 enum class State { none, creating, synced, pending, failed };
@@ -29,8 +32,9 @@ struct Hooks {
 };
 void setHooks(Hooks hooks);
 
-// Reads the account file and, when the backend is set up, syncs in the background (making the
-// account first when there is none) and then whenever local progress changed.
+// Reads the account file and, when the backend is set up, syncs in the background after
+// kStartDelayMs (making the account first when there is none) and then whenever local progress
+// changed.
 void start();
 // The lifecycle's resume: an immediate try, whatever the backoff.
 void onResume();

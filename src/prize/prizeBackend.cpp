@@ -3,6 +3,7 @@
 #include <cstdio>
 #include "account/account.h"
 #include "engine/core/log.h"
+#include "prize/prizeRules.h"
 
 namespace prizeBackend {
 
@@ -30,20 +31,27 @@ std::string queryEscaped(const std::string& s) {
     return out;
 }
 
+void send(const nlohmann::json& record, Result done, bool renewed);
+
 // The account's own record of this subscriber code (its ACL lets only the account find it),
-// updated with the record: a creation whose answer was lost is never stored twice.
-void findAndUpdate(const nlohmann::json& record, Result done) {
+// updated with the record: a creation whose answer was lost is never stored twice. A code that
+// is another player's is drawn anew, once.
+void findAndUpdate(const nlohmann::json& record, Result done, bool renewed) {
     const std::string where = nlohmann::json{{"ID", record["ID"]}}.dump();
     parse_mod_wrapper::request(
         "GET", "/classes/" + std::string(kClassName) + "?limit=1&where=" + queryEscaped(where), nullptr,
-        [record, done](bool ok, const std::optional<nlohmann::json>& a, const std::optional<Details>& d) {
+        [record, done, renewed](bool ok, const std::optional<nlohmann::json>& a, const std::optional<Details>& d) {
             std::string id;
             if (answered(ok, a, d) && a->contains("results") && (*a)["results"].is_array() &&
                 !(*a)["results"].empty() && (*a)["results"][0].is_object())
                 id = (*a)["results"][0].value("objectId", "");
             if (id.empty()) {
-                eng::logLine("prize: the record of this code is someone else's or gone");
-                return done(ok, a, d);
+                if (!answered(ok, a, d) || renewed) return done(ok, a, d);
+                eng::logLine("prize: the subscriber code is another player's; drawing a new one");
+                nlohmann::json again = record;
+                again["ID"] = prizeRules::renewSubscriberCode();
+                prizeRules::storeRecord(again);
+                return send(again, done, true);
             }
             update(id, record,
                    [id, done](bool ok, const std::optional<nlohmann::json>& a, const std::optional<Details>& d) {
@@ -53,23 +61,24 @@ void findAndUpdate(const nlohmann::json& record, Result done) {
         });
 }
 
+void send(const nlohmann::json& record, Result done, bool renewed) {
+    parse_mod_wrapper::sendObject(kClassName, record,
+                                  [record, done, renewed](bool ok, const std::optional<nlohmann::json>& a,
+                                                          const std::optional<Details>& d) {
+                                      if (ok && a && a->is_object() &&
+                                          a->value("code", nlohmann::json()) == kDuplicateValue && record.is_object() &&
+                                          record.contains("ID"))
+                                          return findAndUpdate(record, done, renewed);
+                                      done(ok, a, d);
+                                  });
+}
+
 }  // namespace
 
 void create(const nlohmann::json& record, Result done) {
-    auto send = [record, done] {
-        parse_mod_wrapper::sendObject(kClassName, record,
-                                      [record, done](bool ok, const std::optional<nlohmann::json>& a,
-                                                     const std::optional<Details>& d) {
-                                          if (ok && a && a->is_object() &&
-                                              a->value("code", nlohmann::json()) == kDuplicateValue &&
-                                              record.is_object() && record.contains("ID"))
-                                              return findAndUpdate(record, done);
-                                          done(ok, a, d);
-                                      });
-    };
     // A registration is the account's: without one yet, it is made first.
-    if (account::hasSession()) return send();
-    account::syncNow([send](bool) { send(); });
+    if (account::hasSession()) return send(record, done, false);
+    account::syncNow([record, done](bool) { send(record, done, false); });
 }
 
 void update(const std::string& objectId, const nlohmann::json& record, Result done) {

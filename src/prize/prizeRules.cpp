@@ -58,6 +58,17 @@ std::string subscriberCode() {
     return code;
 }
 
+std::string renewSubscriberCode() {
+    std::random_device rd;
+    const std::string letters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string code;
+    for (size_t i = 0; i < kCodeLetters; ++i) code += letters[rd() % letters.size()];
+    code += std::to_string(kCodeStep * int(1 + rd() % kCodeStepsMax));
+    code += std::to_string(1 + rd() % 9);
+    app_settings::set(app_settings::userId, code);
+    return code;
+}
+
 Entry storedEntry() { return entryOf(app_settings::get(app_settings::userInfo)); }
 
 void storeRecord(const nlohmann::json& r) { app_settings::set(app_settings::userInfo, r); }

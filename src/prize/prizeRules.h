@@ -26,6 +26,9 @@ std::optional<std::string> failedField(const Entry& e);
 std::string makeSubscriberCode();
 // The stored `userId`, made and stored at first use (and when what is stored is no usable text).
 std::string subscriberCode();
+// A new stored `userId` in the same form, drawn from the system's randomness: for a code that
+// another player registered first (two installs seeded in the same second draw the same one).
+std::string renewSubscriberCode();
 
 // The last entry stored as `userInfo`; empty on a fresh install.
 Entry storedEntry();

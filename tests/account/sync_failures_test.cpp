@@ -143,3 +143,24 @@ TEST_F(SyncFailuresTest, TheSessionTokenIsInNoLogLineDumpOrWorldReadableFile) {
     ASSERT_EQ(::stat(eng::joinPath(docs, "account").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
+
+TEST_F(SyncFailuresTest, AMergeTooLargeForItsStoreLeavesTheStoreAsItWas) {
+    const std::string huge =
+        json({{"result",
+               {{"revision", 4},
+                {"data", {{"seasons", {{"default", {{"level_stars", {{"3", std::string(2u << 20, 'x')}}}}}}}}}}}})
+            .dump();
+    LocalHttpServer server([&huge](const ReceivedRequest& r) {
+        if (r.target.find("progressLoad") != std::string::npos) return Reply{200, {}, huge};
+        return progress(r, true);
+    });
+    startWith(server.url("/parse/"));
+    comm_datasaver::Store stars("level_stars", true);
+    stars.set(1, 3);
+    comm_datasaver::reloadAll();
+    sync();
+    comm_datasaver::Store after("level_stars", true);
+    EXPECT_FALSE(after.locked());
+    EXPECT_EQ(after.levels(), (std::map<int, json>{{1, 3}}));
+    EXPECT_FALSE(std::filesystem::exists(eng::joinPath(docs, "level_stars.unreadable")));
+}

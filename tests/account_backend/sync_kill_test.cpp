@@ -18,7 +18,11 @@
 #include <thread>
 #include <nlohmann/json.hpp>
 #include "../support/backend_env.h"
+#include "config/build_settings.h"
 #include "engine/core/files.h"
+#include "engine/net/http_client.h"
+#include "platform/app_context.h"
+#include "storage/comm_datasaver.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -44,12 +48,13 @@ protected:
     }
     void TearDown() override {
         std::error_code ec;
-        fs::remove_all(root, ec);
+        if (!std::getenv("NASMA_KEEP_KILL_FOLDERS")) fs::remove_all(root, ec);
     }
 
     // Starts the game on a folder with a script; killMs >= 0 kills it that long after the start.
     // Returns true when it ended by itself with status 0.
-    bool play(const fs::path& docs, const std::string& script, int killMs = -1) {
+    bool play(const fs::path& docs, const std::string& script, int killMs = -1,
+              const std::vector<std::string>& extra = {}) {
         fs::create_directories(docs);
         const fs::path file = docs.string() + ".script";
         std::FILE* f = std::fopen(file.c_str(), "w");
@@ -64,9 +69,17 @@ protected:
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
             ::setenv("NASMA_PARSE_REST_KEY", env.restKey.c_str(), 1);
             std::string bin = std::string(NASMA_BIN_DIR) + "/nasma";
-            ::execl(bin.c_str(), bin.c_str(), "--docs", docs.c_str(), "--headless", "--virtual-time", "--time-url",
-                    "device", "--device", "android", "--consent", "accept", "--parse-url", env.parseUrl.c_str(),
-                    "--parse-app-id", env.appId.c_str(), "--script", file.c_str(), (char*)nullptr);
+            std::vector<std::string> args = {bin,          "--docs",         docs.string(),
+                                             "--headless", "--virtual-time", "--time-url",
+                                             "device",     "--device",       "android",
+                                             "--consent",  "accept",         "--parse-url",
+                                             env.parseUrl, "--parse-app-id", env.appId,
+                                             "--script",   file.string()};
+            args.insert(args.end(), extra.begin(), extra.end());
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(bin.c_str(), argv.data());
             ::_exit(127);
         }
         int status = 0;
@@ -90,12 +103,25 @@ protected:
             for (auto& e : coins["ledger"]) out.insert(e.value("id", ""));
         return out;
     }
-    // A clean start that syncs and says what it holds.
-    json restart(const fs::path& docs) {
+    // A clean start that syncs (and runs `more`) and says what it holds.
+    json restart(const fs::path& docs, const std::string& more = "", const std::vector<std::string>& extra = {}) {
         const fs::path dumpFile = docs.string() + ".dump";
         fs::remove(dumpFile);
-        EXPECT_TRUE(play(docs, "wait 3500\nsync\ndump " + dumpFile.string() + "\nquit\n"));
+        EXPECT_TRUE(play(docs, "wait 3500\nsync\n" + more + "dump " + dumpFile.string() + "\nquit\n", -1, extra))
+            << eng::readFile(docs.string() + ".log").value_or("").substr(0, 4000);
         return json::parse(eng::readFile(dumpFile.string()).value_or("null"), nullptr, false);
+    }
+    // A record read with the master key, behind the game's back.
+    json master(const std::string& path) {
+        eng::net::HttpClient client;
+        eng::net::Request req;
+        req.url = env.parseUrl + path;
+        req.headers.set("X-Parse-Application-Id", env.appId);
+        req.headers.set("X-Parse-Master-Key", env.masterKey);
+        json out;
+        client.send(req, [&out](const eng::net::Response& r) { out = json::parse(r.body, nullptr, false); });
+        client.waitAll(20000);
+        return out;
     }
     // The balance as the coin rules make it of the file's entries.
     static int sumOf(const json& coins) {
@@ -170,4 +196,52 @@ TEST_F(SyncKillTest, NoKillLosesACoinEntryOrCountsOneTwiceAndTwoDevicesAgreeAfte
     EXPECT_EQ(ids(coinsFile(a)), ids(coinsFile(b)));
     EXPECT_EQ(da["coins"]["balance"], db["coins"]["balance"]);
     EXPECT_EQ(db["coins"]["balance"], sumOf(coinsFile(a)));
+}
+
+TEST_F(SyncKillTest, ARegistrationSentUnderKillsIsStoredOnce) {
+    const int trials = std::max(2, envInt("NASMA_ACCOUNT_KILL_TRIALS", 24) / 4);
+    // A fresh install whose thirty days have three stars each: the player may register.
+    build_settings::load(std::string(NASMA_SOURCE_DIR) + "/res/settings.json");
+    auto install = [](const fs::path& docs) {
+        fs::create_directories(docs);
+        app_context::set({nullptr, nullptr, nullptr, docs.string()});
+        {
+            comm_datasaver::Store stars("level_stars", true);
+            for (int day = 1; day <= 30; ++day) stars.set(day, 3, true);
+            EXPECT_TRUE(stars.save());
+            comm_datasaver::Store settings("settings", false);
+            settings.set("starsShared", 5, true);
+            settings.set("showWelcome", false);
+        }
+        app_context::set({});
+        comm_datasaver::reloadAll();
+    };
+    const std::vector<std::string> draw = {"--device-time", "2025-03-05 12:00:00",
+                                           "--set",         "ramadanStart=\"1 March 2025 00:00:01\"",
+                                           "--set",         "prizeShowDate3=\"1 March 2025 00:00:00\""};
+    const std::string send =
+        "tapName mainMenu.play\nwait 700\ntapName days.prize\nwait 800\n"
+        "tapName prize.field.name\nkey selectall\ntype محمد علي\n"
+        "tapName prize.field.country\nkey selectall\ntype مصر\n"
+        "tapName prize.field.email\nkey selectall\ntype m@example.com\n"
+        "tapName prize.send\nsettle\nwait 500\n";
+    std::mt19937 rng(std::random_device{}());
+    for (int t = 0; t < trials; ++t) {
+        SCOPED_TRACE("trial " + std::to_string(t));
+        const fs::path a = root / ("reg" + std::to_string(t));
+        install(a);
+        // Killed anywhere in a sending, up to just after the server has stored it.
+        play(a, "wait 3500\nsync\n" + send + "quit\n", 5 + int(rng() % 60u), draw);
+        json d = restart(a, send, draw);
+        const json sent = d.is_object() ? d["prize"]["lastSend"] : json();
+        ASSERT_TRUE(sent.is_object() && sent.value("state", "") == "taken")
+            << d["prize"].dump() << " " << d["popup"].dump() << " " << d["scene"];
+        const std::string objectId = sent.value("objectId", "");
+        ASSERT_FALSE(objectId.empty()) << sent.dump();
+        json record = master("classes/Prize2/" + objectId);
+        ASSERT_TRUE(record.contains("ID")) << record.dump();
+        json same = master("classes/Prize2?count=1&limit=0&where=%7B%22ID%22%3A%22" + record["ID"].get<std::string>() +
+                           "%22%7D");
+        EXPECT_EQ(same["count"], 1) << "the registration is stored " << same.dump();
+    }
 }

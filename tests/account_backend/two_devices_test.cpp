@@ -12,6 +12,7 @@
 #include "engine/net/http_client.h"
 #include "prize/prizeBackend.h"
 #include "remote/parse_mod_wrapper.h"
+#include "settings/app_settings.h"
 #include "remote/remote_http.h"
 #include "storage/comm_datasaver.h"
 #include "store/coinsManager.h"
@@ -240,4 +241,25 @@ TEST_F(TwoDevicesTest, ARegistrationWhoseAnswerWasLostIsFoundByItsCodeAndStoredO
     ASSERT_TRUE(found.is_object()) << found.dump();
     ASSERT_EQ(found["results"].size(), 1u) << found.dump();
     EXPECT_EQ(found["results"][0]["stars"], 95);
+}
+
+TEST_F(TwoDevicesTest, ASubscriberCodeAnotherPlayerRegisteredFirstIsDrawnAnew) {
+    const std::string code = "same-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device()());
+    const json record = {{"name", "علي"}, {"country", "مصر"}, {"email", "a@example.com"},
+                         {"insta", ""},   {"ID", code},       {"stars", 90}};
+    std::vector<std::string> ids;
+    for (int player = 0; player < 2; ++player) {
+        online(newFolder());
+        app_settings::set(app_settings::userId, code);  // both installs drew the same code
+        std::optional<std::string> created;
+        prizeBackend::create(record, [&created](bool ok, const std::optional<json>& a,
+                                                const std::optional<prizeBackend::Details>& d) {
+            created = prizeBackend::createdId(ok, a, d).value_or("");
+        });
+        until([&] { return created.has_value(); });
+        ASSERT_TRUE(created && !created->empty()) << "player " << player;
+        ids.push_back(*created);
+        EXPECT_EQ(app_settings::getString(app_settings::userId) == code, player == 0) << "player " << player;
+    }
+    EXPECT_NE(ids[0], ids[1]);
 }

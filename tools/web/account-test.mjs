@@ -35,6 +35,11 @@ const run = async (g, line) => {
   if (r.error) throw new Error(`${line}: ${r.error}`);
 };
 const hasText = (d, t) => d.texts?.some((x) => x.text === t);
+// The account syncs in the background some seconds after the start, at once on a resume.
+const resume = async (g) => {
+  await run(g, 'suspend');
+  await run(g, 'resume');
+};
 // The full-screen ads a start or a resume may bring, closed as a player would.
 const noAd = async (g) => {
   for (let i = 0; i < 8; i++) {
@@ -61,6 +66,8 @@ const openMore = async (g) => {
 try {
   const a = game(page);
   await page.goto(url, { waitUntil: 'load' });
+  await a.waitFor((x) => x.scene === 'scene_main_menu', 30000);
+  await resume(a);
   let d = await account(a, (x) => x.state === 'synced' && x.id, 'the first phone\'s account');
   const id = d.account.id;
   // Coins bought here; the resume syncs them at once.
@@ -68,8 +75,7 @@ try {
   await sleep(400);
   await run(a, 'purchaseSheet approve');
   await a.waitFor((x) => x.coins?.balance >= 60, 10000);
-  await run(a, 'suspend');
-  await run(a, 'resume');
+  await resume(a);
   d = await account(a, (x) => x.state === 'synced' && x.pendingChanges === 0 && x.revision >= 2, 'the purchase synced');
   const balance = d.coins.balance;
   await openMore(a);
@@ -83,6 +89,8 @@ try {
   const page2 = await phonePage(browser, failures, context);
   const b = game(page2);
   await page2.goto(url, { waitUntil: 'load' });
+  await b.waitFor((x) => x.scene === 'scene_main_menu', 30000);
+  await resume(b);
   d = await account(b, (x) => x.state === 'synced' && x.id, 'the second phone\'s own account');
   if (d.account.id === id) failures.push('the second profile shared the first one\'s account');
   await openMore(b);
