@@ -380,6 +380,8 @@ int runDevice(const std::string& device, const std::string& window, const std::s
                                      device,
                                      "--docs",
                                      (dir / "docs").string(),
+                                     "--consent",
+                                     "accept",
                                      "--script",
                                      script.string()};
     if (mode == "prize") args.insert(args.end(), {"--set", "prizeShowDate3=\"1 March 2025 00:00:01\""});

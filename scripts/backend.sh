@@ -2,7 +2,7 @@
 # The game's local backend: PostgreSQL and Parse Server on 127.0.0.1, each on a port the OS
 # picks, data and keys in one run folder.
 #
-#   scripts/backend.sh install|start|stop|status|seed ...   (several run in order: start seed)
+#   scripts/backend.sh install|start|stop|status|seed|purge|draw ...   (several run in order: start seed)
 #   scripts/backend.sh start --cluster N    N Parse processes behind nginx, pgbouncer, Redis and a
 #                                           PostgreSQL standby (scripts/backend-cluster.sh)
 #   scripts/backend.sh failover|standby|restart-pgbouncer   a running cluster's standby promoted;
@@ -15,6 +15,8 @@
 # The keys are made once per run folder (file keys, mode 600) and kept across restarts.
 # seed sets the Parse config object from backend/seed-config.json; it needs build/nasma-tool
 # (or $NASMA_TOOL) to compute the start of Ramadan ($NASMA_RAMADAN_YEAR_AH, default 1448).
+# purge deletes the prize registrations last sent more than prizeRetentionDays ago; draw draws
+# $NASMA_DRAW_WINNERS winners (default 1) among the registrations with every star, then purges.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 CACHE=${NASMA_BACKEND_CACHE:-$HOME/.cache/nasma-backend}
@@ -307,6 +309,14 @@ cmd_seed() {
     node "$ROOT/backend/seed.js" "$ROOT/backend/seed-config.json"
 }
 
+# A Cloud Code job with the master key, waited for (backend/run-job.js).
+run_job() {
+  healthy || die "not running: scripts/backend.sh start first"
+  install >/dev/null
+  NASMA_BACKEND_ENV="$DIR/env" NODE_PATH="$MODULES/node_modules" node "$ROOT/backend/run-job.js" "$@"
+}
+
+
 # Parse Dashboard on loopback for the running backend. The operator's password is made once per
 # run folder (dashboard-login, mode 600) and read from there; it is never printed.
 cmd_dashboard() {
@@ -349,7 +359,7 @@ stop_dashboard() {
 . "$ROOT/scripts/backend-cluster.sh"
 
 usage() {
-  echo "usage: scripts/backend.sh install|start [--cluster N]|stop|status|seed|failover|standby|restart-pgbouncer|dashboard ..." >&2
+  echo "usage: scripts/backend.sh install|start [--cluster N]|stop|status|seed|purge|draw|failover|standby|restart-pgbouncer|dashboard ..." >&2
   exit 2
 }
 [ $# -gt 0 ] || usage
@@ -370,6 +380,10 @@ while [ $# -gt 0 ]; do
     stop) cmd_stop ;;
     status) cmd_status ;;
     seed) cmd_seed ;;
+    purge) run_job purgePrizeRegistrations ;;
+    draw)
+      [[ "${NASMA_DRAW_WINNERS:-1}" =~ ^[1-9][0-9]{0,5}$ ]] || die "NASMA_DRAW_WINNERS is no count of winners"
+      run_job prizeDraw "{\"winners\":${NASMA_DRAW_WINNERS:-1}}" ;;
     failover) cmd_failover ;;
     restart-pgbouncer) cmd_restart_pgbouncer ;;
     standby) cmd_standby ;;

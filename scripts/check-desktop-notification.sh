@@ -30,7 +30,7 @@ trap cleanup EXIT
 sleep 1
 # Six hours ahead of 17:59:55 is five seconds before the start.
 printf 'wait 8000\ndump %s/dump.json\nquit\n' "$WORK" |
-  SDL_AUDIODRIVER=dummy "$BUILD_DIR/nasma" --docs "$WORK/docs" --time-url device \
+  SDL_AUDIODRIVER=dummy "$BUILD_DIR/nasma" --docs "$WORK/docs" --time-url device --consent accept \
     --device-time "2025-02-28 17:59:55" --set 'ramadanStart="1 March 2025 00:00:00"' \
     --window-scale 0.35 --verbose --script - >"$WORK/game.log" 2>&1 &
 GAME=$!

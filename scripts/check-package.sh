@@ -90,7 +90,7 @@ play() {
   echo "$name: $version, $(in_root nasma-tool --version)"
   [ "$version" = "nasma $(dpkg-deb --field "$deb" Version)" ] || { echo "unexpected version: $version" >&2; exit 1; }
   printf 'wait 4000\nscreenshot /tmp/menu.png\ndump /tmp/dump.json\nquit\n' |
-    in_root nasma --headless --virtual-time --time-url device --docs /tmp/docs --script - 2>"$OUT/$name-run.log"
+    in_root nasma --headless --virtual-time --time-url device --docs /tmp/docs --consent accept --script - 2>"$OUT/$name-run.log"
   cp "$root/tmp/menu.png" "$OUT/$name-menu.png"
   cp "$root/tmp/dump.json" "$OUT/$name-dump.json"
   local scene

@@ -33,7 +33,7 @@ for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; slee
 # The game reads its steps from a pipe, so that it keeps running its window between them.
 mkfifo "$WORK/steps"
 # No network at all: a network namespace of its own with nothing in it.
-(cd "$WORK/nasma" && CCACHE_BASEDIR="$WORK/nasma" JOBS=${JOBS:-6} unshare -n scripts/play.sh --docs "$WORK/docs" --script - \
+(cd "$WORK/nasma" && CCACHE_BASEDIR="$WORK/nasma" JOBS=${JOBS:-6} unshare -n scripts/play.sh --docs "$WORK/docs" --consent accept --script - \
   <"$WORK/steps" >"$OUT/play.log" 2>&1) &
 GPID=$!
 exec 3>"$WORK/steps"

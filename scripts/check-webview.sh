@@ -51,7 +51,7 @@ unset SDL_VIDEODRIVER
   printf 'wait 1500\ngoto scene_puzzle levelNum=1 clueId=c_1:1-4\nwait 1500\n'
   for l in ع ي و ن; do printf 'tapText %s\nwait 300\n' "$l"; done
   printf 'wait 1500\ntapText المزيد\nwait 5000\ndump %s/dump.json\nwait 4000\nquit\n' "$WORK"
-} | SDL_AUDIODRIVER=dummy "$BUILD_DIR/nasma" --docs "$WORK/docs" --time-url device --seed 7 \
+} | SDL_AUDIODRIVER=dummy "$BUILD_DIR/nasma" --docs "$WORK/docs" --time-url device --seed 7 --consent accept \
     --set "extraInfoLink=\"http://127.0.0.1:$PORT/static/extraInfo\"" \
     --window-scale 0.6 --verbose --script - >"$WORK/game.log" 2>&1 &
 GAME=$!

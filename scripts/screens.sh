@@ -19,7 +19,8 @@ shoot() {  # device name steps...
   # The first frame makes the sized and turned copies of the pictures; the second shows them.
   { printf '%s\n' "$@"; printf 'screenshot %s/first.png\nscreenshot %s/%s-%s.png\nquit\n' "$docs" "$OUT" "$dev" "$name"; } |
     "$BIN" --headless --virtual-time --time-url device --device-time "2025-03-05 12:00:00" \
-      --set 'ramadanStart="1 March 2025 00:00:01"' --seed 7 --device "$dev" --docs "$docs" --script - >/dev/null 2>&1
+      --set 'ramadanStart="1 March 2025 00:00:01"' --seed 7 --device "$dev" --docs "$docs" --consent accept \
+      --script - >/dev/null 2>&1
   rm -rf "$docs"
 }
 

@@ -2,3 +2,5 @@
 'use strict';
 require('./account');
 require('./prize');
+// The prize draw's purge and draw jobs.
+require('./purge');

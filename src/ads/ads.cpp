@@ -11,6 +11,7 @@
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
+#include "privacy/consent.h"
 #include "services/services.h"
 #include "store/coinsManager.h"
 
@@ -54,8 +55,15 @@ void addScreenStep(const std::string& name, bool (*act)(), const std::string& no
 void addDumpField() {
     eng::Automation::instance().addDumpField("ads", []() -> nlohmann::json {
         Run* r = run().get();
-        if (!r) return nullptr;
-        nlohmann::json j = r->fullscreen ? r->fullscreen->dump() : nlohmann::json::object();
+        const auto& counts = simSdk::counts();
+        // Before the player answers the privacy question nothing is started: only the counts.
+        nlohmann::json j = r && r->fullscreen ? r->fullscreen->dump() : nlohmann::json::object();
+        j["installed"] = r != nullptr;
+        j["personalised"] = privacy::personalisedAds();
+        j["sdk"] = {{"started", counts.started},
+                    {"requests", counts.requests},
+                    {"nonPersonalisedRequests", counts.nonPersonalised}};
+        if (!r) return j;
         j["screen"] = adScreen::dump();
         if (r->banners) j["banner"] = r->banners->dump();
         if (r->video) j["video"] = r->video->dump();
@@ -84,7 +92,7 @@ void addSteps() {
         "adFill NETWORK on|off");
 }
 
-[[maybe_unused]] const bool registered = (addSteps(), true);
+[[maybe_unused]] const bool registered = (addSteps(), addDumpField(), true);
 
 }  // namespace
 
@@ -92,6 +100,9 @@ void onVideoWatched() { coinsManager::update(1, "video"); }
 
 void install(const std::string& adsFile) {
     auto& sv = services::get();
+    // Every request asks for what the player allows at that moment: a change in the settings
+    // holds from the next request on.
+    simSdk::setPersonalisedSource([] { return privacy::personalisedAds(); });
     simSdk::load(adsFile.empty() ? eng::joinPath(eng::dirs().res, simSdk::kDefaultFile) : adsFile);
     run() = std::make_unique<Run>();
     Run& r = *run();
@@ -103,8 +114,6 @@ void install(const std::string& adsFile) {
     // replaces the handler.
     if (r.video) r.video->start(onVideoWatched);
     if (r.offerwall) r.offerwall->configure();
-    static const bool once = (addDumpField(), true);
-    (void)once;
 }
 
 void uninstall() {

@@ -79,6 +79,7 @@ nlohmann::json Service::dump() const {
             {"shown", b.shown},
             {"network", b.shown ? nlohmann::json(b.network) : nlohmann::json()},
             {"edge", b.shown ? nlohmann::json(b.edge) : nlohmann::json()},
+            {"personalised", b.shown ? nlohmann::json(b.personalised) : nlohmann::json()},
             {"heightPixels", ads::bannerHeightPixels()},
             {"rect", b.shown ? nlohmann::json{b.left, b.top, b.width, b.height} : nlohmann::json()},
             {"index", current_}};

@@ -125,6 +125,15 @@ const std::vector<OptionSpec>& optionSpecs() {
         {"parse-app-id", "ID", "the Parse application id", set(&AppOptions::parseAppId)},
         {"firebase-url", "URL", "the Remote Config fetch address (Firebase's REST protocol)",
          set(&AppOptions::firebaseUrl)},
+        {"consent", "ask|accept|decline",
+         "how a first start's privacy question is answered: the player (default), or before the run as "
+         "\"موافق\" or as everything off",
+         [](AppOptions& o, const std::string& v) {
+             if (v != "ask" && v != "accept" && v != "decline")
+                 return std::string("--consent takes ask, accept or decline");
+             o.consent = v;
+             return std::string();
+         }},
         {"demo", "", "the engine demo scene", flag(&AppOptions::demo)},
         {"verbose", "", "debug lines on standard error too",
          [](AppOptions& o, const std::string&) {
@@ -313,6 +322,7 @@ int runApp(int argc, char** argv) {
     so.seed = o.seed;
     so.launchNotification = o.launchNotification;
     so.adsFile = o.adsFile;
+    so.consent = o.consent;
     // The way in: the main menu once it exists, the demo until then or when asked for.
     if (o.demo || !scenes.hasScene("scene_main_menu")) so.firstScene = "demo";
     auto clock = startUp(engine, so);

@@ -27,6 +27,7 @@ struct AppOptions {
     std::string firebaseUrl;                // the Remote Config fetch address instead of the build settings'
     std::string parseUrl, parseAppId;       // the backend instead of the build settings'
     std::string resDir;                     // empty: NASMA_RES, else found beside the program
+    std::string consent = "ask";            // how a first start's privacy question is answered
     bool help = false, version = false, listDevices = false;  // print and stop
 };
 

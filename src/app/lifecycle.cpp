@@ -12,6 +12,7 @@
 #include "events/comm_eventRecorder.h"
 #include "platform/comm_crash_report.h"
 #include "platform/comm_device.h"
+#include "privacy/consent.h"
 #include "remote/notifications_handler.h"
 #include "services/services.h"
 #include "settings/app_settings.h"
@@ -131,23 +132,27 @@ void install(eng::Engine& e) {
     s = State();
     s.engine = &e;
     sessionParams().reset();
-    auto& sv = services::get();
-    sv.fullscreenAds().init(onFullscreenShown);
-    sv.rewardedVideo().start(onVideoWatched);
     e.events().add(eng::kEventResume, [](const nlohmann::json&) { onResume(); });
     e.events().add(eng::kEventSuspend, [](const nlohmann::json&) { onSuspend(); });
     e.events().add(eng::kEventNotificationOpened, [](const nlohmann::json& n) { launchedFromNotification(n); });
     eng::Automation::instance().addDumpField("lifecycle", dump);
 }
 
-void start() {
+void start(std::function<void()> installAds) {
     note(kEventStart);
-    auto& sv = services::get();
-    sv.rewardedVideo().resume();
-    sv.banners().resume();
-    sv.fullscreenAds().resume();
-    if (comm_device::facts().isAndroid) sv.offerwall().configure();
-    entranceAdRule();
+    // The ad networks start only once the player has answered the privacy question, so that
+    // their first request already carries the answer.
+    privacy::whenAnswered([installAds = std::move(installAds)] {
+        if (installAds) installAds();
+        auto& sv = services::get();
+        sv.fullscreenAds().init(onFullscreenShown);
+        sv.rewardedVideo().start(onVideoWatched);
+        sv.rewardedVideo().resume();
+        sv.banners().resume();
+        sv.fullscreenAds().resume();
+        if (comm_device::facts().isAndroid) sv.offerwall().configure();
+        entranceAdRule();
+    });
     dailyOpening::check();
     NetworkClock* clock = NetworkClock::shared();
     if (clock && clock->isSynced()) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <nlohmann/json.hpp>
 
@@ -23,12 +24,13 @@ namespace lifecycle {
 inline constexpr const char* kEventStart = "applicationStart";
 inline constexpr int64_t kResumeAdDelayMs = 600;
 
-// Clears the resume timer, gives the ad layers their callbacks and registers the handler for
-// the engine's lifecycle events and opened notifications; adds the `lifecycle` dump field and
-// the `push` step.
+// Clears the resume timer and registers the handler for the engine's lifecycle events and
+// opened notifications; adds the `lifecycle` dump field and the `push` step.
 void install(eng::Engine& e);
-// The start event, once start-up is done.
-void start();
+// The start event, once start-up is done. The ad layers' part (installAds, their callbacks,
+// resuming the networks, the entrance-ad rule) waits until the player has answered the privacy
+// question: at once when that was at an earlier start.
+void start(std::function<void()> installAds = nullptr);
 
 // The rules on their own.
 void entranceAdRule();

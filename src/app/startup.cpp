@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "account/account.h"
+#include "account/recoveryCode.h"
 #include "ads/ads.h"
 #include "app/lifecycle.h"
 #include "calendar/clock_setup.h"
@@ -20,12 +21,15 @@
 #include "platform/comm_analytics.h"
 #include "platform/comm_crash_report.h"
 #include "platform/comm_device.h"
+#include "privacy/consent.h"
 #include "prize/prizeDraw.h"
 #include "promo/promo.h"
 #include "remote/MyNotifications.h"
 #include "remote/comm_firebase_config.h"
 #include "remote/comm_remoteConfSetup.h"
 #include "remote/parse_mod_wrapper.h"
+#include "scenes/menus/myDataCard.h"
+#include "scenes/menus/privacyDialog.h"
 #include "seasons/seasonId.h"
 #include "seasons/seasonStore.h"
 #include "scenes/menus/scene_main_menu.h"
@@ -53,6 +57,8 @@ void setUpScreen(eng::Engine& engine) {
 }  // namespace
 
 std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions& o) {
+    // What the player agreed to is read before anything could report or ask for an ad.
+    privacy::answerBeforeRun(o.consent);
     // 1. The remote configuration: its sources, the backend connection and the source for the run.
     comm_remoteConfSetup::resetRun();
     comm_remoteConfSetup::run();
@@ -92,6 +98,8 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
     extraInfoDialog::install();
     questionShare::install();
     prizeDraw::install();
+    privacyDialog::install();
+    myDataCard::install();
     // 7. The store: prices early, and the purchases it delivers again (on every platform, so
     // that nothing paid waits for an iOS start).
     iap::load();
@@ -101,12 +109,19 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
                        [](const std::string& store) { return seasons::seasonFileName(store, seasons::activeSeasonId()); }});
     account::resetRun();
     account::start();
+    // Analytics never carries the recovery code, in either of its forms.
+    privacy::addPrivateValues([] {
+        auto code = account::heldCode();
+        return code ? std::vector<std::string>{*code, recoveryCode::grouped(*code)} : std::vector<std::string>{};
+    });
+    // The privacy dump tells where the account's deletion stands.
+    privacy::setDeletionState([] {
+        return nlohmann::json{{"queued", account::deletionQueued()}, {"account", account::stateName(account::state())}};
+    });
     // 8. Randomness.
     eng::seedRandom(o.seed ? *o.seed : std::uint32_t(app_context::wholeSeconds(engine.clock())));
     // 9. The picture behind every scene.
     appBackground::show();
-    // The ad layers over the networks, after the seed so that a seeded run's chains repeat.
-    ads::install(o.adsFile);
     promo::install();
     // 10, 12. The ad layers' callbacks, the lifecycle handler and the keys.
     lifecycle::install(engine);
@@ -119,7 +134,11 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
                                        build_settings::text("/push/senderNumber", ""), lifecycle::onPush);
     // 15. A launch from a notification.
     if (!o.launchNotification.is_null()) lifecycle::launchedFromNotification(o.launchNotification);
-    lifecycle::start();
+    // The ad layers over the networks, after the seed so that a seeded run's chains repeat, and
+    // after the player's answer to the privacy question.
+    lifecycle::start([file = o.adsFile] { ads::install(file); });
+    // A first start asks (on iOS the system's tracking question first); the ad layers wait.
+    if (o.firstScene != "demo") privacyDialog::askIfNeeded();
     return clock;
 }
 

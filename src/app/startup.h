@@ -18,6 +18,8 @@ struct StartUpOptions {
     nlohmann::json launchNotification;  // the notification the app was launched from, or null
     std::string firstScene = "scene_main_menu";
     std::string adsFile;  // the simulated ad networks' behaviour (empty: res/ads.json)
+    // How a first start's privacy question is answered: "ask" (the player), "accept", "decline".
+    std::string consent = "ask";
 };
 
 // The game's start-up, once, in its fixed order, ending with the start event. The build

@@ -73,6 +73,7 @@ const std::unordered_map<std::string_view, Default>& defaults() {
         {prizeShowDate.remote, fixed(kNone)},
         {tellNoPrize.remote, fixed(false)},
         {starsForPrize.remote, fixed(90)},
+        {prizeRetentionDays.remote, fixed(60)},
 
         {appAndroidLinkKey.remote, [] { return link("/links/android/appPage"); }},
         {appIphoneLinkKey.remote, [] { return link("/links/ios/appPage"); }},

@@ -57,6 +57,8 @@ inline constexpr Key tellNoPrize{"tellNoPrize2"};
 inline constexpr Key tellNoPrizeText{"tellNoPrizeText2"};
 inline constexpr Key starsForPrize{"starsForPrize"};
 inline constexpr Key prizeDetailsLink{"prizeDetailsLink"};
+// Days a registration of the draw is kept after it was last sent; the backend's purge reads it too.
+inline constexpr Key prizeRetentionDays{"prizeRetentionDays"};
 // Links, sharing and promotion
 inline constexpr Key appAndroidLinkKey{"appAndroidLink"};
 inline constexpr Key appIphoneLinkKey{"appIphoneLink"};
@@ -126,6 +128,7 @@ inline constexpr Key allKeys[] = {
     tellNoPrizeText,
     starsForPrize,
     prizeDetailsLink,
+    prizeRetentionDays,
     appAndroidLinkKey,
     appIphoneLinkKey,
     appPageLinkKey,

@@ -3,6 +3,7 @@
 #include "events/comm_eventRecorder.h"
 #include "platform/app_context.h"
 #include "platform/comm_device.h"
+#include "privacy/consent.h"
 #include "storage/ioUtils.h"
 #include <fstream>
 
@@ -14,6 +15,7 @@ namespace {
 struct State {
     std::shared_ptr<Service> service;
     bool initialised = false;
+    std::optional<std::string> trackingId;  // given to the service once the player agrees
 };
 State& state() {
     static State s;
@@ -40,12 +42,48 @@ void FileService::logEvent(const std::string& name, const json& params) {
 }
 void FileService::setScreen(const std::string& name) { append({{"screen", name}}); }
 
-void setService(std::shared_ptr<Service> s) { state() = State{std::move(s), false}; }
+namespace {
+// Without the player's agreement nothing reaches the service, its start included; the service
+// starts at the first event after the agreement.
+bool allowed() {
+    if (!privacy::analytics()) return false;
+    State& s = state();
+    if (s.trackingId && !s.initialised) {
+        s.initialised = true;
+        service().configure(*s.trackingId);
+    }
+    return true;
+}
+
+// An event that carries what the player typed for the prize draw (or a recovery code) is
+// dropped whole: a blanked value would still tell which event it came from.
+bool carriesPrivate(const json& params) {
+    if (params.is_string()) return privacy::holdsPrivateValue(params.get<std::string>());
+    if (params.is_structured())
+        for (const auto& v : params)
+            if (carriesPrivate(v)) return true;
+    return false;
+}
+
+void send(const std::string& name, const json& params) {
+    if (!allowed()) return;
+    if (carriesPrivate(params)) {
+        eng::logLine("analytics: an event with a player's private value was dropped (" + name + ")");
+        return;
+    }
+    service().logEvent(name, params);
+}
+
+}  // namespace
+
+void setService(std::shared_ptr<Service> s) { state() = State{std::move(s), false, std::nullopt}; }
 
 void init(const std::string& trackingId) {
-    if (state().initialised) return;
-    state().initialised = true;
-    service().configure(trackingId);
+    if (state().trackingId) return;
+    state().trackingId = trackingId;
+    if (allowed()) return;
+    // Started at the moment the player agrees, not only at the next event.
+    privacy::onChange([] { allowed(); });
 }
 
 void report(const std::string& category, const std::string& action, const std::optional<std::string>& label,
@@ -53,16 +91,18 @@ void report(const std::string& category, const std::string& action, const std::o
     json params = {{"category", category}, {"action", action}};
     if (label) params["label"] = *label;
     if (num) params["num"] = *num;
-    service().logEvent(kEventName, params);
+    send(kEventName, params);
 }
 
-void reportEvent(const std::string& name, const json& params) { service().logEvent(name, params); }
+void reportEvent(const std::string& name, const json& params) { send(name, params); }
 
 std::string onceMark(const std::string& first, const std::optional<std::string>& second) {
     return "report_once " + first + (second ? " " + *second : "") + "analytics";
 }
 
 void reportOnce(const std::string& first, const std::optional<std::string>& second) {
+    // Without agreement not even the mark is kept: the event goes once the player agrees.
+    if (!privacy::analytics()) return;
     std::string mark = onceMark(first, second);
     if (comm_eventRecorder::hasOccured(mark)) return;
     report("report_once", first, second);
@@ -70,7 +110,7 @@ void reportOnce(const std::string& first, const std::optional<std::string>& seco
 }
 
 void showScene(const std::string& name) {
-    if (comm_device::facts().isAndroid) service().setScreen(name);
+    if (comm_device::facts().isAndroid && allowed()) service().setScreen(name);
 }
 
 void hideScene(const std::string&) {}

@@ -34,7 +34,9 @@ private:
 // Replaces the service (null restores the file service) and forgets an earlier init.
 void setService(std::shared_ptr<Service> service);
 
-// Configures the service with the tracking id; only the first call has an effect.
+// Configures the service with the tracking id; only the first call has an effect. Until the
+// player agrees to analytics nothing reaches the service (its start included), and an event
+// that carries a player's private value (privacy::holdsPrivateValue) never does.
 void init(const std::string& trackingId);
 // The "ga_analytics" event.
 void report(const std::string& category, const std::string& action,

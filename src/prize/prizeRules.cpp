@@ -79,4 +79,12 @@ int starsForPrize() {
 
 bool eligible(int totalStars) { return totalStars >= starsForPrize(); }
 
+int retentionDays() {
+    return int(std::clamp<long long>(app_configuration::getInt(app_configuration::prizeRetentionDays), 1, 3650));
+}
+
+std::string dataNotice() {
+    return "بياناتك للسحب فقط، وتُحذف من خادمنا بعد " + std::to_string(retentionDays()) + " يوماً من آخر إرسال";
+}
+
 }  // namespace prizeRules

@@ -37,6 +37,10 @@ void storeRecord(const nlohmann::json& record);
 
 // The player's star total reaches `starsForPrize`.
 bool eligible(int totalStars);
+// Days a registration stays on the backend after it was last sent (`prizeRetentionDays`, 1 to 3650).
+int retentionDays();
+// What the registration dialog says of the data before the send.
+std::string dataNotice();
 int starsForPrize();
 
 }  // namespace prizeRules

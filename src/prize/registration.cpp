@@ -151,6 +151,10 @@ bool Registration::build(eng::Group& view, bool eligible) {
         openInstagram();
         return true;
     };
+    // Before the send, what happens to what is sent.
+    auto notice = cardText(*card, prizeRules::dataNotice(), 22, 926);
+    notice->name = "prize.dataNotice";
+    notice->alpha = 0.85f;
     auto sendText = cardText(*card, "أرسل", 50, 0.9f * card->overallHeight());
     sendText->name = "prize.send";
     sendText->onTap = [self](const eng::TapEvent&) {
@@ -329,6 +333,7 @@ nlohmann::json Registration::dump() const {
             {"heading", heading_ ? heading_->text() : ""},
             {"fields", fields},
             {"code", code_ ? code_->text() : ""},
+            {"dataNotice", prizeRules::dataNotice()},
             {"message", {{"text", lastMessage_}, {"alpha", message_ ? message_->alpha : 0.f}}},
             {"cardY", c ? c->y : 0.f}};
 }

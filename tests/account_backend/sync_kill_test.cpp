@@ -69,11 +69,12 @@ protected:
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
             ::setenv("NASMA_PARSE_REST_KEY", env.restKey.c_str(), 1);
             std::string bin = std::string(NASMA_BIN_DIR) + "/nasma";
-            std::vector<std::string> args = {bin,           "--docs",         docs.string(),
-                                             "--headless",  "--virtual-time", "--time-url",
-                                             "device",      "--device",       "android",
-                                             "--parse-url", env.parseUrl,     "--parse-app-id",
-                                             env.appId,     "--script",       file.string()};
+            std::vector<std::string> args = {bin,          "--docs",         docs.string(),
+                                             "--headless", "--virtual-time", "--time-url",
+                                             "device",     "--device",       "android",
+                                             "--consent",  "accept",         "--parse-url",
+                                             env.parseUrl, "--parse-app-id", env.appId,
+                                             "--script",   file.string()};
             args.insert(args.end(), extra.begin(), extra.end());
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());

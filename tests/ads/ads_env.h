@@ -28,6 +28,9 @@ protected:
         simSdk::setTimers(&timers);
         analytics = std::make_shared<Analytics>();
         comm_analytics::setService(analytics);
+        // A player who agreed to everything at an earlier start.
+        privacy::reset();
+        privacy::answer(true, true);
     }
 
     void TearDown() override {

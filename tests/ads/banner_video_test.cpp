@@ -210,7 +210,7 @@ TEST_F(AdsFile, ASeedGivesTheSameFillsEveryRun) {
         eng::seedRandom(seed);
         simSdk::Sdk sdk("admob");
         std::string out;
-        for (int i = 0; i < 40; ++i) sdk.request([&](bool f) { out += f ? '1' : '0'; });
+        for (int i = 0; i < 40; ++i) sdk.request([&](bool f, bool) { out += f ? '1' : '0'; });
         wait(300);
         return out;
     };

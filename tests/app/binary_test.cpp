@@ -35,6 +35,7 @@ protected:
         fs::remove(dir / "dump.json");
         std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(NASMA_BIN_DIR) +
                           "/nasma --headless --virtual-time --time-url device --device-time '2025-02-20 12:00:00' "
+                          "--consent accept "
                           "--docs " +
                           (dir / "docs").string() + " " + args + " --script " + (dir / "script").string() + " >" +
                           (dir / "log").string() + " 2>&1";

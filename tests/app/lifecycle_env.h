@@ -22,6 +22,7 @@
 #include "navigation/backNavigation.h"
 #include "platform/app_context.h"
 #include "platform/comm_analytics.h"
+#include "privacy/consent.h"
 #include "platform/comm_crash_report.h"
 #include "services/services.h"
 #include "storage/comm_datasaver.h"
@@ -103,6 +104,8 @@ protected:
         so.seed = 1;
         so.launchNotification = l.launchNotification;
         so.firstScene = "none";
+        so.consent = "accept";  // a player who agreed at an earlier start
+        privacy::reset();
         clock = app::startUp(*engine, so);
         engine->advance(0);
     }

@@ -24,6 +24,7 @@
 #include "navigation/backNavigation.h"
 #include "platform/app_context.h"
 #include "platform/comm_analytics.h"
+#include "privacy/consent.h"
 #include "platform/comm_device.h"
 #include "scenes/board/HowToPlay.h"
 #include "scenes/board/boardRandom.h"
@@ -94,6 +95,9 @@ protected:
         comm_datasaver::reloadAll();
         app_configuration::resetRun();
         comm_analytics::setService(nullptr);
+        // A player who agreed to everything at an earlier start.
+        privacy::reset();
+        privacy::answer(true, true);
         eng::ImageCache::instance().setPixelsPerUnit("ui/", 2);
         auto cs = config::contentSize(engine->device());
         engine->setContentSize(float(cs.width), float(cs.height));

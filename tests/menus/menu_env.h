@@ -27,6 +27,7 @@
 #include "navigation/backNavigation.h"
 #include "platform/app_context.h"
 #include "platform/comm_analytics.h"
+#include "privacy/consent.h"
 #include "platform/comm_device.h"
 #include "scenes/menus/menuSteps.h"
 #include "scenes/menus/popup_settings.h"
@@ -115,6 +116,9 @@ protected:
             sets.insert(sets.begin(), "ramadanStart=27 May 2017 00:00:01");
         ASSERT_TRUE(app_configuration::setCommandLineValues(sets).empty());
         comm_analytics::setService(nullptr);
+        // A player who agreed to everything at an earlier start.
+        privacy::reset();
+        privacy::answer(true, true);
         crosswordDB::reset();
         comm_follow::reset();
         services::get().reset();
@@ -172,6 +176,13 @@ protected:
 
     std::string run(const std::string& line) { return eng::Automation::instance().runLine(*engine, line); }
     void wait(int64_t ms) { engine->advance(ms); }
+    // Polls the network until a link was opened (the privacy notice looks for its page first).
+    void waitForALink() {
+        for (int i = 0; i < 300 && engine->services().record()["opened"].empty(); ++i) {
+            engine->http().waitAll(20);
+            wait(20);
+        }
+    }
     void back() {
         engine->input().key("back", "down");
         engine->advance(0);

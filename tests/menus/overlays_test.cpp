@@ -4,10 +4,13 @@
 #include "engine/input/text_input.h"
 #include "scenes/menus/accountRows.h"
 #include "engine/display/text_object.h"
+#include "../support/local_http_server.h"
+#include "engine/core/files.h"
 #include "platform/Sounds.h"
 #include "scenes/menus/popup_starsCong.h"
 #include "scenes/menus/scene_main_menu.h"
 #include "scenes/menus/settingsMore.h"
+#include "social/privacyNotice.h"
 #include "store/coinsManager.h"
 
 using menutest::MenuTest;
@@ -146,8 +149,9 @@ TEST_F(MenuTest, SoundSwitchPlaysTheTapOnlyWhenTurnedOn) {
 }
 
 TEST_F(MenuTest, SettingsLinksOpenTheirPages) {
+    testsupport::LocalHttpServer pages([](const testsupport::ReceivedRequest&) { return testsupport::Reply{}; });
     menutest::Launch l;
-    l.sets = {"privacyText=الخصوصية", "privacyUrl=https://example.org/p",
+    l.sets = {"privacyText=الخصوصية", "privacyUrl=\"" + pages.url("/p") + "\"",
               R"(followUsLinks=["xxx", "twitter://m", "fb://m"])"};
     start(l);
     share->apps = {"twitter"};
@@ -155,11 +159,12 @@ TEST_F(MenuTest, SettingsLinksOpenTheirPages) {
     ASSERT_EQ(run("tapName mainMenu.settings"), "");
     wait(500);
     ASSERT_EQ(run("tapText الخصوصية"), "");
+    waitForALink();  // the notice opens once its page has answered
     ASSERT_EQ(run("tapName settings.link3"), "");
     ASSERT_EQ(run("tapName settings.link4"), "");
     auto opened = engine->services().record()["opened"];
     ASSERT_EQ(opened.size(), 3u);
-    EXPECT_EQ(opened[0]["url"], "https://example.org/p");
+    EXPECT_EQ(opened[0]["url"], pages.url("/p"));
     EXPECT_EQ(opened[1]["url"], app_configuration::getString(app_configuration::developerPageURL));
     EXPECT_EQ(opened[2]["url"], "twitter://m");
     // Back closes the overlay and goes no further.
@@ -168,6 +173,38 @@ TEST_F(MenuTest, SettingsLinksOpenTheirPages) {
     EXPECT_EQ(overlay(), "");
     EXPECT_EQ(scene(), "scene_main_menu");
     EXPECT_FALSE(engine->quitting());
+}
+
+TEST_F(MenuTest, ThePrivacyNoticeOpensTheShippedCopyWhenItsPageDoesNotAnswer) {
+    struct Case {
+        std::string why;
+        std::string url;
+    } cases[] = {
+        {"nothing listens", "http://127.0.0.1:" + std::to_string(testsupport::LocalHttpServer::closedPort()) + "/p"},
+        {"the server fails", ""},  // filled with the failing server below
+        {"no address", "xxx"},
+    };
+    testsupport::LocalHttpServer failing([](const testsupport::ReceivedRequest&) { return testsupport::Reply{500}; });
+    cases[1].url = failing.url("/p");
+    for (auto& c : cases) {
+        menutest::Launch l;
+        l.sets = {"privacyUrl=\"" + c.url + "\""};
+        start(l);
+        wait(3000);
+        ASSERT_EQ(run("tapName mainMenu.settings"), "");
+        wait(500);
+        ASSERT_EQ(run("tapName settings.privacy"), "");
+        waitForALink();
+        auto opened = engine->services().record()["opened"];
+        ASSERT_EQ(opened.size(), 1u) << c.why;
+        const std::string url = opened[0]["url"];
+        EXPECT_EQ(url, privacyNotice::shippedLink()) << c.why;
+        // The copy is there and says how long the draw's data stays.
+        auto page = eng::readFile(url.substr(std::string("file://").size()));
+        ASSERT_TRUE(page.has_value()) << url;
+        EXPECT_NE(page->find("prizeRetentionDays"), std::string::npos);
+        EXPECT_TRUE(dump()["privacyNotice"]["shipped"].get<bool>()) << c.why;
+    }
 }
 
 TEST_F(MenuTest, StarsShareTextPluralForms) {

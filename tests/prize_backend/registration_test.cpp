@@ -167,3 +167,54 @@ TEST_F(PrizeBackendTest, ASendThatFailsKeepsWhatWasTyped) {
     EXPECT_EQ(fields[2]["text"], "m.ali@example.com");
     EXPECT_EQ(fields[3]["text"], "mali");
 }
+
+// "بياناتي" reads back, with the account's own session, what the server holds: the registration
+// as it was sent and the saved progress; it leads to the account's deletion, after which the
+// server holds nothing of the player, and the view says so.
+TEST_F(PrizeBackendTest, MyDataShowsWhatTheServerHoldsAndLeadsToItsDeletion) {
+    Player p;
+    p.setProgress({{"showWelcome", false}, {"starsShared", 5}}, allStars());
+    // The account is made in the background once the backend answers: the send waits for it.
+    auto first = p.play(launch(env.parseUrl, env.appId),
+                        "wait 1000\nsettle 10000\nwait 2500\ntapName mainMenu.play\nwait 2500\n" +
+                            fillAndSend("محمد Ali", "مصر", "m.ali@example.com", "m.ali") + "sync\nsettle 10000\n");
+    ASSERT_TRUE(first.count("end"));
+    ASSERT_EQ(first["end"]["prize"]["lastSend"]["state"], "taken") << first["end"]["prize"].dump();
+    const std::string code = p.store("settings", false)["userId"].get<std::string>();
+
+    const std::string toMyData =
+        "wait 1000\nsettle 10000\nwait 2000\ntapName mainMenu.settings\nwait 800\ntapName settings.more\nwait 800\n"
+        "tapName settings.myData\nwait 500\nsettle 10000\nwait 200\n";
+    auto second = p.play(launch(env.parseUrl, env.appId),
+                         toMyData + "dump @shown\ntapName myData.delete\nwait 800\ndump @asked\n"
+                                    "tapName deleteData.confirm\nsettle 10000\nwait 500\ndump @deleted\n");
+    ASSERT_TRUE(second.count("deleted"));
+    auto shown = second["shown"]["myData"];
+    ASSERT_TRUE(shown.is_object());
+    EXPECT_EQ(shown["registration"]["state"], "shown") << shown.dump();
+    const nlohmann::json want = nlohmann::json::array({{"الاسم", "محمد Ali"},
+                                                       {"الدولة", "مصر"},
+                                                       {"البريد", "m.ali@example.com"},
+                                                       {"الانستغرام", "m.ali"},
+                                                       {"رمز المشترك", code},
+                                                       {"النجوم", "90"}});
+    EXPECT_EQ(shown["registration"]["lines"], want);
+    EXPECT_EQ(shown["progress"]["state"], "shown") << shown.dump();
+    EXPECT_EQ(shown["progress"]["lines"][0], nlohmann::json({"النجوم", "90"})) << shown.dump();
+    EXPECT_EQ(shown["progress"]["lines"][1], nlohmann::json({"المراحل المحلولة", "30"}));
+    // The way on is the account's own deletion dialog, in place of the view; confirmed, the
+    // server holds nothing of the player.
+    EXPECT_TRUE(second["asked"]["myData"].is_null());
+    const std::string deletedAccount = second["shown"]["account"]["id"];
+    EXPECT_FALSE(second["deleted"]["privacy"]["deletion"]["queued"].get<bool>());
+    EXPECT_NE(second["deleted"]["account"]["id"], deletedAccount) << second["deleted"]["account"].dump();
+    EXPECT_TRUE(recordsOf(env, code).empty()) << "gone for the master key too";
+
+    auto third = p.play(launch(env.parseUrl, env.appId), toMyData + "dump @after\n");
+    ASSERT_TRUE(third.count("after"));
+    auto after = third["after"]["myData"];
+    EXPECT_EQ(after["registration"]["state"], "none") << after.dump();
+    EXPECT_TRUE(after["registration"]["lines"].empty());
+    // The game goes on under a new account, which holds this device's progress again.
+    EXPECT_NE(third["after"]["account"]["id"], deletedAccount);
+}

@@ -25,6 +25,7 @@
 #include "navigation/backNavigation.h"
 #include "platform/app_context.h"
 #include "platform/comm_analytics.h"
+#include "privacy/consent.h"
 #include "platform/comm_device.h"
 #include "scenes/puzzle/scene_puzzle.h"
 #include "services/services.h"
@@ -104,6 +105,9 @@ protected:
         comm_follow::reset();
         analytics_ = std::make_shared<AnalyticsLog>();
         comm_analytics::setService(analytics_);
+        // A player who agreed to everything at an earlier start.
+        privacy::reset();
+        privacy::answer(true, true);
         engine_->input().setKeyHandler(navigation::onKey);
         app::registerAllScenes(engine_->scenes());
         engine_->scenes().registerScene("scene_board", [] { return std::make_unique<BoardStub>(); });

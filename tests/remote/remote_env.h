@@ -15,6 +15,7 @@
 #include "engine/net/http_client.h"
 #include "platform/app_context.h"
 #include "platform/comm_analytics.h"
+#include "privacy/consent.h"
 #include "remote/comm_Farse.h"
 #include "remote/comm_firebase_config.h"
 #include "remote/comm_parse.h"
@@ -58,6 +59,9 @@ protected:
         remote_http::use(&http);
         remote_http::setTimeoutMs(1500);
         useDevice(*eng::findDeviceProfile("android"));
+        // A player who agreed to everything at an earlier start.
+        privacy::reset();
+        privacy::answer(true, true);
     }
 
     void TearDown() override {

@@ -4,6 +4,8 @@
 #include "events/comm_eventRecorder.h"
 #include "platform/comm_analytics.h"
 #include "platform/comm_crash_report.h"
+#include "privacy/consent.h"
+#include "settings/app_settings.h"
 #include "shell_fixture.h"
 
 using nlohmann::json;
@@ -12,6 +14,10 @@ namespace {
 
 class AnalyticsTest : public ShellTest {
 protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        agree();
+    }
     // The JSON lines the desktop service wrote, without their times.
     std::vector<json> lines() {
         std::vector<json> out;
@@ -96,3 +102,65 @@ TEST_F(AnalyticsTest, CrashLogLinesWithoutASinkGoToTheConsole) {
 }
 
 }  // namespace
+
+// Without the player's agreement: not asked yet, or asked with analytics off.
+class AnalyticsWithoutConsentTest : public AnalyticsTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        privacy::reset();
+        if (GetParam()) privacy::answer(true, false);
+    }
+};
+
+TEST_P(AnalyticsWithoutConsentTest, NothingIsWrittenNorMarkedUntilThePlayerAgrees) {
+    useDevice(*eng::findDeviceProfile("android"));
+    comm_analytics::init("UA-1");
+    comm_analytics::report("Progress", "Solved", "level_3");
+    comm_analytics::reportEvent("custom", {{"x", 1}});
+    comm_analytics::reportOnce("1BoardOpen");
+    comm_analytics::showScene("scene_main");
+    EXPECT_EQ(readDoc(comm_analytics::kFileName), "<missing>");
+    EXPECT_FALSE(comm_eventRecorder::hasOccured(comm_analytics::onceMark("1BoardOpen", std::nullopt)));
+
+    // The service starts the moment the player agrees, and the once-only event goes then.
+    privacy::answer(false, true);
+    EXPECT_EQ(lines(), (std::vector<json>{{{"init", "UA-1"}}}));
+    comm_analytics::reportOnce("1BoardOpen");
+    EXPECT_EQ(lines().back(), event({{"category", "report_once"}, {"action", "1BoardOpen"}}));
+    // Turned off again later: nothing more.
+    privacy::answer(true, false);
+    comm_analytics::report("Progress", "Solved", "level_4");
+    EXPECT_EQ(lines().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(NotAskedOrRefused, AnalyticsWithoutConsentTest, ::testing::Bool());
+
+TEST_F(AnalyticsTest, AnEventCarryingAPrizeFieldOrARecoveryCodeIsDropped) {
+    app_settings::set(app_settings::userInfo, {{"name", "محمد Ali"},
+                                               {"country", "مصر"},
+                                               {"email", "m.ali@example.com"},
+                                               {"insta", "m.ali.insta"},
+                                               {"ID", "q8Zt2LmA8701"}});
+    privacy::addPrivateValues([] { return std::vector<std::string>{"K7QM-4XPR-9TZW"}; });
+    struct Case {
+        json params;
+        bool kept;
+    } cases[] = {
+        {{{"category", "Hints"}, {"action", "level3"}, {"label", "مصر"}}, true},  // an answer, not a person
+        {{{"category", "Hints"}, {"action", "level3"}, {"label", "m.ali@example.com"}}, false},
+        {{{"category", "x"}, {"action", "from محمد Ali"}}, false},
+        {{{"category", "x"}, {"action", "y"}, {"nested", {1, "m.ali.insta"}}}, false},
+        {{{"category", "x"}, {"action", "code q8Zt2LmA8701"}}, false},
+        {{{"category", "x"}, {"action", "K7QM-4XPR-9TZW"}}, false},
+        {{{"category", "Progress"}, {"action", "Solved"}, {"label", "level_3"}}, true},
+    };
+    std::vector<json> want;
+    for (auto& c : cases) {
+        comm_analytics::reportEvent("ga_analytics", c.params);
+        if (c.kept) want.push_back(event(c.params));
+    }
+    EXPECT_EQ(lines(), want);
+    for (const char* secret : {"m.ali@example.com", "m.ali.insta", "q8Zt2LmA8701", "K7QM", "محمد"})
+        EXPECT_EQ(readDoc(comm_analytics::kFileName).find(secret), std::string::npos) << secret;
+}

@@ -12,6 +12,7 @@
 #include "engine/device/device_profile.h"
 #include "platform/app_context.h"
 #include "platform/comm_analytics.h"
+#include "privacy/consent.h"
 #include "storage/comm_datasaver.h"
 
 // A fresh install in a temporary documents directory, on a virtual clock and a chosen device,
@@ -28,6 +29,12 @@ protected:
         build_settings::reset();
         useDevice(*eng::findDeviceProfile("android"));
         comm_analytics::setService(nullptr);
+    }
+
+    // A player who agreed to analytics and personalised ads.
+    void agree() {
+        privacy::reset();
+        privacy::answer(true, true);
     }
 
     void TearDown() override {

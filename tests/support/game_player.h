@@ -56,7 +56,9 @@ public:
             s << script << "dump " << (dir_ / "end.json").string() << "\nquit\n";
         }
         std::string cmd = prefix + "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(NASMA_BIN_DIR) +
-                          "/nasma --headless --virtual-time --time-url device --docs " + docs().string() + " " + args +
+                          "/nasma --headless --virtual-time --time-url device --docs " + docs().string() + " " +
+                          // Players of earlier starts: the first start's question was answered.
+                          (args.find("--consent") == std::string::npos ? "--consent accept " : "") + args +
                           " --script " + (dir_ / "script").string() + " >/dev/null 2>&1";
         std::map<std::string, nlohmann::json> out;
         if (std::system(cmd.c_str()) != 0) return out;

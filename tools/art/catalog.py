@@ -133,6 +133,8 @@ def images():
         Image("settings_icon_save.png", 70, 70, em.glyph_only(g.cloud_up(), margin=0.08), "natural size on a link row"),
         Image("settings_icon_restore.png", 70, 70, em.glyph_only(g.restore(), margin=0.1), "natural size on a link row"),
         Image("settings_icon_delete.png", 70, 70, em.glyph_only(g.trash(), margin=0.1), "natural size on a link row"),
+        Image("settings_icon_privacy.png", 70, 70, em.glyph_only(g.shield(), margin=0.08), "natural size on a link row"),
+        Image("settings_icon_mydata.png", 70, 70, em.glyph_only(g.person_card(), margin=0.08), "natural size on a link row"),
     ]
     out += promo.ui_images(Image)
     out += _pair("ok-Rectangle-1.png", "ok-Rectangle-2.png", 618, 102, lambda p: pn.half_button(GREEN, "full", p),

@@ -254,3 +254,13 @@ def restore():
 def trash():
     return (_stroke("M16,24 H84 M40,24 V14 H60 V24", 8)
             + _fill("M24,32 H76 L70,88 A6,6 0 0 1 64,94 H36 A6,6 0 0 1 30,88Z"))
+
+
+def shield():
+    return (_stroke("M50,10 L84,22 V48 C84,70 68,86 50,92 C32,86 16,70 16,48 V22Z", 8)
+            + _stroke("M34,50 L46,62 L68,38", 9))
+
+
+def person_card():
+    return (_stroke("M12,22 H88 V80 H12Z", 7) + _circle(34, 44, 9) + _fill("M20,70 A14,12 0 0 1 48,70Z")
+            + _stroke("M58,40 H78 M58,54 H78 M58,66 H72", 7))

@@ -108,8 +108,9 @@ export function ramadanQuery(day, shift = 6) {
   const month = start.toLocaleString('en-GB', { month: 'long', timeZone: 'UTC' });
   const time = start.toISOString().slice(11, 19);
   const text = `"${start.getUTCDate()} ${month} ${start.getUTCFullYear()} ${time}"`;
+  // A player past the first start: the privacy question was answered "موافق".
   return `?arg=--set&arg=${encodeURIComponent(`ramadanHourShift=${shift}`)}` +
-    `&arg=--set&arg=${encodeURIComponent(`ramadanStart=${text}`)}`;
+    `&arg=--set&arg=${encodeURIComponent(`ramadanStart=${text}`)}&arg=--consent&arg=accept`;
 }
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));

@@ -106,12 +106,21 @@ void endFull() {
     if (onClosed) onClosed();
 }
 
-void begin(Kind kind, const std::string& network, const std::string& placement) {
+void begin(Kind kind, const std::string& network, const std::string& placement, bool personalised) {
     if (st().full.kind != Kind::none) endFull();
     State& s = st();
     s.full.kind = kind;
     s.full.network = network;
     s.full.placement = placement;
+    s.full.personalised = personalised;
+}
+
+// The test ads' line for a non-personalised ad, in the game's font so that it joins.
+void nonPersonalisedLine(eng::Group& g, float size, float x, float y, eng::Color c) {
+    auto t = g.add<eng::Text>(kNonPersonalised, "CoconNextArabic-Light", size);
+    t->name = "ads.nonPersonalised";
+    t->setPosition(x, y);
+    t->setColor(c);
 }
 
 void watchedNow() {
@@ -145,8 +154,9 @@ void tick() {
 const Fullscreen& fullscreen() { return st().full; }
 const Banner& banner() { return st().banner; }
 
-void showCard(const std::string& network, const std::string& placement, std::function<void()> onClosed) {
-    begin(Kind::card, network, placement);
+void showCard(const std::string& network, const std::string& placement, bool personalised,
+              std::function<void()> onClosed) {
+    begin(Kind::card, network, placement, personalised);
     State& s = st();
     s.onClosed = std::move(onClosed);
     if (drawing()) {
@@ -160,12 +170,14 @@ void showCard(const std::string& network, const std::string& placement, std::fun
         label(*s.fullView, "Test Ad", 64, W / 2, H / 2 - H * 0.18f, {0.3f, 0.2f, 0.05f, 1});
         label(*s.fullView, "network: " + network, 40, W / 2, H / 2 - 20, {0.2f, 0.2f, 0.2f, 1});
         label(*s.fullView, "placement: " + placement, 40, W / 2, H / 2 + 50, {0.2f, 0.2f, 0.2f, 1});
+        if (!personalised) nonPersonalisedLine(*s.fullView, 44, W / 2, H / 2 + 130, {0.55f, 0.1f, 0.1f, 1});
     }
     after(simSdk::settings().closeAfterMs, [] { addCloseControl("×"); });
 }
 
-void showVideo(const std::string& network, std::function<void()> onWatched, std::function<void()> onClosed) {
-    begin(Kind::video, network, "");
+void showVideo(const std::string& network, bool personalised, std::function<void()> onWatched,
+               std::function<void()> onClosed) {
+    begin(Kind::video, network, "", personalised);
     State& s = st();
     s.onWatched = std::move(onWatched);
     s.onClosed = std::move(onClosed);
@@ -175,6 +187,7 @@ void showVideo(const std::string& network, std::function<void()> onWatched, std:
         const float W = contentW(), H = contentH();
         label(*s.fullView, "Rewarded video", 56, W / 2, H / 2 - 200, {1, 1, 1, 1});
         label(*s.fullView, "network: " + network, 38, W / 2, H / 2 - 120, {0.8f, 0.8f, 0.9f, 1});
+        if (!personalised) nonPersonalisedLine(*s.fullView, 40, W / 2, H / 2 + 170, {1, 0.6f, 0.6f, 1});
         s.countdown = label(*s.fullView, std::to_string((s.full.videoLeftMs + 999) / 1000), 120, W / 2, H / 2 + 40,
                             {1, 0.85f, 0.3f, 1});
         s.countdown->name = "ads.videoCountdown";
@@ -200,7 +213,7 @@ void showVideo(const std::string& network, std::function<void()> onWatched, std:
 }
 
 void showOfferwall(std::function<void(int)> onEarn) {
-    begin(Kind::offerwall, "fyber", "");
+    begin(Kind::offerwall, "fyber", "", simSdk::personalisedNow());
     State& s = st();
     s.onEarn = std::move(onEarn);
     if (drawing()) {
@@ -248,10 +261,10 @@ bool takeOffer() {
     return true;
 }
 
-void showBanner(const std::string& network, const std::string& edge, int heightPixels) {
+void showBanner(const std::string& network, const std::string& edge, int heightPixels, bool personalised) {
     hideBanner();
     State& s = st();
-    s.banner = {true, network, edge == "top" ? "top" : "bottom", heightPixels};
+    s.banner = {true, network, edge == "top" ? "top" : "bottom", heightPixels, personalised};
     if (!drawing()) return;
     const int screenPx = app_context::device().pixelHeight;
     const float W = contentW(), H = contentH();
@@ -270,7 +283,9 @@ void showBanner(const std::string& network, const std::string& edge, int heightP
     r->strokeWidth = 2;
     r->hitTestable = true;
     r->onTouch = [](const eng::TouchEvent&) { return true; };
-    label(*g, "Test banner: " + network, std::min(34.f, h * 0.45f), 0, 0, {1, 1, 1, 1});
+    const float size = std::min(34.f, h * 0.45f);
+    label(*g, "Test banner: " + network, size, personalised ? 0 : -W * 0.12f, 0, {1, 1, 1, 1});
+    if (!personalised) nonPersonalisedLine(*g, size, W * 0.3f, 0, {1, 0.9f, 0.6f, 1});
     g->setPosition(W / 2, top + h / 2);
     eng::engine().stage().top().insertAt(0, g);  // under a full-screen ad
     s.bannerView = g;
@@ -293,7 +308,8 @@ nlohmann::json dump() {
     nlohmann::json f = {{"kind", kinds[int(s.full.kind)]},
                         {"network", s.full.network},
                         {"placement", s.full.placement},
-                        {"closeShown", s.full.closeShown}};
+                        {"closeShown", s.full.closeShown},
+                        {"personalised", s.full.personalised}};
     if (s.full.kind == Kind::video) f["videoLeftMs"] = s.full.videoLeftMs;
     return f;
 }

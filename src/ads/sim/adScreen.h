@@ -17,6 +17,7 @@ struct Fullscreen {
     bool closeShown = false;  // the close control is up
     int videoLeftMs = 0;      // what remains of a video
     bool watched = false;     // the video ran to its end
+    bool personalised = false;
 };
 
 struct Banner {
@@ -24,18 +25,24 @@ struct Banner {
     std::string network;
     std::string edge;  // "bottom" or "top"
     int heightPixels = 0;
+    bool personalised = false;
     float left = 0, top = 0, width = 0, height = 0;  // where it is drawn, in content units
 };
+
+// What the test ads say of an ad that was requested non-personalised.
+inline constexpr const char* kNonPersonalised = "غير مخصص";
 
 const Fullscreen& fullscreen();
 const Banner& banner();
 
 // The interstitial's test card, naming the network and the placement; its close control comes
-// up after the ads file's delay. `onClosed` runs once, when it goes.
-void showCard(const std::string& network, const std::string& placement, std::function<void()> onClosed);
+// up after the ads file's delay; a non-personalised ad says so. `onClosed` runs once, when it goes.
+void showCard(const std::string& network, const std::string& placement, bool personalised,
+              std::function<void()> onClosed);
 // A rewarded video with its countdown: `onWatched` runs once when it has run to its end, a skip
 // before that earns nothing; `onClosed` runs when it goes.
-void showVideo(const std::string& network, std::function<void()> onWatched, std::function<void()> onClosed);
+void showVideo(const std::string& network, bool personalised, std::function<void()> onWatched,
+               std::function<void()> onClosed);
 // The offer wall's panel; its offer calls `onEarn` with the coins it grants.
 void showOfferwall(std::function<void(int coins)> onEarn);
 
@@ -50,7 +57,7 @@ bool finishVideo();
 bool takeOffer();
 
 // The strip at the edge, `heightPixels` high in device pixels.
-void showBanner(const std::string& network, const std::string& edge, int heightPixels);
+void showBanner(const std::string& network, const std::string& edge, int heightPixels, bool personalised);
 void hideBanner();
 // Draws the banner shown or leaves it out of the frame, as a native banner stays out of the game's
 // own pictures of the screen.

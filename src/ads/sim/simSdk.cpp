@@ -17,6 +17,14 @@ std::map<std::string, bool>& switches() {
     static std::map<std::string, bool> m;
     return m;
 }
+std::function<bool()>& personalisedSource() {
+    static std::function<bool()> f;
+    return f;
+}
+Counts& countsNow() {
+    static Counts c;
+    return c;
+}
 eng::Timers*& testTimers() {
     static eng::Timers* t = nullptr;
     return t;
@@ -106,7 +114,13 @@ void setFill(const std::string& network, bool on) { switches()[network] = on; }
 void reset() {
     switches().clear();
     current() = Settings{};
+    countsNow() = Counts{};
 }
+
+void setPersonalisedSource(std::function<bool()> source) { personalisedSource() = std::move(source); }
+bool personalisedNow() { return personalisedSource() && personalisedSource()(); }
+const Counts& counts() { return countsNow(); }
+void noteStarted(const std::string& network) { countsNow().started.push_back(network); }
 
 void setTimers(eng::Timers* t) { testTimers() = t; }
 eng::Timers* timers() {
@@ -127,14 +141,18 @@ void Sdk::after(int ms, std::function<void()> fn) {
     });
 }
 
-void Sdk::request(std::function<void(bool)> done) {
+void Sdk::request(std::function<void(bool, bool)> done) {
+    const bool personalised = personalisedNow();
+    ++countsNow().requests;
+    if (!personalised) ++countsNow().nonPersonalised;
     Behaviour b = behaviour(network_);
     bool filled = false;
     if (b.fill && b.fillRate > 0) {
         // A draw on every request that can go either way keeps a seeded run's sequence fixed.
         filled = b.fillRate >= 1 || std::uniform_real_distribution<double>(0, 1)(eng::random()) < b.fillRate;
     }
-    after(filled ? b.latencyMs : b.failAfterMs, [done = std::move(done), filled] { done(filled); });
+    after(filled ? b.latencyMs : b.failAfterMs,
+          [done = std::move(done), filled, personalised] { done(filled, personalised); });
 }
 
 }  // namespace simSdk

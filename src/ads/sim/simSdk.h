@@ -47,6 +47,18 @@ void setFill(const std::string& network, bool on);
 // Forgets the switches and the settings (tests).
 void reset();
 
+// What every request carries, as a real SDK's request configuration does: whether the ad may be
+// personalised. Without a source every request is non-personalised.
+void setPersonalisedSource(std::function<bool()> source);
+bool personalisedNow();
+// The SDKs started and the requests made this run, with how many were non-personalised.
+struct Counts {
+    std::vector<std::string> started;  // networks, in the order they were started
+    int requests = 0, nonPersonalised = 0;
+};
+const Counts& counts();
+void noteStarted(const std::string& network);
+
 // The timers the SDKs answer on: the engine's, or the ones a test gives (null: the engine's).
 void setTimers(eng::Timers* timers);
 eng::Timers* timers();
@@ -58,8 +70,9 @@ public:
     explicit Sdk(std::string network);
     ~Sdk();
     const std::string& network() const { return network_; }
-    // Asks for an ad; `done` gets whether it filled, after the network's delay.
-    void request(std::function<void(bool filled)> done);
+    // Asks for an ad, personalised or not as the source says at this moment; `done` gets whether
+    // it filled and whether the ad it brings is personalised, after the network's delay.
+    void request(std::function<void(bool filled, bool personalised)> done);
     // Runs `fn` after `ms`, unless the SDK is gone by then.
     void after(int ms, std::function<void()> fn);
 

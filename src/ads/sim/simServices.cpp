@@ -15,19 +15,23 @@ constexpr int kVideoRetryMs = 30000;
 void setPlacementNamer(std::function<std::string(const std::string&)> n) { namer() = std::move(n); }
 
 void Interstitials::load(const std::string& id) {
-    sdk_.request([this, id](bool filled) {
-        if (filled) loaded_.insert(id);
+    sdk_.request([this, id](bool filled, bool personalised) {
+        if (filled) loaded_[id] = personalised;
         report(filled ? "loaded" : "fail", id);
     });
 }
 
 void Interstitials::show(const std::string& id) {
-    if (!loaded_.erase(id)) {
+    auto it = loaded_.find(id);
+    if (it == loaded_.end()) {
         sdk_.after(0, [this, id] { report("fail", id); });
         return;
     }
+    const bool personalised = it->second;
+    loaded_.erase(it);
     std::string placement = namer() ? namer()(id) : id;
-    adScreen::showCard(sdk_.network(), placement.empty() ? id : placement, [this, id] { report("closed", id); });
+    adScreen::showCard(sdk_.network(), placement.empty() ? id : placement, personalised,
+                       [this, id] { report("closed", id); });
     report("shown", id);
 }
 
@@ -49,10 +53,10 @@ void BannerView::show(const std::string& position, int heightPixels, int refresh
 
 void BannerView::request() {
     unsigned gen = generation_;
-    sdk_.request([this, gen](bool filled) {
+    sdk_.request([this, gen](bool filled, bool personalised) {
         if (gen != generation_ || !active_) return;
         if (filled) {
-            adScreen::showBanner(sdk_.network(), position_, heightPixels_);
+            adScreen::showBanner(sdk_.network(), position_, heightPixels_, personalised);
         } else if (adScreen::banner().network == sdk_.network()) {
             adScreen::hideBanner();
         }
@@ -92,15 +96,17 @@ void RewardedVideos::start(std::function<void()> onWatched) {
     onWatched_ = std::move(onWatched);
     if (started_) return;
     started_ = true;
+    noteStarted(sdk_.network());
     load();
 }
 
 void RewardedVideos::load() {
     if (loading_ || ready_) return;
     loading_ = true;
-    sdk_.request([this](bool filled) {
+    sdk_.request([this](bool filled, bool personalised) {
         loading_ = false;
         ready_ = filled;
+        personalised_ = personalised;
         if (!filled) sdk_.after(kVideoRetryMs, [this] { load(); });
     });
 }
@@ -109,7 +115,7 @@ void RewardedVideos::show() {
     if (!ready_) return;
     ready_ = false;
     adScreen::showVideo(
-        sdk_.network(),
+        sdk_.network(), personalised_,
         [this] {
             if (onWatched_) onWatched_();
         },
@@ -117,6 +123,7 @@ void RewardedVideos::show() {
 }
 
 void Offerwall::configure(const std::string& appId, const std::string& token) {
+    if (!configured_) noteStarted(sdk_.network());
     configured_ = !appId.empty() && !token.empty();
     if (!configured_) eng::logLine("fyber: no application id or token; no offer wall");
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include <functional>
-#include <set>
+#include <map>
 #include <string>
 #include "ads/sim/simSdk.h"
 
@@ -15,7 +15,10 @@ class Interstitials {
 public:
     using Handler = std::function<void(const std::string& type, const std::string& id)>;
     explicit Interstitials(std::string network) : sdk_(std::move(network)) {}
-    void start(Handler h) { handler_ = std::move(h); }
+    void start(Handler h) {
+        if (!handler_) noteStarted(sdk_.network());
+        handler_ = std::move(h);
+    }
     bool started() const { return bool(handler_); }
     // "loaded" or "fail" for the id after the network's delay.
     void load(const std::string& id);
@@ -30,7 +33,7 @@ private:
     }
     Sdk sdk_;
     Handler handler_;
-    std::set<std::string> loaded_;
+    std::map<std::string, bool> loaded_;  // id: the loaded ad is personalised
 };
 
 class BannerView {
@@ -68,7 +71,7 @@ public:
 private:
     void load();
     Sdk sdk_;
-    bool started_ = false, loading_ = false, ready_ = false;
+    bool started_ = false, loading_ = false, ready_ = false, personalised_ = false;
     std::function<void()> onWatched_;
 };
 

@@ -11,6 +11,7 @@
 #include "scenes/menus/menuWidgets.h"
 #include "social/Browser.h"
 #include "social/comm_follow.h"
+#include "social/privacyNotice.h"
 
 namespace popup_settings {
 
@@ -58,7 +59,7 @@ void SettingsOverlay::create(const nlohmann::json&) {
     privacy->name = "settings.privacy";
     privacy->alpha = 0.9f;
     privacy->onTap = [](const eng::TapEvent&) {
-        Browser::openURL(cfg::getString(cfg::privacyUrl));
+        privacyNotice::open();
         return true;
     };
     front_ = view().add<eng::Group>();
