@@ -53,7 +53,8 @@ const std::vector<std::string> kGameArgs = {"--headless",    "--virtual-time",
                                             "--time-url",    "device",
                                             "--device",      "android",
                                             "--device-time", "2025-03-05 12:00:00",
-                                            "--set",         "ramadanStart=\"1 March 2025 00:00:01\""};
+                                            "--set",         "ramadanStart=\"1 March 2025 00:00:01\"",
+                                            "--consent",     "accept"};
 
 // A running game with its script on a pipe and its dumps read back.
 struct Game {

@@ -355,8 +355,11 @@ TEST_F(MenuTest, OnlyAnAnswerNamingTheNewRecordRegisters) {
     };
     size_t next = 0;
     std::mutex mu;
-    testsupport::LocalHttpServer server([&](const testsupport::ReceivedRequest&) {
+    testsupport::LocalHttpServer server([&](const testsupport::ReceivedRequest& r) {
         std::lock_guard<std::mutex> lock(mu);
+        // The account's sync before each sending is down; the sending itself still goes.
+        if (r.target.find("/functions/") != std::string::npos)
+            return testsupport::Reply{503, {{"Content-Type", "text/plain"}}, "down"};
         return replies[std::min(next++, replies.size() - 1)];
     });
     setStars(threeStarsEach(30));
@@ -417,6 +420,8 @@ TEST_F(MenuTest, OnlyAnAnswerNamingTheNewRecordRegisters) {
     EXPECT_EQ(overlay(), "");
 
     auto reqs = server.requests();
+    // Each sending is tried after the account's sync, whatever the sync's answer.
+    std::erase_if(reqs, [](const testsupport::ReceivedRequest& r) { return r.target.find("/functions/") != std::string::npos; });
     ASSERT_EQ(reqs.size(), 3u);
     for (auto& r : reqs) {
         EXPECT_EQ(r.method, "POST");
