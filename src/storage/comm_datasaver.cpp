@@ -75,11 +75,14 @@ Store::Store(std::string fileName, bool encrypted) : fileName_(std::move(fileNam
         comm_crash_report::log(line);
         return;
     }
-    std::string aside = ioUtils::pathFor(fileName_ + ".unreadable");
+    const std::string path = ioUtils::pathFor(fileName_);
     if (r.status == Status::TooLarge) {
-        // No player gets near this size: a damaged file. Moved aside whole, without reading it.
+        // No player gets near this size: a damaged file. Moved aside whole, without reading it,
+        // to a name of its own: a copy kept before is never replaced.
+        std::string aside = eng::freeAsideName(path);
         std::error_code ec;
-        std::filesystem::rename(ioUtils::pathFor(fileName_), aside, ec);
+        if (aside.empty()) ec = std::make_error_code(std::errc::file_exists);
+        else std::filesystem::rename(path, aside, ec);
         eng::logLine("store " + fileName_ + ": larger than " + std::to_string(kMaxStoreBytes) +
                      " bytes, starting empty; the old file is kept as " + aside +
                      (ec ? " (failed: " + ec.message() + ")" : ""));
@@ -94,8 +97,15 @@ Store::Store(std::string fileName, bool encrypted) : fileName_(std::move(fileNam
     }
     if (r.data.empty()) return;
     // The next write replaces the file; keep what was there for player support.
+    std::string aside = eng::keepAsideCopy(path, r.data);
+    if (aside.empty()) {
+        locked_ = true;
+        eng::logWarning("", "store " + fileName_ +
+                                ": unreadable and no copy could be kept; using defaults and "
+                                "leaving the file as it is for this run");
+        return;
+    }
     eng::logWarning("", "store " + fileName_ + ": unreadable, starting empty; the old file is kept as " + aside);
-    if (!eng::writeFileAtomic(aside, r.data)) locked_ = true;
 }
 
 json Store::get(std::string_view key, const json& def) const {

@@ -162,7 +162,13 @@ TEST_F(LifecycleTest, ALaunchFromANotificationHandsItsDataOn) {
     // Another kind, or no custom data, changes nothing.
     for (nlohmann::json n :
          {nlohmann::json{{"type", "other"}, {"custom", {{"type", "new release"}, {"releaseNumber", 9}}}},
-          nlohmann::json{{"type", "local"}}}) {
+          nlohmann::json{{"type", "local"}},
+          // Wrong types read as their defaults; none stops the start.
+          nlohmann::json{{"type", 5}, {"custom", nlohmann::json::object()}},
+          nlohmann::json{{"type", nlohmann::json::array()},
+                         {"custom", {{"type", "new release"}, {"releaseNumber", 9}}}},
+          nlohmann::json{{"type", "local"}, {"custom", 5}},
+          nlohmann::json{{"type", "local"}, {"custom", {{"type", 7}, {"releaseNumber", "x"}}}}}) {
         l.launchNotification = n;
         start(l);
         EXPECT_FALSE(dump()["alert"].get<bool>()) << n;

@@ -87,3 +87,20 @@ TEST(Files, SweepRemovesOnlyLeftoverTemporaryFiles) {
     EXPECT_EQ(left, (std::vector<std::string>{".hidden", ".level_stars.abc", "coins", "notes.txt"}));
     std::filesystem::remove_all(dir);
 }
+
+TEST_F(EngineTest, AStartSweepsTheDownloadsAKilledRunLeftInTheTemporaryFolder) {
+    auto docs = docs_;
+    auto tmp = docs / "tmp";
+    eng_.reset();
+    for (const char* n : {".promo.Ab12Cd", ".gameicon-00ff.x9Y8z7", "promo", "gameicon-00ff"})
+        std::ofstream(tmp / n) << "x";
+    EngineOptions o;
+    o.headless = o.virtualTime = true;
+    o.audio = false;
+    o.docsDir = docs.string();
+    eng_ = std::make_unique<Engine>(o);
+    std::vector<std::string> left;
+    for (auto& f : std::filesystem::directory_iterator(tmp)) left.push_back(f.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"gameicon-00ff", "promo"}));
+}

@@ -1,5 +1,8 @@
 #include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include "../menus/menu_env.h"
@@ -63,6 +66,23 @@ protected:
     void buy(const std::string& id, const std::string& answer) {
         ASSERT_EQ(run("purchase " + id), "");
         ASSERT_EQ(run("purchaseSheet " + answer), "");
+    }
+};
+
+// Files of this process may not grow past BYTES while it lives (writes fail with EFBIG).
+struct FileSizeLimit {
+    rlimit old{};
+    void (*oldHandler)(int);
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit r = old;
+        r.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
     }
 };
 
@@ -273,6 +293,86 @@ TEST_F(StoreTest, ADamagedLedgerIsKeptAsideAndCreditsGoOn) {
     EXPECT_EQ(ledger().size(), 1u);
     json file = json::parse(*eng::readFile(eng::joinPath(docs, "coins")));
     EXPECT_EQ(file["purchases.damaged"], "not a list");
+}
+
+// The simulated store's own file: a member of the wrong type, a file that cannot be read and a
+// disk that takes no write. No start is stopped and no paid transaction is lost.
+TEST_F(StoreTest, AStoreFileWithAWrongTypeStartsAndItsPurchaseIsCreditedOnce) {
+    const std::string file = eng::joinPath(docs, SimulatedBilling::kFileName);
+    writeDoc(SimulatedBilling::kFileName, json({{"nextId", "seven"},
+                                                {"transactions",
+                                                 {{{"id", "sim-1-777"},
+                                                   {"product", iap::IAP_HINTS2},
+                                                   {"state", "purchased"},
+                                                   {"timeMs", "x"},
+                                                   {"finished", "yes"}},
+                                                  {{"id", 5}, {"product", iap::IAP_HINTS2}, {"state", "purchased"}}}}})
+                                              .dump());
+    startStore();
+    const int before = coinsManager::coins();
+    wait(1500);
+    EXPECT_EQ(coinsManager::coins(), before + 12);
+    EXPECT_TRUE(store()["unfinished"].empty());
+    // Rewritten whole: the next start credits nothing more.
+    json written = json::parse(*eng::readFile(file));
+    ASSERT_EQ(written["transactions"].size(), 1u);
+    EXPECT_EQ(written["transactions"][0]["finished"], true);
+    restartStore();
+    wait(1500);
+    EXPECT_EQ(coinsManager::coins(), before + 12);
+}
+
+TEST_F(StoreTest, AnUnreadableStoreFileIsLeftAloneAndItsPurchasesComeWhenItReadsAgain) {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::path(docs) / SimulatedBilling::kFileName;
+    // Root reads a mode 000 file: a link to itself stands in for a file that cannot be read.
+    fs::create_symlink(file.filename(), file);
+    startStore();
+    const int before = coinsManager::coins();
+    EXPECT_TRUE(store()["fileUnreadable"]);
+    buy(iap::IAP_HINTS3, "approve");
+    wait(3000);
+    EXPECT_EQ(coinsManager::coins(), before);  // paid, kept pending: nothing on disk holds it
+    ASSERT_EQ(store()["unfinished"].size(), 1u);
+    EXPECT_EQ(store()["unfinished"][0]["state"], "pending");
+    EXPECT_EQ(fs::symlink_status(file).type(), fs::file_type::symlink);
+    // The player mends the file: the unfinished purchase it held and this run's both come.
+    fs::remove(file);
+    writeDoc(SimulatedBilling::kFileName,
+             json({{"nextId", 2},
+                   {"transactions", {{{"id", "sim-1-777"}, {"product", iap::IAP_HINTS2}, {"state", "purchased"}}}}})
+                 .dump());
+    wait(3000);
+    EXPECT_EQ(coinsManager::coins(), before + 50);
+    restartStore();
+    wait(1500);
+    EXPECT_EQ(coinsManager::coins(), before + 50 + 12);
+    EXPECT_TRUE(store()["unfinished"].empty());
+    EXPECT_FALSE(store()["fileUnreadable"]);
+    EXPECT_EQ(ledger().size(), 2u);
+}
+
+TEST_F(StoreTest, APurchaseApprovedOnAFullDiskStaysPendingUntilItsRecordIsWritten) {
+    const std::string file = eng::joinPath(docs, SimulatedBilling::kFileName);
+    startStore();
+    wait(500);
+    const int before = coinsManager::coins();
+    {
+        // No file may grow past a byte: every write fails as on a full disk.
+        FileSizeLimit full(1);
+        buy(iap::IAP_HINTS3, "approve");
+        wait(2000);
+        EXPECT_FALSE(eng::fileExists(file));
+        ASSERT_EQ(store()["unfinished"].size(), 1u);
+        EXPECT_EQ(store()["unfinished"][0]["state"], "pending");
+        EXPECT_EQ(coinsManager::coins(), before);
+    }
+    wait(2000);
+    EXPECT_EQ(coinsManager::coins(), before + 50);
+    EXPECT_TRUE(store()["unfinished"].empty());
+    restartStore();
+    wait(1500);
+    EXPECT_EQ(coinsManager::coins(), before + 50);
 }
 
 TEST_F(StoreTest, BackClosesTheStore) {
