@@ -7,6 +7,7 @@
 #include "config/config.h"
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
+#include "engine/core/json_read.h"
 #include "engine/core/random.h"
 #include "engine/display/image_cache.h"
 #include "engine/input/input.h"
@@ -37,7 +38,7 @@ namespace {
 // Interface pictures are drawn for dense screens: their manifest says how many pixels a unit.
 void setUpScreen(eng::Engine& engine) {
     if (auto m = eng::readFile(eng::joinPath(eng::dirs().res, "ui/manifest.json"))) {
-        auto j = nlohmann::json::parse(*m, nullptr, false);
+        auto j = eng::parseOutsideJson(*m);
         if (j.is_object() && j["pixelsPerUnit"].is_number() && j["pixelsPerUnit"].get<double>() > 0)
             eng::ImageCache::instance().setPixelsPerUnit("ui/", j["pixelsPerUnit"].get<float>());
     }

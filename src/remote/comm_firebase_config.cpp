@@ -3,6 +3,7 @@
 #include <random>
 #include "config/build_settings.h"
 #include "config/config.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/device/device_profile.h"
 #include "platform/app_context.h"
@@ -136,7 +137,7 @@ void refresh() {
         } else if (r.status != 200) {
             st().lastFetch = "status " + std::to_string(r.status);
         } else {
-            json j = r.body.size() <= kMaxBody ? json::parse(r.body, nullptr, false) : json();
+            json j = r.body.size() <= kMaxBody ? eng::parseOutsideJson(r.body) : json();
             ok = accept(j);
             st().lastFetch = ok ? "ok" : "not a fetch answer";
         }
@@ -148,7 +149,7 @@ void refresh() {
 json decodeValue(const std::string& text, const json& def) {
     size_t b = text.find_first_not_of(" \t\r\n");
     if (b == std::string::npos) return def;
-    json v = json::parse(text, nullptr, false);
+    json v = eng::parseOutsideJson(text);
     if (!v.is_discarded()) return v.is_null() ? def : v;
     // A text that cannot begin a JSON value is a bare word, kept as it stands; one that began a
     // value and broke off later is damage.

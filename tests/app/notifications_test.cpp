@@ -174,6 +174,10 @@ TEST_F(LifecycleTest, AnEntryWithMembersOfTheWrongTypeStillFires) {
     ASSERT_TRUE(eng::writeFileAtomic(file, items.dump()));
     start(l);
     ASSERT_EQ(pending(*engine).size(), 2u);
+    auto shown = dump()["notifications"]["pending"];
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0]["badge"], 0);  // "1" is no number
+    EXPECT_EQ(shown[1]["sound"], "");
     // The next one planned gets an id after those held, whatever their type.
     EXPECT_EQ(engine->services().notifications().schedule(3600, {"بعد", 1, "", {}}), 3);
     ASSERT_EQ(run("waitNotification"), "");

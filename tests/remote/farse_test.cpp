@@ -65,6 +65,9 @@ TEST_F(FarseTest, DamageNeverReplacesTheEarlierFile) {
         {"not JSON", Reply{200, {}, base64::encodeEncrypt("{\"a\":")}, "success"},
         {"500", Reply{500, {}, scrambled({{"starsForPrize", 1}})}, "erorr"},
         {"hangs", Reply{200, {}, "", true}, "erorr"},
+        {"nested 100,000 deep",
+         Reply{200, {}, base64::encodeEncrypt(R"({"a":)" + std::string(100000, '[') + std::string(100000, ']') + "}")},
+         "success"},
     };
     for (const Case& c : cases) {
         writeDoc(farse::kCacheFile, earlier);
