@@ -129,6 +129,24 @@ TEST_F(LifecycleTest, RemindersOffOrPrizeRegisteredPlanNothingAndKeepWhatWasPlan
     }
 }
 
+// Once the prize details were sent, nothing is planned before Ramadan on a schedule of nothing:
+// not at start, not after a solve, not at the next start.
+TEST_F(LifecycleTest, AfterThePrizeDetailsWereSentNoReminderIsPlannedBeforeRamadan) {
+    for (bool sent : {false, true}) {
+        SCOPED_TRACE(sent);
+        std::filesystem::remove(eng::joinPath(docs, "local_notifications.json"));
+        writeDoc("settings", {{"firstOpen", false}, {"showReg4Prize", !sent}});
+        start();
+        EXPECT_EQ(pending(*engine).size(), sent ? 0u : 3u);
+        services::get().notifications().notifyNewPuzzle(true);
+        EXPECT_EQ(pending(*engine).size(), sent ? 0u : 3u);
+        stop();
+        start();
+        EXPECT_EQ(pending(*engine).size(), sent ? 0u : 3u);
+        stop();
+    }
+}
+
 TEST_F(LifecycleTest, ADamagedScheduleIsKeptAsideAndItsGoodEntriesStay) {
     start();
     ASSERT_EQ(pending(*engine).size(), 3u);

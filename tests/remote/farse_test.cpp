@@ -86,6 +86,32 @@ TEST_F(FarseTest, DamageNeverReplacesTheEarlierFile) {
     }
 }
 
+// A copy without its own ParseTTL (or with one that does not read as hours) is downloaded
+// again two hours after it came.
+TEST_F(FarseTest, WithoutItsOwnParseTtlTheCopyIsFetchedAgainAfterTwoHours) {
+    for (json ttl : {json(), json("soon"), json(-1)}) {
+        SCOPED_TRACE(ttl.dump());
+        restart();
+        advanceHours(3);  // past the copy of the case before
+        json values = {{"starsForPrize", 60}};
+        if (!ttl.is_null()) values["ParseTTL"] = ttl;
+        std::string body = scrambled(values);
+        LocalHttpServer server([&](const testsupport::ReceivedRequest&) { return Reply{200, {}, body}; });
+        farse::init(server.url("/gc_a"));
+        farse::refresh();
+        settle();
+        ASSERT_EQ(server.requestCount(), 1);
+        advanceHours(1.9);
+        farse::refresh();
+        settle();
+        EXPECT_EQ(server.requestCount(), 1);
+        advanceHours(0.2);
+        farse::refresh();
+        settle();
+        EXPECT_EQ(server.requestCount(), 2);
+    }
+}
+
 TEST_F(FarseTest, TheCopysOwnParseTtlSetsThePeriodAndNoLinkReadsTheFile) {
     std::string body = scrambled({{"ParseTTL", 0.5}, {"starsForPrize", 60}});
     LocalHttpServer server([&](const testsupport::ReceivedRequest&) { return Reply{200, {}, body}; });

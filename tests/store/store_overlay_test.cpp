@@ -1,6 +1,7 @@
 #include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -412,6 +413,27 @@ TEST_F(StoreTest, SharingForHintsPaysTheFirstTimeOnly) {
 }  // namespace
 
 namespace {
+
+TEST_F(StoreTest, FollowingFromTheStorePaysTheFirstTimeOnly) {
+    startStore();
+    services::get().emplace<Video>();  // a credit would close the store without one
+    const int before = coinsManager::coins();
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        openStore();
+        ASSERT_EQ(run("tapName store.row.follow"), "");
+        wait(popup_GetHints::kFollowRewardDelayMs + 1000);
+        EXPECT_EQ(app_settings::getInt(app_settings::followUsCount), time);
+        EXPECT_EQ(dump()["opened"].size(), size_t(time));  // the page opened both times
+        EXPECT_EQ(coinsManager::coins(), before + 3);
+        if (overlay() == storeOverlay::kName) ASSERT_EQ(run("key back"), "");
+        wait(700);
+    }
+    // Followed twice: the row is gone.
+    openStore();
+    const auto kinds = rowKinds();
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "follow"), 0);
+}
 
 TEST_F(StoreTest, TheToolListsTheLedgerAndShowsADamagedLineAsItStands) {
     startStore();
