@@ -8,6 +8,7 @@
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
 #include "engine/core/json_read.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/display/image_cache.h"
 #include "engine/input/input.h"
@@ -29,12 +30,38 @@
 #include "scenes/puzzle/extraInfoDialog.h"
 #include "scenes/puzzle/questionShare.h"
 #include "settings/app_settings.h"
+#include "storage/comm_datasaver.h"
 #include "store/coinsManager.h"
 #include "store/iap.h"
 
 namespace app {
 
 namespace {
+constexpr const char* kNoSpaceTitle = "تعذّر حفظ تقدمك";
+constexpr const char* kNoSpaceText = "لا توجد مساحة كافية على الجهاز. أفرغ بعض المساحة ليُحفظ تقدمك.";
+constexpr const char* kNoSpaceButton = "حسناً";
+constexpr int64_t kNoSpaceRetryMs = 30000;
+
+// Until there is room again the stores write again now and then, so that progress made with no
+// further change is saved too.
+void retryUnsaved(eng::Engine& engine) {
+    engine.timers().after(kNoSpaceRetryMs, [&engine] {
+        if (!comm_datasaver::saveUnsaved()) retryUnsaved(engine);
+    });
+}
+
+// A full disk is said once a run; the game plays on from memory.
+void tellNoSpace(eng::Engine& engine) {
+    comm_datasaver::setOnNoSpace([&engine] {
+        eng::logWarning("", "the disk is full: progress is kept in memory until it can be written");
+        engine.services().alerts().show(kNoSpaceTitle, kNoSpaceText, {kNoSpaceButton}, nullptr);
+        retryUnsaved(engine);
+    });
+    eng::Automation::instance().addDumpField("storage", [] {
+        return nlohmann::json{{"outOfSpace", comm_datasaver::outOfSpace()}};
+    });
+}
+
 // Interface pictures are drawn for dense screens: their manifest says how many pixels a unit.
 void setUpScreen(eng::Engine& engine) {
     if (auto m = eng::readFile(eng::joinPath(eng::dirs().res, "ui/manifest.json"))) {
@@ -56,6 +83,7 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
     // 2. Device facts, user settings, configuration and the screen.
     comm_device::facts();
     comm_device::calcSafeArea();
+    tellNoSpace(engine);
     app_settings::store();
     setUpScreen(engine);
     // 3. Crash log and analytics.

@@ -4,6 +4,8 @@
 #include "platform/comm_crash_report.h"
 #include "storage/ioUtils.h"
 #include <algorithm>
+#include <cerrno>
+#include <utility>
 #include <filesystem>
 #include <charconv>
 #include <vector>
@@ -125,9 +127,34 @@ void Store::set(std::string_view key, json value, bool noWrite) {
 
 void Store::set(int level, json value, bool noWrite) { set(levelKey(level), std::move(value), noWrite); }
 
+namespace {
+struct Room {
+    std::function<void()> tell;
+    bool told = false;
+    bool out = false;
+    bool resaving = false;
+};
+Room& room() {
+    static Room r;
+    return r;
+}
+bool noRoom(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG; }
+}  // namespace
+
 bool Store::save() {
     if (locked_) return false;
-    return ioUtils::writeObjToFile(toFileLayout(data_), fileName_, encrypted_);
+    bool ok = ioUtils::writeObjToFile(toFileLayout(data_), fileName_, encrypted_);
+    int err = errno;
+    unsaved_ = !ok;
+    Room& r = room();
+    if (!ok && noRoom(err)) {
+        r.out = true;
+        if (!std::exchange(r.told, true) && r.tell) r.tell();
+    } else if (ok && r.out) {
+        // Room again: what could not be written before goes now.
+        saveUnsaved();
+    }
+    return ok;
 }
 
 std::map<int, json> Store::levels() const {
@@ -153,6 +180,22 @@ Store& ModuleStore::get() {
 
 void reloadAll() {
     for (ModuleStore* s : registry()) s->reload();
+}
+
+void setOnNoSpace(std::function<void()> tell) { room() = Room{std::move(tell)}; }
+
+bool outOfSpace() { return room().out; }
+
+bool saveUnsaved() {
+    Room& r = room();
+    if (r.resaving) return false;
+    r.resaving = true;
+    bool all = true;
+    for (ModuleStore* m : registry())
+        if (Store* s = m->opened(); s && s->unsaved() && !s->locked()) all = s->save() && all;
+    r.resaving = false;
+    if (all) r.out = false;
+    return all;
 }
 
 }  // namespace comm_datasaver

@@ -1,12 +1,11 @@
 #include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 #include "../menus/menu_env.h"
+#include "../support/file_size_limit.h"
 #include "scenes/store/popup_GetHints.h"
 #include "scenes/store/storeSteps.h"
 #include "store/coinsManager.h"
@@ -67,23 +66,6 @@ protected:
     void buy(const std::string& id, const std::string& answer) {
         ASSERT_EQ(run("purchase " + id), "");
         ASSERT_EQ(run("purchaseSheet " + answer), "");
-    }
-};
-
-// Files of this process may not grow past BYTES while it lives (writes fail with EFBIG).
-struct FileSizeLimit {
-    rlimit old{};
-    void (*oldHandler)(int);
-    explicit FileSizeLimit(rlim_t bytes) {
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        rlimit r = old;
-        r.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
     }
 };
 
@@ -360,7 +342,7 @@ TEST_F(StoreTest, APurchaseApprovedOnAFullDiskStaysPendingUntilItsRecordIsWritte
     const int before = coinsManager::coins();
     {
         // No file may grow past a byte: every write fails as on a full disk.
-        FileSizeLimit full(1);
+        testsupport::FileSizeLimit full(1);
         buy(iap::IAP_HINTS3, "approve");
         wait(2000);
         EXPECT_FALSE(eng::fileExists(file));

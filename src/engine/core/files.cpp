@@ -154,15 +154,21 @@ int makeTemporary(const std::string& path, std::string& tmp) {
     fs::path target(path);
     tmp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(tmp.data());
-    if (fd < 0) logError("files", "cannot create a temporary file for " + path + ": " + std::strerror(errno));
+    if (fd < 0) {
+        int err = errno;
+        logError("files", "cannot create a temporary file for " + path + ": " + std::strerror(err));
+        errno = err;
+    }
     return fd;
 }
 
 // Renames the finished temporary file over PATH and makes the rename last.
 bool commitTemporary(const std::string& tmp, const std::string& path) {
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        logError("files", "cannot write " + path + ": " + std::strerror(errno));
+        int err = errno;
+        logError("files", "cannot write " + path + ": " + std::strerror(err));
         ::unlink(tmp.c_str());
+        errno = err;  // the caller may tell a full disk from other failures
         return false;
     }
     // The rename lives in the folder: without this a power loss may bring the old file back.
@@ -187,22 +193,31 @@ bool writeFileAtomic(const std::string& path, const std::string& data) {
     const char* p = data.data();
     size_t left = data.size();
     bool ok = true;
+    int err = 0;
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             ok = false;
+            err = errno;
             break;
         }
         p += n;
         left -= size_t(n);
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
     ::fchmod(fd, 0644);
-    if (::close(fd) != 0) ok = false;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
     if (!ok) {
-        logError("files", "cannot write " + path + ": " + std::strerror(errno));
+        logError("files", "cannot write " + path + ": " + std::strerror(err));
         ::unlink(buf.c_str());
+        errno = err;
         return false;
     }
     return commitTemporary(buf, path);
