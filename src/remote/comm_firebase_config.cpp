@@ -98,8 +98,9 @@ void refresh() {
                                         "comm_firebase_config");
     long long expirySec = static_cast<long long>(ttl * 3600);
     json at = kept().get("fetchedAtSec");
-    if (at.is_number_integer() && app_context::wallSeconds() - at.get<long long>() < expirySec &&
-        app_context::wallSeconds() >= at.get<long long>()) {
+    // The stored time may be anything: compared without a subtraction that could overflow.
+    const long long now = app_context::wallSeconds();
+    if (at.is_number_integer() && at.get<long long>() <= now && at.get<long long>() > now - expirySec) {
         st().lastFetch = "cached";
         complete(FetchStatus::cached);
         return;
@@ -184,7 +185,7 @@ std::shared_ptr<app_configuration::Source> source() {
 json dump() {
     json at = kept().get("fetchedAtSec");
     std::optional<double> age;
-    if (at.is_number_integer()) age = double(app_context::wallSeconds() - at.get<long long>()) / 3600.0;
+    if (at.is_number_integer()) age = (double(app_context::wallSeconds()) - at.get<double>()) / 3600.0;
     return remote_cache::dumpWith({{"initialized", st().inited},
                                    {"playServices", playServicesVersion()},
                                    {"keys", kept().get("entries", json::object()).size()}},

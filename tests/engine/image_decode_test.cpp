@@ -80,13 +80,23 @@ TEST(ImageDecode, PicturesLargerThanTheGameDrawsAreRefusedFromTheirHeader) {
         int w, h;
         bool decoded;
     } cases[] = {
-        {"png", 4096, 2, true},  {"png", 4097, 2, false}, {"png", 2, 4097, false}, {"jpg", 4096, 8, true},
-        {"jpg", 8, 4100, false}, {"bmp", 4097, 1, false}, {"bmp", 30, 20, true},
+        {"png", 4096, 2, true},
+        {"png", 4097, 2, false},
+        {"png", 2, 4097, false},
+        {"jpg", 4096, 8, true},
+        {"jpg", 8, 4100, false},
+        {"bmp", 4097, 1, false},
+        // Not a format the game decodes: its decoder never gets outside bytes.
+        {"bmp", 30, 20, false},
     };
     for (auto& c : cases) {
         std::string file = sdlPicture(tmp.dir, c.format, c.w, c.h);
         SCOPED_TRACE(file);
-        auto size = eng::pictureSizeOfFile(file);
+        std::string head(4096, '\0');
+        std::FILE* f = std::fopen(file.c_str(), "rb");
+        head.resize(std::fread(head.data(), 1, head.size(), f));
+        std::fclose(f);
+        auto size = eng::pictureSizeFromHeader(head);
         ASSERT_TRUE(size.has_value());
         EXPECT_EQ(size->w, c.w);
         EXPECT_EQ(size->h, c.h);
@@ -100,6 +110,10 @@ TEST(ImageDecode, PicturesLargerThanTheGameDrawsAreRefusedFromTheirHeader) {
     ASSERT_TRUE(size.has_value());
     EXPECT_EQ(size->w, 30000);
     EXPECT_FALSE(eng::pictureSizeAllowed(*size));
+    // A GIF's first frame may be larger than its screen: the larger counts.
+    const std::string gif("GIF89a\x02\x00\x02\x00\x00\x00\x00\x2c\x00\x00\x02\x00\x00\x02\x02\x00\x00", 22);
+    ASSERT_TRUE(eng::pictureSizeFromHeader(gif).has_value());
+    EXPECT_EQ(eng::pictureSizeFromHeader(gif)->w, 512);
     for (std::string head :
          {std::string("GIF89a\x30\x75\x30\x75", 10), std::string("not a picture"), png.substr(0, 20)})
         EXPECT_FALSE(eng::pictureSizeFromHeader(head) && eng::pictureSizeAllowed(*eng::pictureSizeFromHeader(head)));

@@ -432,7 +432,7 @@ nlohmann::json Automation::dump(Engine& e) const {
         JsonRead n(item, "notifications");
         int64_t at = n.get<int64_t>("fireAtWallMs", 0);
         pending.push_back({{"fireAtWallMs", at},
-                           {"inSeconds", double(at - e.clock().wallMs()) / 1000.0},
+                           {"inSeconds", (double(at) - double(e.clock().wallMs())) / 1000.0},
                            {"text", n.get("text", "")},
                            {"badge", n.get("badge", 0)},
                            {"sound", n.get("sound", "")}});

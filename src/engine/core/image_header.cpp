@@ -1,4 +1,5 @@
 #include "engine/core/image_header.h"
+#include <algorithm>
 #include <cstdint>
 #include <cerrno>
 #include <fcntl.h>
@@ -47,14 +48,32 @@ std::optional<PictureSize> jpeg(std::string_view s) {
     }
     return std::nullopt;
 }
+// A frame may be larger than the logical screen, and decoders take the frame's size: the larger
+// of the screen and the first frame.
+std::optional<PictureSize> gif(std::string_view s) {
+    uint32_t w = le16(s, 6), h = le16(s, 8);
+    size_t at = 13;
+    if (uint8_t(s[10]) & 0x80) at += 3u << ((uint8_t(s[10]) & 7) + 1);  // the global colour table
+    while (at < s.size()) {
+        uint8_t kind = uint8_t(s[at]);
+        if (kind == 0x2C) {
+            if (at + 9 > s.size()) return std::nullopt;
+            return sized(std::max(w, le16(s, at + 5)), std::max(h, le16(s, at + 7)));
+        }
+        if (kind != 0x21 || at + 2 > s.size()) return std::nullopt;
+        at += 2;  // an extension: its sub-blocks up to the empty one
+        while (at < s.size() && uint8_t(s[at]) != 0) at += 1 + uint8_t(s[at]);
+        ++at;
+    }
+    return std::nullopt;
+}
 }  // namespace
 
 std::optional<PictureSize> pictureSizeFromHeader(std::string_view s) {
     if (s.size() >= 24 && s.substr(0, 8) == "\x89PNG\r\n\x1a\n" && s.substr(12, 4) == "IHDR")
         return sized(be32(s, 16), be32(s, 20));
     if (s.size() >= 4 && uint8_t(s[0]) == 0xFF && uint8_t(s[1]) == 0xD8) return jpeg(s);
-    if (s.size() >= 10 && (s.substr(0, 6) == "GIF87a" || s.substr(0, 6) == "GIF89a"))
-        return sized(le16(s, 6), le16(s, 8));
+    if (s.size() >= 13 && (s.substr(0, 6) == "GIF87a" || s.substr(0, 6) == "GIF89a")) return gif(s);
     if (s.size() >= 26 && s.substr(0, 2) == "BM") {
         int32_t w = int32_t(le32(s, 18)), h = int32_t(le32(s, 22));
         if (le32(s, 14) == 12) return sized(le16(s, 18), le16(s, 20));  // the old OS/2 header
@@ -70,6 +89,11 @@ std::optional<PictureSize> pictureSizeFromHeader(std::string_view s) {
         if (chunk == "VP8 ") return sized(le16(s, 26) & 0x3FFF, le16(s, 28) & 0x3FFF);
     }
     return std::nullopt;
+}
+
+bool decodedFormat(std::string_view s) {
+    return (s.size() >= 8 && s.substr(0, 8) == "\x89PNG\r\n\x1a\n") ||
+           (s.size() >= 3 && uint8_t(s[0]) == 0xFF && uint8_t(s[1]) == 0xD8 && uint8_t(s[2]) == 0xFF);
 }
 
 std::optional<PictureSize> pictureSizeOfFile(const std::string& path) {
@@ -92,6 +116,7 @@ std::optional<PictureSize> pictureSizeOfFile(const std::string& path) {
         head.resize(got);
     }
     ::close(fd);
+    if (!decodedFormat(head)) return std::nullopt;
     return pictureSizeFromHeader(head);
 }
 

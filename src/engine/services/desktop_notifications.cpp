@@ -98,7 +98,9 @@ private:
         timer_ = 0;
         int64_t next = nextFireWallMs();
         if (next < 0) return;
-        timer_ = e_.timers().after(std::max<int64_t>(0, next - e_.clock().wallMs()), [this] {
+        // A fire time from the file may be anything: no subtraction that could overflow.
+        const int64_t now = e_.clock().wallMs();
+        timer_ = e_.timers().after(next <= now ? 0 : next - now, [this] {
             timer_ = 0;
             deliver();
         });

@@ -25,6 +25,11 @@ bool decodeImage(const std::string& file, PixelBuffer& out) {
     }
     SDL_Surface* raw = IMG_Load(file.c_str());
     if (!raw) return false;
+    if (!pictureSizeAllowed({raw->w, raw->h})) {  // a format whose header told less than the truth
+        logWarning("image", file + ": decoded larger than its header said; not used");
+        SDL_FreeSurface(raw);
+        return false;
+    }
     // Straight into the buffer where the format allows: one full-size copy fewer at a time.
     if (!SDL_ISPIXELFORMAT_INDEXED(raw->format->format) && raw->w > 0 && raw->h > 0) {
         PixelBuffer b(raw->w, raw->h);
