@@ -426,6 +426,8 @@ TEST_F(StoreTest, TheToolListsTheLedgerAndShowsADamagedLineAsItStands) {
     stop();
     json file = json::parse(*eng::readFile(eng::joinPath(docs, "coins")));
     file["purchases"].push_back("scribble");
+    // A line whose texts are of another type is listed with "?" for them.
+    file["purchases"].push_back({{"timeMs", 0}, {"coins", 5}, {"product", 7}, {"transaction", json::array()}});
     writeDoc("coins", file.dump());
     const std::string out = docs + "/tool.out";
     std::string cmd = std::string(NASMA_BIN_DIR) + "/nasma-tool --docs '" + docs + "' purchases show > '" + out + "'";
@@ -433,7 +435,7 @@ TEST_F(StoreTest, TheToolListsTheLedgerAndShowsADamagedLineAsItStands) {
     const std::string text = eng::readFile(out).value_or("");
     const std::string line = " UTC  nasma_ramadan2_hints_2  " + tx + "  12\n";
     EXPECT_EQ(text.find(line), 19u) << text;  // after "YYYY-MM-DD HH:MM:SS"
-    EXPECT_EQ(text.substr(19 + line.size()), "damaged line: \"scribble\"\n");
+    EXPECT_EQ(text.substr(19 + line.size()), "damaged line: \"scribble\"\n1970-01-01 00:00:00 UTC  ?  ?  5\n");
 }
 
 }  // namespace
