@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <fstream>
 #include "engine/automation/automation.h"
 #include "engine/core/files.h"
@@ -103,4 +104,13 @@ TEST_F(EngineTest, AStartSweepsTheDownloadsAKilledRunLeftInTheTemporaryFolder) {
     for (auto& f : std::filesystem::directory_iterator(tmp)) left.push_back(f.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"gameicon-00ff", "promo"}));
+}
+
+TEST_F(EngineTest, AShareWithAPipeInThePicturesPlaceGoesOnWithoutThePicture) {
+    std::string pic = (docs_ / "Q.png").string();
+    ASSERT_EQ(::mkfifo(pic.c_str(), 0644), 0);
+    EXPECT_TRUE(e().services().share().share("whatsapp", "نص", pic));  // no one writes the pipe: no wait
+    auto shares = Automation::instance().dump(e())["shares"];
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_EQ(shares[0]["image"], "");
 }
