@@ -155,6 +155,28 @@ function firebaseFetch(serverURL) {
   };
 }
 
+// Parse Server's router answers 500 to a batch it cannot run (a GET inside, a request with no
+// method): the client's mistake, so 400 here before the batch reaches it. Parse's own body reader
+// takes the body already read.
+const BATCH_METHODS = new Set(['POST', 'PUT', 'DELETE']);
+function checkBatch(req, res, next) {
+    const requests = req.body && req.body.requests;
+    const why = !Array.isArray(requests)                                      ? 'requests must be a list' :
+        requests.some((r) => !r || typeof r !== 'object' || Array.isArray(r)) ? 'each request must be an object' :
+        requests.some((r) => typeof r.path !== 'string')                      ? 'each request needs a path' :
+        requests.some((r) => !BATCH_METHODS.has(r.method)) ? 'a batch runs POST, PUT and DELETE only' :
+                                                             '';
+    if (!why) return next();
+    res.status(400).json({code: 107, error: why});
+}
+
+// A body that is no JSON is the client's mistake too, answered as Parse answers one.
+function badJson(err, req, res, next) {
+    if (err && err.type === 'entity.parse.failed') return res.status(400).json({code: 107, error: 'invalid JSON'});
+    if (err && err.type === 'entity.too.large') return res.status(413).json({code: 130, error: 'request too large'});
+    next(err);
+}
+
 async function main() {
   const app = express();
   app.disable('x-powered-by');
@@ -202,7 +224,9 @@ async function main() {
   });
   await parse.start();
   parse.app.set('trust proxy', trustProxy);
+  app.post('/parse/batch', express.json({type: '*/*', limit: '20mb'}), checkBatch);
   app.use('/parse', parse.app);
+  app.use(badJson);
   if (schemaMode !== 'skip') {
     await applySchema(serverURL);
     await require('./cloud/account.js').ensureIndexes();

@@ -17,10 +17,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    static const cfg::Key keys[] = {cfg::ramadanHourShift, cfg::ramadanStart,      cfg::ramadanDays,
-                                    cfg::playMode,         cfg::hintRevealCostKey, cfg::adsFsSpanSecP1Arr,
-                                    cfg::adsFsReviewDate3, cfg::videoNetworks};
-    const cfg::Key key = keys[data[0] % (sizeof keys / sizeof keys[0])];
+    // Every parameter the game reads, each through every typed getter.
+    constexpr size_t kKeys = sizeof cfg::allKeys / sizeof cfg::allKeys[0];
+    const cfg::Key key = cfg::allKeys[data[0] % kKeys];
     std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     cfg::clearCommandLineValues();
     cfg::resetRun();

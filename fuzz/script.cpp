@@ -9,18 +9,12 @@
 #include "fuzz_env.h"
 
 namespace {
-// Kept to the end of the process: tearing it down among the exit handlers races other statics.
 eng::Engine* g_engine = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzenv::setUp();
-    eng::EngineOptions o;
-    o.headless = o.virtualTime = true;
-    o.audio = false;
-    o.docsDir = eng::dirs().docs;
-    o.startWallMs = 1'700'000'000'000;
-    g_engine = new eng::Engine(o);
+    g_engine = &fuzzenv::headlessEngine();
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "calendar/clock_setup.h"
 #include "config/app_configuration.h"
 #include "config/build_settings.h"
+#include "engine/core/json_read.h"
 #include "platform/app_context.h"
 #include "remote/comm_firebase_config.h"
 #include <cstdlib>
@@ -113,7 +114,7 @@ const std::vector<OptionSpec>& optionSpecs() {
         {"seed", "N", "repeatable randomness (trays, fly-ins, picks)", parseSeed},
         {"launch-notification", "JSON", "start as if opened from a notification {\"type\",\"custom\"}",
          [](AppOptions& o, const std::string& v) {
-             o.launchNotification = nlohmann::json::parse(v, nullptr, false);
+             o.launchNotification = eng::parseOutsideJson(v);
              if (!o.launchNotification.is_object())
                  return std::string(
                      "--launch-notification takes a JSON object, e.g. {\"type\":\"local\",\"custom\":{}}");

@@ -7,6 +7,7 @@
 #include "config/app_configuration.h"
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/services/services.h"
 #include "events/comm_eventRecorder.h"
@@ -113,7 +114,7 @@ std::string pushStep(eng::Engine& e, const std::vector<std::string>&) {
     std::string json = end == std::string::npos ? "" : rest.substr(end + (rest[b] == '"' ? 1 : 0));
     nlohmann::json data;
     if (json.find_first_not_of(" \t\r") != std::string::npos) {
-        data = nlohmann::json::parse(json, nullptr, false);
+        data = eng::parseOutsideJson(json);
         if (data.is_discarded()) return "push: the data is not JSON";
     }
     e.services().push().send(text, data);
@@ -200,10 +201,10 @@ void onPush(const eng::PushMessage& m) {
 void launchedFromNotification(const nlohmann::json& launch) {
     if (!launch.is_object()) return;
     st().launch = launch;
-    std::string type = launch.value("type", "");
-    auto custom = launch.find("custom");
-    if ((type == "remote" || type == "local") && custom != launch.end() && !custom->is_null())
-        notifications_handler::handleMsg(*custom);
+    eng::JsonRead r(launch, "launch notification");
+    std::string type = r.get("type", "");
+    const nlohmann::json& custom = r.member("custom");
+    if ((type == "remote" || type == "local") && !custom.is_null()) notifications_handler::handleMsg(custom);
 }
 
 int session() { return st().session; }

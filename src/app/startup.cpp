@@ -9,6 +9,8 @@
 #include "config/config.h"
 #include "engine/automation/automation.h"
 #include "engine/core/engine.h"
+#include "engine/core/json_read.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/display/image_cache.h"
 #include "engine/input/input.h"
@@ -37,6 +39,7 @@
 #include "scenes/puzzle/extraInfoDialog.h"
 #include "scenes/puzzle/questionShare.h"
 #include "settings/app_settings.h"
+#include "storage/comm_datasaver.h"
 #include "store/coinsManager.h"
 #include "store/freeRewards.h"
 #include "store/iap.h"
@@ -44,10 +47,35 @@
 namespace app {
 
 namespace {
+constexpr const char* kNoSpaceTitle = "تعذّر حفظ تقدمك";
+constexpr const char* kNoSpaceText = "لا توجد مساحة كافية على الجهاز. أفرغ بعض المساحة ليُحفظ تقدمك.";
+constexpr const char* kNoSpaceButton = "حسناً";
+constexpr int64_t kNoSpaceRetryMs = 30000;
+
+// Until there is room again the stores write again now and then, so that progress made with no
+// further change is saved too.
+void retryUnsaved(eng::Engine& engine) {
+    engine.timers().after(kNoSpaceRetryMs, [&engine] {
+        if (!comm_datasaver::saveUnsaved()) retryUnsaved(engine);
+    });
+}
+
+// A full disk is said once a run; the game plays on from memory.
+void tellNoSpace(eng::Engine& engine) {
+    comm_datasaver::setOnNoSpace([&engine] {
+        eng::logWarning("", "the disk is full: progress is kept in memory until it can be written");
+        engine.services().alerts().show(kNoSpaceTitle, kNoSpaceText, {kNoSpaceButton}, nullptr);
+        retryUnsaved(engine);
+    });
+    eng::Automation::instance().addDumpField("storage", [] {
+        return nlohmann::json{{"outOfSpace", comm_datasaver::outOfSpace()}};
+    });
+}
+
 // Interface pictures are drawn for dense screens: their manifest says how many pixels a unit.
 void setUpScreen(eng::Engine& engine) {
     if (auto m = eng::readFile(eng::joinPath(eng::dirs().res, "ui/manifest.json"))) {
-        auto j = nlohmann::json::parse(*m, nullptr, false);
+        auto j = eng::parseOutsideJson(*m);
         if (j.is_object() && j["pixelsPerUnit"].is_number() && j["pixelsPerUnit"].get<double>() > 0)
             eng::ImageCache::instance().setPixelsPerUnit("ui/", j["pixelsPerUnit"].get<float>());
     }
@@ -74,6 +102,7 @@ std::unique_ptr<NetworkClock> startUp(eng::Engine& engine, const StartUpOptions&
     // The game has the whole screen: no status bar, and on Android no navigation bar either.
     engine.services().systemBars().hideStatusBar();
     if (comm_device::facts().isAndroid) engine.services().systemBars().stickyImmersive();
+    tellNoSpace(engine);
     app_settings::store();
     setUpScreen(engine);
     // 3. Crash log and analytics.

@@ -4,6 +4,7 @@
 #include "platform/comm_device.h"
 #include "settings/app_settings.h"
 #include "storage/json_value.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/suggest.h"
 #include <algorithm>
@@ -212,7 +213,7 @@ std::vector<std::string> setCommandLineValues(const std::vector<std::string>& as
                                                  (near.empty() ? "" : " (did you mean " + near + "?)"));
         }
         std::string text = a.substr(eq + 1);
-        json v = json::parse(text, nullptr, false);
+        json v = eng::parseOutsideJson(text);
         state().commandLine[name] = v.is_discarded() ? json(text) : v;
     }
     return errors;

@@ -1,5 +1,6 @@
 #include "config/build_settings.h"
 #include "engine/core/files.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include <optional>
 
@@ -14,7 +15,7 @@ std::optional<json>& table() {
 }
 
 bool accept(std::string_view text, const std::string& from) {
-    json j = json::parse(text, nullptr, false);
+    json j = eng::parseOutsideJson(text);
     if (j.is_discarded() || !j.is_object()) {
         eng::logWarning("build settings", from + " is not a JSON object; every setting is absent");
         table() = json::object();

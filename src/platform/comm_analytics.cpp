@@ -1,11 +1,14 @@
 #include "platform/comm_analytics.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "events/comm_eventRecorder.h"
 #include "platform/app_context.h"
 #include "platform/comm_device.h"
 #include "privacy/consent.h"
 #include "storage/ioUtils.h"
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <utility>
 
 using nlohmann::json;
 
@@ -31,9 +34,11 @@ void FileService::append(json line) {
     std::string path = ioUtils::pathFor(kFileName);
     if (path.empty()) return;
     line["time"] = app_context::wallSeconds();
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    out << line.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
-    if (!out) eng::logError("analytics", std::string("cannot append to ") + path);
+    // A link or a pipe in the file's place is refused; the log is rotated so it cannot grow
+    // without end.
+    if (!eng::appendToLogFile(path, line.dump(-1, ' ', false, json::error_handler_t::replace) + '\n', kRotateBytes) &&
+        !std::exchange(failedOnce_, true))
+        eng::logError("analytics", "cannot append to " + path + ": " + std::strerror(errno));
 }
 
 void FileService::configure(const std::string& trackingId) { append({{"init", trackingId}}); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,8 @@ namespace comm_analytics {
 
 inline constexpr const char* kEventName = "ga_analytics";
 inline constexpr const char* kFileName = "analytics.jsonl";
+// Past this size the file becomes analytics.jsonl.1 and a fresh one starts.
+inline constexpr size_t kRotateBytes = 1 << 20;
 
 // The analytics service behind the facade.
 class Service {
@@ -29,6 +32,7 @@ public:
     void setScreen(const std::string& name) override;
 private:
     void append(nlohmann::json line);
+    bool failedOnce_ = false;  // a failing file is said once, not at every event
 };
 
 // Replaces the service (null restores the file service) and forgets an earlier init.

@@ -7,6 +7,7 @@
 #include "engine/backend/image_codec.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/display/image_cache.h"
@@ -130,7 +131,7 @@ std::vector<Game> games() {
     json list = cfg::get(cfg::adBannerList);
     if (list.is_string() && list.get<std::string>() == cfg::kNone) return builtIn();
     // Some sources carry a list as its JSON text.
-    if (list.is_string()) list = json::parse(list.get<std::string>(), nullptr, false);
+    if (list.is_string()) list = eng::parseOutsideJson(list.get<std::string>());
     if (!list.is_array()) {
         log("adBannerList is not a list; the built-in games instead: " + list.dump());
         return builtIn();

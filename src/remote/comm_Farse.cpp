@@ -1,5 +1,6 @@
 #include "remote/comm_Farse.h"
 #include <optional>
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "events/comm_eventRecorder.h"
 #include "platform/comm_analytics.h"
@@ -30,7 +31,7 @@ State& st() {
 std::optional<json> decode(std::string_view body) {
     auto plain = base64::decodeEncrypt(body);
     if (!plain) return std::nullopt;
-    json j = json::parse(*plain, nullptr, false);
+    json j = eng::parseOutsideJson(*plain);
     if (!j.is_object()) return std::nullopt;
     return j;
 }

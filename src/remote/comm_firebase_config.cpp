@@ -3,6 +3,7 @@
 #include <random>
 #include "config/build_settings.h"
 #include "config/config.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/device/device_profile.h"
 #include "platform/app_context.h"
@@ -97,8 +98,9 @@ void refresh() {
                                         "comm_firebase_config");
     long long expirySec = static_cast<long long>(ttl * 3600);
     json at = kept().get("fetchedAtSec");
-    if (at.is_number_integer() && app_context::wallSeconds() - at.get<long long>() < expirySec &&
-        app_context::wallSeconds() >= at.get<long long>()) {
+    // The stored time may be anything: compared without a subtraction that could overflow.
+    const long long now = app_context::wallSeconds();
+    if (at.is_number_integer() && at.get<long long>() <= now && at.get<long long>() > now - expirySec) {
         st().lastFetch = "cached";
         complete(FetchStatus::cached);
         return;
@@ -136,7 +138,7 @@ void refresh() {
         } else if (r.status != 200) {
             st().lastFetch = "status " + std::to_string(r.status);
         } else {
-            json j = r.body.size() <= kMaxBody ? json::parse(r.body, nullptr, false) : json();
+            json j = r.body.size() <= kMaxBody ? eng::parseOutsideJson(r.body) : json();
             ok = accept(j);
             st().lastFetch = ok ? "ok" : "not a fetch answer";
         }
@@ -148,7 +150,7 @@ void refresh() {
 json decodeValue(const std::string& text, const json& def) {
     size_t b = text.find_first_not_of(" \t\r\n");
     if (b == std::string::npos) return def;
-    json v = json::parse(text, nullptr, false);
+    json v = eng::parseOutsideJson(text);
     if (!v.is_discarded()) return v.is_null() ? def : v;
     // A text that cannot begin a JSON value is a bare word, kept as it stands; one that began a
     // value and broke off later is damage.
@@ -183,7 +185,7 @@ std::shared_ptr<app_configuration::Source> source() {
 json dump() {
     json at = kept().get("fetchedAtSec");
     std::optional<double> age;
-    if (at.is_number_integer()) age = double(app_context::wallSeconds() - at.get<long long>()) / 3600.0;
+    if (at.is_number_integer()) age = (double(app_context::wallSeconds()) - at.get<double>()) / 3600.0;
     return remote_cache::dumpWith({{"initialized", st().inited},
                                    {"playServices", playServicesVersion()},
                                    {"keys", kept().get("entries", json::object()).size()}},

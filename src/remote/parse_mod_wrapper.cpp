@@ -1,4 +1,5 @@
 #include "remote/parse_mod_wrapper.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "events/comm_eventRecorder.h"
 #include "platform/comm_device.h"
@@ -40,7 +41,7 @@ json& cache() {
         s.cache = json::object();
         if (auto text = ioUtils::readFile(kCacheFile)) {
             auto plain = base64::decodeEncrypt(*text);
-            json j = plain ? json::parse(*plain, nullptr, false) : json();
+            json j = plain ? eng::parseOutsideJson(*plain) : json();
             if (j.is_object()) s.cache = std::move(j);
             else eng::logLine("parse_mod_wrapper: " + std::string(kCacheFile) + " does not decode; starting empty");
         }
@@ -110,7 +111,8 @@ void requestAs(const std::string& sessionToken, const std::string& method, const
         }
         std::optional<json> decoded;
         if (r.body.size() <= kMaxBody) {
-            json j = json::parse(r.body, nullptr, false);
+            // Nested past the limit reads as no JSON: writing it back to the cache would recurse.
+            json j = eng::parseOutsideJson(r.body);
             if (!j.is_discarded()) decoded = std::move(j);
         }
         handler(true, decoded, Details{r.status >= 400, r.status});

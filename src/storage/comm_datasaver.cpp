@@ -4,6 +4,8 @@
 #include "platform/comm_crash_report.h"
 #include "storage/ioUtils.h"
 #include <algorithm>
+#include <cerrno>
+#include <utility>
 #include <filesystem>
 #include <charconv>
 #include <vector>
@@ -75,11 +77,14 @@ Store::Store(std::string fileName, bool encrypted) : fileName_(std::move(fileNam
         comm_crash_report::log(line);
         return;
     }
-    std::string aside = ioUtils::pathFor(fileName_ + ".unreadable");
+    const std::string path = ioUtils::pathFor(fileName_);
     if (r.status == Status::TooLarge) {
-        // No player gets near this size: a damaged file. Moved aside whole, without reading it.
+        // No player gets near this size: a damaged file. Moved aside whole, without reading it,
+        // to a name of its own: a copy kept before is never replaced.
+        std::string aside = eng::freeAsideName(path);
         std::error_code ec;
-        std::filesystem::rename(ioUtils::pathFor(fileName_), aside, ec);
+        if (aside.empty()) ec = std::make_error_code(std::errc::file_exists);
+        else std::filesystem::rename(path, aside, ec);
         eng::logLine("store " + fileName_ + ": larger than " + std::to_string(kMaxStoreBytes) +
                      " bytes, starting empty; the old file is kept as " + aside +
                      (ec ? " (failed: " + ec.message() + ")" : ""));
@@ -94,8 +99,15 @@ Store::Store(std::string fileName, bool encrypted) : fileName_(std::move(fileNam
     }
     if (r.data.empty()) return;
     // The next write replaces the file; keep what was there for player support.
+    std::string aside = eng::keepAsideCopy(path, r.data);
+    if (aside.empty()) {
+        locked_ = true;
+        eng::logWarning("", "store " + fileName_ +
+                                ": unreadable and no copy could be kept; using defaults and "
+                                "leaving the file as it is for this run");
+        return;
+    }
     eng::logWarning("", "store " + fileName_ + ": unreadable, starting empty; the old file is kept as " + aside);
-    if (!eng::writeFileAtomic(aside, r.data)) locked_ = true;
 }
 
 json Store::get(std::string_view key, const json& def) const {
@@ -115,9 +127,34 @@ void Store::set(std::string_view key, json value, bool noWrite) {
 
 void Store::set(int level, json value, bool noWrite) { set(levelKey(level), std::move(value), noWrite); }
 
+namespace {
+struct Room {
+    std::function<void()> tell;
+    bool told = false;
+    bool out = false;
+    bool resaving = false;
+};
+Room& room() {
+    static Room r;
+    return r;
+}
+bool noRoom(int err) { return err == ENOSPC || err == EDQUOT || err == EFBIG; }
+}  // namespace
+
 bool Store::save() {
     if (locked_) return false;
-    return ioUtils::writeObjToFile(toFileLayout(data_), fileName_, encrypted_);
+    bool ok = ioUtils::writeObjToFile(toFileLayout(data_), fileName_, encrypted_);
+    int err = errno;
+    unsaved_ = !ok;
+    Room& r = room();
+    if (!ok && noRoom(err)) {
+        r.out = true;
+        if (!std::exchange(r.told, true) && r.tell) r.tell();
+    } else if (ok && r.out) {
+        // Room again: what could not be written before goes now.
+        saveUnsaved();
+    }
+    return ok;
 }
 
 std::map<int, json> Store::levels() const {
@@ -143,6 +180,22 @@ Store& ModuleStore::get() {
 
 void reloadAll() {
     for (ModuleStore* s : registry()) s->reload();
+}
+
+void setOnNoSpace(std::function<void()> tell) { room() = Room{std::move(tell)}; }
+
+bool outOfSpace() { return room().out; }
+
+bool saveUnsaved() {
+    Room& r = room();
+    if (r.resaving) return false;
+    r.resaving = true;
+    bool all = true;
+    for (ModuleStore* m : registry())
+        if (Store* s = m->opened(); s && s->unsaved() && !s->locked()) all = s->save() && all;
+    r.resaving = false;
+    if (all) r.out = false;
+    return all;
 }
 
 }  // namespace comm_datasaver

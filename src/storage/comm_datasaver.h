@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,8 @@ public:
     bool save();
     // True when the file could not be read and is left alone: values change in memory only.
     bool locked() const { return locked_; }
+    // The last write failed: the file is behind the values in memory.
+    bool unsaved() const { return unsaved_; }
 
     // The whole-number keys and their values (stores keyed by level number).
     std::map<int, nlohmann::json> levels() const;
@@ -51,6 +54,7 @@ private:
     std::string fileName_;
     bool encrypted_;
     bool locked_ = false;
+    bool unsaved_ = false;
     nlohmann::json data_ = nlohmann::json::object();
 };
 
@@ -77,6 +81,8 @@ public:
     Store& operator*() { return get(); }
     // Forgets the in-memory copy; the next use reads the file again.
     void reload() { store_.reset(); }
+    // The store when it has been opened this run, else null.
+    Store* opened() { return store_.get(); }
 
 private:
     std::string fileName_;
@@ -86,5 +92,14 @@ private:
 
 // Forgets every module store, as a restart of the app would (tests, the documents directory changing).
 void reloadAll();
+
+// Writes that fail for want of room (a full disk, a quota): TELL is called once a run, at the
+// first; the stores keep their values in memory, and the first write that succeeds afterwards
+// writes every store whose last write failed.
+void setOnNoSpace(std::function<void()> tell);
+// Whether a store's last write failed for want of room.
+bool outOfSpace();
+// Writes again every module store whose last write failed; true when none is left unsaved.
+bool saveUnsaved();
 
 }  // namespace comm_datasaver

@@ -1,5 +1,6 @@
 #include "storage/ioUtils.h"
 #include "engine/core/files.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "platform/app_context.h"
 #include "storage/base64.h"
@@ -45,16 +46,8 @@ std::optional<json> decodeObj(std::string_view text, bool encrypted) {
     if (!plain) return std::nullopt;
     // Stores are shallow; a hostile file nested thousands deep would overflow the stack when
     // the table is written back, so it reads as undecodable.
-    constexpr int kMaxDepth = 64;
-    bool tooDeep = false;
-    json j = json::parse(
-        *plain,
-        [&](int depth, json::parse_event_t, json&) {
-            if (depth > kMaxDepth) tooDeep = true;
-            return !tooDeep;
-        },
-        false);
-    if (j.is_discarded() || tooDeep) return std::nullopt;
+    json j = eng::parseOutsideJson(*plain);
+    if (j.is_discarded()) return std::nullopt;
     return j;
 }
 

@@ -139,6 +139,7 @@ nlohmann::json dump() {
         auto sd = s->dump();
         d["sheet"] = sd["sheet"];
         d["unfinished"] = sd["unfinished"];
+        d["fileUnreadable"] = sd["fileUnreadable"];
     }
     return d;
 }

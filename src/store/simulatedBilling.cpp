@@ -4,6 +4,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/display/stage.h"
 #include "engine/display/text_object.h"
@@ -103,7 +104,7 @@ void SimulatedBilling::purchase(const std::string& productId) {
     showSheet(*p);
 }
 
-bool SimulatedBilling::answerSheet(const std::string& answer) {
+bool SimulatedBilling::answerSheet(std::string answer) {
     if (!sheetProduct_) return false;
     if (answer != "approve" && answer != "pending" && answer != "fail" && answer != "cancel") return false;
     purchases::Transaction t{newId(), *sheetProduct_, "", eng::engine().clock().wallMs()};
@@ -112,7 +113,11 @@ bool SimulatedBilling::answerSheet(const std::string& answer) {
         // Paid: the store keeps it until the app finishes it.
         t.state = answer == "approve" ? purchases::kPurchased : purchases::kPending;
         records_.push_back({t, false});
-        save();
+        if (!save() && t.state == purchases::kPurchased) {
+            // Paid, but with no record of it on disk a kill would lose it: pending until written.
+            records_.back().t.state = t.state = purchases::kPending;
+            answer = "pending";
+        }
         if (answer == "pending") later(0, [this, t] { deliver(t); });
         deliverLater(t.identifier);
         return true;
@@ -129,7 +134,14 @@ void SimulatedBilling::deliverLater(const std::string& transactionId) {
         if (!r || r->finished) return;
         if (r->t.state == purchases::kPending) {
             r->t.state = purchases::kPurchased;
-            save();
+            const bool saved = save();
+            r = find(transactionId);  // a save may take in the records of a mended file
+            if (!saved) {
+                // Purchased only once its record is on disk; tried again after a while.
+                r->t.state = purchases::kPending;
+                deliverLater(transactionId);
+                return;
+            }
         }
         deliver(r->t);
     });
@@ -162,32 +174,63 @@ std::string SimulatedBilling::newId() {
     return "sim-" + std::to_string(nextId_++) + "-" + std::to_string(rd() & 0xffffff);
 }
 
-void SimulatedBilling::load() {
-    records_.clear();
-    auto text = eng::readFile(path_);
-    if (!text) return;
-    json file = json::parse(*text, nullptr, false);
-    if (!file.is_object() || !file.value("transactions", json()).is_array()) {
-        eng::logLine("billing simulator: " + path_ + " is unreadable, kept aside");
-        eng::writeFileAtomic(path_ + ".unreadable", *text);
-        return;
+// The stores' rule: a missing file is a fresh store; a damaged one is kept aside and the store
+// starts empty; one that is there but cannot be read is left alone (never written over this run)
+// and the purchases of the run are kept in memory.
+bool SimulatedBilling::readFile(std::vector<Record>& out) {
+    using Status = eng::FileRead::Status;
+    eng::FileRead f = eng::readFileChecked(path_, kMaxFileBytes);
+    if (f.status == Status::Missing) return true;
+    if (f.status == Status::Failed) {
+        if (!locked_)
+            eng::logLine("billing simulator: cannot read " + path_ + " (" + f.error +
+                         "); it is left as it is and this run's purchases stay pending until it can be written");
+        locked_ = true;
+        return false;
     }
-    if (file.value("nextId", json()).is_number_integer()) nextId_ = std::max(1LL, file["nextId"].get<long long>());
-    for (const json& j : file["transactions"]) {
-        if (!j.is_object() || !j.value("id", json()).is_string() || !j.value("product", json()).is_string() ||
-            !j.value("state", json()).is_string()) {
-            eng::logLine("billing simulator: a damaged transaction is left out: " + j.dump());
+    json file = f.status == Status::Ok ? eng::parseOutsideJson(f.data) : json();
+    eng::JsonRead r(file, kFileName);
+    if (!file.is_object() || !r.member("transactions").is_array()) {
+        std::string aside = f.status == Status::Ok ? eng::keepAsideCopy(path_, f.data) : "";
+        if (aside.empty()) {
+            eng::logLine("billing simulator: " + path_ + " is unreadable and no copy could be kept; left as it is");
+            locked_ = true;
+            return false;
+        }
+        eng::logLine("billing simulator: " + path_ + " is unreadable, kept aside as " + aside);
+        return true;
+    }
+    nextId_ = std::max(nextId_, std::max(1LL, r.get("nextId", 1LL)));
+    for (const json& j : r.member("transactions")) {
+        eng::JsonRead t(j, kFileName);
+        Record rec;
+        rec.t = {t.get("id", ""), t.get("product", ""), t.get("state", ""), t.get<int64_t>("timeMs", 0)};
+        if (rec.t.identifier.empty() || rec.t.productIdentifier.empty() || rec.t.state.empty()) {
+            eng::logLine("billing simulator: a damaged transaction is left out: " +
+                         j.dump(-1, ' ', false, json::error_handler_t::replace));
             continue;
         }
-        Record r;
-        r.t = {j["id"], j["product"], j["state"],
-               j.value("timeMs", json(0)).is_number_integer() ? j["timeMs"].get<int64_t>() : 0};
-        r.finished = j.value("finished", false);
-        records_.push_back(r);
+        rec.finished = t.get("finished", false);
+        out.push_back(rec);
     }
+    return true;
 }
 
-bool SimulatedBilling::save() const {
+void SimulatedBilling::load() {
+    records_.clear();
+    locked_ = false;
+    readFile(records_);
+}
+
+bool SimulatedBilling::save() {
+    if (locked_) {
+        // Readable again (the player mended it): what it holds joins this run's purchases.
+        std::vector<Record> onDisk;
+        if (!readFile(onDisk)) return false;
+        locked_ = false;
+        for (auto& r : onDisk)
+            if (!find(r.t.identifier)) records_.push_back(r);
+    }
     json list = json::array();
     for (const auto& r : records_)
         list.push_back({{"id", r.t.identifier},
@@ -196,7 +239,7 @@ bool SimulatedBilling::save() const {
                         {"timeMs", r.t.timeMs},
                         {"finished", r.finished}});
     json file = {{"nextId", nextId_}, {"transactions", list}};
-    if (eng::writeFileAtomic(path_, file.dump())) return true;
+    if (eng::writeFileAtomic(path_, file.dump(-1, ' ', false, json::error_handler_t::replace))) return true;
     eng::logLine("billing simulator: cannot write " + path_);
     return false;
 }
@@ -212,7 +255,7 @@ json SimulatedBilling::dump() const {
         const auto* p = product(*sheetProduct_);
         sheet = {{"product", *sheetProduct_}, {"title", p ? p->title : ""}, {"price", p ? p->localizedPrice : ""}};
     }
-    return {{"sheet", sheet}, {"unfinished", unfinished}};
+    return {{"sheet", sheet}, {"unfinished", unfinished}, {"fileUnreadable", locked_}};
 }
 
 // The sheet: the system's own look, over everything the game draws.

@@ -15,6 +15,7 @@
 class SimulatedBilling : public purchases::Service {
 public:
     static constexpr const char* kFileName = "billing_simulator.json";
+    static constexpr size_t kMaxFileBytes = 4u << 20;
 
     struct Settings {
         std::vector<purchases::Product> products;
@@ -38,7 +39,7 @@ public:
 
     // The sheet's answers: "approve" (purchased), "pending" (approved later, then purchased),
     // "fail" (the store refuses) and "cancel". False when no sheet is shown or the answer is unknown.
-    bool answerSheet(const std::string& answer);
+    bool answerSheet(std::string answer);
     // The product of the sheet on screen.
     std::optional<std::string> sheetProduct() const { return sheetProduct_; }
     // What the automation dump shows: the sheet and the unfinished transactions.
@@ -55,7 +56,9 @@ private:
     void deliverLater(const std::string& transactionId);
     Record* find(const std::string& id);
     void load();
-    bool save() const;
+    // Reads the file's records into OUT; false when it is there and cannot be read (locked).
+    bool readFile(std::vector<Record>& out);
+    bool save();
     std::string newId();
     void showSheet(const purchases::Product& p);
     void hideSheet();
@@ -64,6 +67,7 @@ private:
     std::string path_;
     Listener listener_;
     bool active_ = false;
+    bool locked_ = false;          // the file is there and cannot be read: never written over
     std::vector<Record> records_;  // every paid transaction, finished ones too: the store's receipts
     long long nextId_ = 1;
     std::optional<std::string> sheetProduct_;

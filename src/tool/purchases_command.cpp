@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 #include "engine/core/files.h"
+#include "engine/core/json_read.h"
 #include "store/coinsManager.h"
 #include "tool/tool.h"
 
@@ -37,8 +38,10 @@ int run(std::vector<std::string>& args, tool::Io& io) {
             io.out << "damaged line: " << e.dump() << "\n";
             continue;
         }
-        io.out << utc(e["timeMs"].get<long long>()) << "  " << e.value("product", "?") << "  "
-               << e.value("transaction", "?") << "  " << e["coins"].get<long long>() << "\n";
+        // The player's file: a text of another type shows as "?", never stops the listing.
+        eng::JsonRead r(e, "coins");
+        io.out << utc(e["timeMs"].get<long long>()) << "  " << r.get("product", "?") << "  "
+               << r.get("transaction", "?") << "  " << e["coins"].get<long long>() << "\n";
     }
     return tool::kOk;
 }

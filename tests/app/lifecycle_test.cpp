@@ -1,4 +1,5 @@
 #include "lifecycle_env.h"
+#include "../support/file_size_limit.h"
 #include "app/lifecycle.h"
 #include "events/comm_eventRecorder.h"
 #include "settings/app_settings.h"
@@ -162,7 +163,13 @@ TEST_F(LifecycleTest, ALaunchFromANotificationHandsItsDataOn) {
     // Another kind, or no custom data, changes nothing.
     for (nlohmann::json n :
          {nlohmann::json{{"type", "other"}, {"custom", {{"type", "new release"}, {"releaseNumber", 9}}}},
-          nlohmann::json{{"type", "local"}}}) {
+          nlohmann::json{{"type", "local"}},
+          // Wrong types read as their defaults; none stops the start.
+          nlohmann::json{{"type", 5}, {"custom", nlohmann::json::object()}},
+          nlohmann::json{{"type", nlohmann::json::array()},
+                         {"custom", {{"type", "new release"}, {"releaseNumber", 9}}}},
+          nlohmann::json{{"type", "local"}, {"custom", 5}},
+          nlohmann::json{{"type", "local"}, {"custom", {{"type", 7}, {"releaseNumber", "x"}}}}}) {
         l.launchNotification = n;
         start(l);
         EXPECT_FALSE(dump()["alert"].get<bool>()) << n;
@@ -197,4 +204,36 @@ TEST_F(LifecycleTest, TheSimulatorKeepsPushMessagesForARealDevice) {
     start();
     wait(1000);
     EXPECT_EQ(dump()["lifecycle"]["pushes"].size(), 1u);
+}
+
+// A disk that takes no write: the player is told once, plays on from memory, and the stores are
+// written when there is room again, with no further change needed.
+TEST_F(LifecycleTest, AFullDiskIsToldOnceAndTheProgressIsWrittenWhenThereIsRoom) {
+    const std::string title = "تعذّر حفظ تقدمك";
+    start();
+    wait(1000);
+    const int before = coinsManager::coins();
+    {
+        testsupport::FileSizeLimit full(1);
+        coinsManager::update(5);
+        EXPECT_TRUE(dump()["alert"].get<bool>());
+        EXPECT_TRUE(hasText(title));
+        EXPECT_TRUE(hasText("لا توجد مساحة كافية على الجهاز. أفرغ بعض المساحة ليُحفظ تقدمك."));
+        EXPECT_TRUE(dump()["storage"]["outOfSpace"].get<bool>());
+        ASSERT_EQ(run("tapText حسناً"), "");
+        EXPECT_FALSE(dump()["alert"].get<bool>());
+        // Said once: more failed writes show nothing more, and the game plays on.
+        coinsManager::update(2);
+        app_settings::set(app_settings::shareTimes, 1);
+        EXPECT_FALSE(dump()["alert"].get<bool>());
+        EXPECT_EQ(coinsManager::coins(), before + 7);
+        wait(60000);
+    }
+    EXPECT_TRUE(dump()["storage"]["outOfSpace"].get<bool>());
+    wait(31000);  // room again: the next try writes every store that fell behind
+    EXPECT_FALSE(dump()["storage"]["outOfSpace"].get<bool>());
+    start();
+    EXPECT_EQ(coinsManager::coins(), before + 7);
+    EXPECT_EQ(app_settings::getInt(app_settings::shareTimes), 1);
+    EXPECT_FALSE(hasText(title));
 }

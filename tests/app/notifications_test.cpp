@@ -129,6 +129,24 @@ TEST_F(LifecycleTest, RemindersOffOrPrizeRegisteredPlanNothingAndKeepWhatWasPlan
     }
 }
 
+// Once the prize details were sent, nothing is planned before Ramadan on a schedule of nothing:
+// not at start, not after a solve, not at the next start.
+TEST_F(LifecycleTest, AfterThePrizeDetailsWereSentNoReminderIsPlannedBeforeRamadan) {
+    for (bool sent : {false, true}) {
+        SCOPED_TRACE(sent);
+        std::filesystem::remove(eng::joinPath(docs, "local_notifications.json"));
+        writeDoc("settings", {{"firstOpen", false}, {"showReg4Prize", !sent}});
+        start();
+        EXPECT_EQ(pending(*engine).size(), sent ? 0u : 3u);
+        services::get().notifications().notifyNewPuzzle(true);
+        EXPECT_EQ(pending(*engine).size(), sent ? 0u : 3u);
+        stop();
+        start();
+        EXPECT_EQ(pending(*engine).size(), sent ? 0u : 3u);
+        stop();
+    }
+}
+
 TEST_F(LifecycleTest, ADamagedScheduleIsKeptAsideAndItsGoodEntriesStay) {
     start();
     ASSERT_EQ(pending(*engine).size(), 3u);
@@ -143,12 +161,49 @@ TEST_F(LifecycleTest, ADamagedScheduleIsKeptAsideAndItsGoodEntriesStay) {
     Launch l;
     start(l);
     EXPECT_EQ(pending(*engine).size(), 3u);
-    EXPECT_TRUE(eng::fileExists(file + ".unreadable"));
+    EXPECT_EQ(eng::readFile(file + ".unreadable").value_or(""), items.dump());
     stop();
+    // Damaged again: a copy of its own; the first one kept is never replaced.
     ASSERT_TRUE(eng::writeFileAtomic(file, "[{\"fireAtWallMs\": 17"));
     start(l);
     EXPECT_TRUE(pending(*engine).empty());
-    EXPECT_EQ(eng::readFile(file + ".unreadable").value_or(""), "[{\"fireAtWallMs\": 17");
+    EXPECT_EQ(eng::readFile(file + ".unreadable").value_or(""), items.dump());
+    EXPECT_EQ(eng::readFile(file + ".unreadable.2").value_or(""), "[{\"fireAtWallMs\": 17");
+}
+
+TEST_F(LifecycleTest, AnEntryWithMembersOfTheWrongTypeStillFires) {
+    writeDoc("settings", {{"localNotiOn", false}, {"firstOpen", false}});
+    Launch l;
+    start(l);
+    const int64_t soon = engine->clock().wallMs() + 60000;
+    stop();
+    std::string file = eng::joinPath(docs, "local_notifications.json");
+    nlohmann::json items = {
+        {{"id", "x"},
+         {"fireAtWallMs", soon},
+         {"text", "لغز جديد"},
+         {"sound", 5},
+         {"title", 7},
+         {"icon", {1}},
+         {"custom", 5},
+         {"badge", "1"}},
+        {{"id", 2}, {"fireAtWallMs", soon + 1000}, {"text", "الثاني"}, {"sound", true}, {"custom", {{"day", 2}}}},
+    };
+    ASSERT_TRUE(eng::writeFileAtomic(file, items.dump()));
+    start(l);
+    ASSERT_EQ(pending(*engine).size(), 2u);
+    auto shown = dump()["notifications"]["pending"];
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0]["badge"], 0);  // "1" is no number
+    EXPECT_EQ(shown[1]["sound"], "");
+    // The next one planned gets an id after those held, whatever their type.
+    EXPECT_EQ(engine->services().notifications().schedule(3600, {"بعد", 1, "", {}}), 3);
+    ASSERT_EQ(run("waitNotification"), "");
+    ASSERT_EQ(run("waitNotification"), "");
+    auto delivered = dump()["notifications"]["delivered"];
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_EQ(delivered[0]["text"], "لغز جديد");
+    EXPECT_EQ(delivered[1]["text"], "الثاني");
 }
 
 TEST_F(LifecycleTest, WithoutNetworkTimeNothingIsPlannedNorGiven) {

@@ -272,6 +272,30 @@ TEST_F(BackendTest, ServerRefusesARegistrationTheGameWouldNotSend) {
     EXPECT_GE(again.status, 400) << again.text;
     EXPECT_EQ(again.body.value("code", 0), 137) << again.text;
     EXPECT_EQ(recordsWithId(id).size(), 1u);
+// A batch is the client's own request: one it gets wrong is answered 4xx, never 500, with every key.
+TEST_F(BackendTest, AMalformedBatchIsTheClientsMistake) {
+    const std::string id = marker();
+    const std::string create = R"({"method":"POST","path":"/parse/classes/Prize2","body":{"ID":")" + id + R"("}})";
+    const std::vector<std::pair<const char*, std::string>> bad = {
+        {"a GET inside", R"({"requests":[{"method":"GET","path":"/parse/classes/Prize2"}]})"},
+        {"a lower-case get", R"({"requests":[{"method":"get","path":"/parse/config"}]})"},
+        {"no method", R"({"requests":[{"path":"/parse/classes/Prize2","body":{}}]})"},
+        {"a path that is no text", R"({"requests":[{"method":"POST","path":5,"body":{}}]})"},
+        {"requests not a list", R"({"requests":{"method":"POST"}})"},
+        {"a request that is no object", R"({"requests":[7]})"},
+        {"no JSON", R"({"requests":[)"},
+        // One bad request refuses the whole batch: the good one beside it is not run either.
+        {"a GET after a create", R"({"requests":[)" + create + R"(,{"method":"GET","path":"/parse/config"}]})"},
+    };
+    for (Key key : {Key::Rest, Key::Master}) {
+        for (const auto& [what, body] : bad) {
+            Answer a = send("POST", env.parseUrl + "batch", key, body);
+            EXPECT_GE(a.status, 400) << what << ": " << a.text;
+            EXPECT_LT(a.status, 500) << what << ": " << a.text;
+            EXPECT_TRUE(a.body.is_object() && a.body.contains("error")) << what << ": " << a.text;
+        }
+    }
+    EXPECT_EQ(recordsWithId(id).size(), 0u);
 }
 
 TEST_F(BackendTest, ConfigAnswersTheSeedFileWithTheComputedRamadanStart) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <fstream>
 #include "engine/automation/automation.h"
 #include "engine/core/files.h"
@@ -86,4 +87,30 @@ TEST(Files, SweepRemovesOnlyLeftoverTemporaryFiles) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{".hidden", ".level_stars.abc", "coins", "notes.txt"}));
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(EngineTest, AStartSweepsTheDownloadsAKilledRunLeftInTheTemporaryFolder) {
+    auto docs = docs_;
+    auto tmp = docs / "tmp";
+    eng_.reset();
+    for (const char* n : {".promo.Ab12Cd", ".gameicon-00ff.x9Y8z7", "promo", "gameicon-00ff"})
+        std::ofstream(tmp / n) << "x";
+    EngineOptions o;
+    o.headless = o.virtualTime = true;
+    o.audio = false;
+    o.docsDir = docs.string();
+    eng_ = std::make_unique<Engine>(o);
+    std::vector<std::string> left;
+    for (auto& f : std::filesystem::directory_iterator(tmp)) left.push_back(f.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"gameicon-00ff", "promo"}));
+}
+
+TEST_F(EngineTest, AShareWithAPipeInThePicturesPlaceGoesOnWithoutThePicture) {
+    std::string pic = (docs_ / "Q.png").string();
+    ASSERT_EQ(::mkfifo(pic.c_str(), 0644), 0);
+    EXPECT_TRUE(e().services().share().share("whatsapp", "نص", pic));  // no one writes the pipe: no wait
+    auto shares = Automation::instance().dump(e())["shares"];
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_EQ(shares[0]["image"], "");
 }

@@ -169,8 +169,8 @@ std::vector<std::string> brokenStores(const fs::path& docs) {
     std::vector<std::string> broken;
     for (auto& e : fs::directory_iterator(docs)) {
         std::string name = e.path().filename().string();
-        if (!e.is_regular_file() || name[0] == '.' || name.ends_with(".jsonl")) continue;
-        if (name.ends_with(".unreadable")) {
+        if (!e.is_regular_file() || name[0] == '.' || name.ends_with(".jsonl") || name.ends_with(".jsonl.1")) continue;
+        if (name.find(".unreadable") != std::string::npos) {
             broken.push_back(name);
             continue;
         }

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <thread>
 #include "../support/local_http_server.h"
+#include "engine/core/source_dir.h"
 #include "engine/net/http_client.h"
 
 using eng::net::Headers;
@@ -289,4 +290,47 @@ TEST(HttpClient, RedirectsOnlyEverLeadToHttps) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(targetHits.load(), 0);
     EXPECT_NE(got[0].body, "followed");
+}
+
+// Every request is capped, the decoded body counted as it arrives: an endless answer and a
+// compressed bomb (5 KB that inflate to 5 MB) are both cut at the default limit.
+TEST(HttpClient, EveryAnswerIsCutAtTheDefaultLimitCompressedOrNot) {
+    const std::string bomb = slurp(std::string(NASMA_SOURCE_DIR) + "/tests/fixtures/zeros-5mb.gz");
+    ASSERT_LT(bomb.size(), 10000u);
+    struct Case {
+        const char* name;
+        Reply reply;
+        bool download;
+    } cases[] = {
+        {"plain body", Reply{200, {}, std::string(5 << 20, 'x')}, false},
+        {"gzip bomb", Reply{200, {{"Content-Encoding", "gzip"}}, bomb}, false},
+        {"gzip bomb to a file", Reply{200, {{"Content-Encoding", "gzip"}}, bomb}, true},
+        {"plain body to a file", Reply{200, {}, std::string(5 << 20, 'x')}, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalHttpServer server([&](const ReceivedRequest&) { return c.reply; });
+        TempDir dir;
+        HttpClient client;
+        std::optional<Response> got;
+        Request req;
+        req.url = server.url("/config");
+        if (c.download) req.downloadPath = (dir.path / "promo").string();
+        client.send(req, [&](const Response& r) { got = r; });
+        ASSERT_TRUE(client.waitAll(10000));
+        ASSERT_TRUE(got.has_value());
+        EXPECT_FALSE(got->ok);
+        EXPECT_FALSE(got->saved);
+        EXPECT_LE(got->body.size(), size_t(Request::kDefaultMaxBytes));
+        EXPECT_NE(got->error.find("longer than 4194304"), std::string::npos) << got->error;
+        EXPECT_TRUE(dir.names().empty());
+    }
+    // Just under the limit is whole.
+    LocalHttpServer server([&](const ReceivedRequest&) { return Reply{200, {}, std::string(4 << 20, 'y')}; });
+    HttpClient client;
+    std::optional<Response> got;
+    client.get(server.url("/config"), [&](const Response& r) { got = r; });
+    ASSERT_TRUE(client.waitAll(10000));
+    ASSERT_TRUE(got && got->ok);
+    EXPECT_EQ(got->body.size(), size_t(4 << 20));
 }

@@ -65,6 +65,9 @@ TEST_F(FarseTest, DamageNeverReplacesTheEarlierFile) {
         {"not JSON", Reply{200, {}, base64::encodeEncrypt("{\"a\":")}, "success"},
         {"500", Reply{500, {}, scrambled({{"starsForPrize", 1}})}, "erorr"},
         {"hangs", Reply{200, {}, "", true}, "erorr"},
+        {"nested 100,000 deep",
+         Reply{200, {}, base64::encodeEncrypt(R"({"a":)" + std::string(100000, '[') + std::string(100000, ']') + "}")},
+         "success"},
     };
     for (const Case& c : cases) {
         writeDoc(farse::kCacheFile, earlier);
@@ -80,6 +83,32 @@ TEST_F(FarseTest, DamageNeverReplacesTheEarlierFile) {
         EXPECT_FALSE(comm_eventRecorder::hasOccured(farse::kRefreshMark)) << c.what;
         EXPECT_EQ(farse::getVal("starsForPrize", 90), 90) << c.what;
         EXPECT_EQ(downloads(), (std::vector<json>{{"start", nullptr}, {c.outcome, nullptr}})) << c.what;
+    }
+}
+
+// A copy without its own ParseTTL (or with one that does not read as hours) is downloaded
+// again two hours after it came.
+TEST_F(FarseTest, WithoutItsOwnParseTtlTheCopyIsFetchedAgainAfterTwoHours) {
+    for (json ttl : {json(), json("soon"), json(-1)}) {
+        SCOPED_TRACE(ttl.dump());
+        restart();
+        advanceHours(3);  // past the copy of the case before
+        json values = {{"starsForPrize", 60}};
+        if (!ttl.is_null()) values["ParseTTL"] = ttl;
+        std::string body = scrambled(values);
+        LocalHttpServer server([&](const testsupport::ReceivedRequest&) { return Reply{200, {}, body}; });
+        farse::init(server.url("/gc_a"));
+        farse::refresh();
+        settle();
+        ASSERT_EQ(server.requestCount(), 1);
+        advanceHours(1.9);
+        farse::refresh();
+        settle();
+        EXPECT_EQ(server.requestCount(), 1);
+        advanceHours(0.2);
+        farse::refresh();
+        settle();
+        EXPECT_EQ(server.requestCount(), 2);
     }
 }
 

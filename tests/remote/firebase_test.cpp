@@ -107,6 +107,10 @@ TEST_F(FirebaseTest, BadAnswersKeepTheValues) {
         answer({{"state", "UPDATE"}, {"entries", "oops"}}),  // entries not an object
         answer({{"state", "SOMETHING_ELSE"}}),
         Reply{200, {}, "", true},  // hangs
+        // A value that is no text is kept as its JSON text: nested this deep that would recurse.
+        Reply{200,
+              {},
+              R"({"state":"UPDATE","entries":{"a":)" + std::string(100000, '[') + std::string(100000, ']') + "}}"},
     };
     for (size_t i = 0; i < bad.size(); ++i) {
         restart();

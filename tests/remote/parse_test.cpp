@@ -105,6 +105,10 @@ TEST_F(ParseTest, DamagedOrMissingAnswersNeverReplaceTheCache) {
         {"not JSON", Reply{200, {}, "{\"params\":{"}},
         {"cut answer", Reply{200, {}, R"({"params":{}})", false, 400}},
         {"hangs", Reply{200, {}, "", true}},
+        // Writing such params back to the cache would recurse once per level.
+        {"nested 100,000 deep",
+         Reply{200, {}, R"({"params":{"a":)" + std::string(100000, '[') + std::string(100000, ']') + "}}"}},
+        {"over 4 MB", Reply{200, {}, R"({"params":{"a":")" + std::string(5 << 20, 'x') + "\"}}"}},
     };
     for (const Case& c : cases) {
         writeDoc(pmw::kCacheFile, base64::encodeEncrypt(good.dump()));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include "engine/core/log.h"
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "engine/core/files.h"
 #include "events/comm_eventRecorder.h"
 #include "platform/comm_analytics.h"
 #include "platform/comm_crash_report.h"
@@ -163,4 +166,47 @@ TEST_F(AnalyticsTest, AnEventCarryingAPrizeFieldOrARecoveryCodeIsDropped) {
     EXPECT_EQ(lines(), want);
     for (const char* secret : {"m.ali@example.com", "m.ali.insta", "q8Zt2LmA8701", "K7QM", "محمد"})
         EXPECT_EQ(readDoc(comm_analytics::kFileName).find(secret), std::string::npos) << secret;
+namespace {
+std::string fileSizeText(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? std::to_string(st.st_size) : "<missing>";
+}
+}  // namespace
+
+TEST_F(AnalyticsTest, ALinkOrAPipeInTheFilesPlaceIsNeitherFollowedNorWaitedOn) {
+    const std::string file = docPath(comm_analytics::kFileName), target = docPath("elsewhere");
+    writeDoc("elsewhere", "not the game's\n");
+    ASSERT_EQ(::symlink(target.c_str(), file.c_str()), 0);
+    eng::LogCapture cap;
+    comm_analytics::report("Progress", "Solved", "level_3");
+    comm_analytics::report("Progress", "Solved", "level_4");
+    EXPECT_EQ(readDoc("elsewhere"), "not the game's\n");
+    // Said once, not at every event.
+    size_t said = 0;
+    for (auto& l : cap.lines()) said += l.rfind("analytics: cannot append", 0) == 0;
+    EXPECT_EQ(said, 1u);
+    ::unlink(file.c_str());
+    // A pipe no one reads: an ordinary open for writing would wait for ever.
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    comm_analytics::report("Progress", "Solved", "level_5");
+    ::unlink(file.c_str());
+    comm_analytics::report("Progress", "Solved", "level_6");
+    EXPECT_EQ(lines().size(), 1u);
+}
+
+TEST_F(AnalyticsTest, TheFileIsRotatedAtOneMegabyteAndTwoFilesAreKept) {
+    const std::string file = docPath(comm_analytics::kFileName);
+    const std::string label(1000, 'x');
+    // Three megabytes of events: the file never passes its size and only one older file stays.
+    for (int i = 0; i < 3000; ++i) comm_analytics::report("Progress", "Solved", label);
+    struct stat now {
+    }, old{};
+    ASSERT_EQ(::stat(file.c_str(), &now), 0);
+    ASSERT_EQ(::stat((file + ".1").c_str(), &old), 0) << fileSizeText(file);
+    EXPECT_LE(now.st_size, off_t(comm_analytics::kRotateBytes));
+    EXPECT_LE(old.st_size, off_t(comm_analytics::kRotateBytes));
+    EXPECT_GT(old.st_size, off_t(comm_analytics::kRotateBytes) - 2000);
+    EXPECT_FALSE(eng::fileExists(file + ".2"));
+    // Each line whole, in both files.
+    for (const auto& line : lines()) EXPECT_EQ(line["params"]["label"], label);
 }

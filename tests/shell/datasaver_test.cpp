@@ -165,6 +165,26 @@ TEST_F(ShellTest, CorruptedScrambledFileGivesAnEmptyStoreAndIsKeptAside) {
     EXPECT_EQ(Store("level_stars", true).levels(), (std::map<int, json>{{15, 3}}));
 }
 
+TEST_F(ShellTest, AKeptCopyIsNeverReplacedWhenTheStoreIsDamagedAgain) {
+    // Five damaged files in turn: each kept under a name of its own, the first one untouched.
+    for (int i = 1; i <= 5; ++i) {
+        writeDoc("level_stars", "damaged " + std::to_string(i));
+        Store s("level_stars", true);
+        EXPECT_TRUE(s.data().empty());
+        s.set(1, 3);
+        EXPECT_EQ(Store("level_stars", true).levels(), (std::map<int, json>{{1, 3}}));
+    }
+    EXPECT_EQ(readDoc("level_stars.unreadable"), "damaged 1");
+    for (int i = 2; i <= 5; ++i)
+        EXPECT_EQ(readDoc("level_stars.unreadable." + std::to_string(i)), "damaged " + std::to_string(i));
+    // Every name taken: the sixth damaged file is left as it is rather than lost.
+    writeDoc("level_stars", "damaged 6");
+    Store s("level_stars", true);
+    s.set(1, 2);
+    EXPECT_EQ(readDoc("level_stars"), "damaged 6");
+    EXPECT_EQ(readDoc("level_stars.unreadable"), "damaged 1");
+}
+
 TEST_F(ShellTest, WithoutDocumentsDirectoryWritesDoNothingAndValuesStay) {
     app_context::set({&clock, &profile, &audio, ""});
     eng::dirs().docs.clear();

@@ -1,5 +1,7 @@
 #include "engine/core/source_dir.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 #include "../menus/menu_env.h"
@@ -7,6 +9,7 @@
 #include "engine/display/text_object.h"
 #include "engine/text/text_layout.h"
 #include "scenes/menus/menuWidgets.h"
+#include "../support/file_size_limit.h"
 #include "scenes/store/popup_GetHints.h"
 #include "scenes/store/storeSteps.h"
 #include "store/coinsManager.h"
@@ -337,6 +340,84 @@ TEST_F(StoreTest, TheStoreFitsBetweenTheHeaderAndTheBanner) {
         EXPECT_LE(r.y + r.h, band.bottom + 0.5f);
         stop();
     }
+// The simulated store's own file: a member of the wrong type, a file that cannot be read and a
+// disk that takes no write. No start is stopped and no paid transaction is lost.
+TEST_F(StoreTest, AStoreFileWithAWrongTypeStartsAndItsPurchaseIsCreditedOnce) {
+    const std::string file = eng::joinPath(docs, SimulatedBilling::kFileName);
+    writeDoc(SimulatedBilling::kFileName, json({{"nextId", "seven"},
+                                                {"transactions",
+                                                 {{{"id", "sim-1-777"},
+                                                   {"product", iap::IAP_HINTS2},
+                                                   {"state", "purchased"},
+                                                   {"timeMs", "x"},
+                                                   {"finished", "yes"}},
+                                                  {{"id", 5}, {"product", iap::IAP_HINTS2}, {"state", "purchased"}}}}})
+                                              .dump());
+    startStore();
+    const int before = coinsManager::coins();
+    wait(1500);
+    EXPECT_EQ(coinsManager::coins(), before + 12);
+    EXPECT_TRUE(store()["unfinished"].empty());
+    // Rewritten whole: the next start credits nothing more.
+    json written = json::parse(*eng::readFile(file));
+    ASSERT_EQ(written["transactions"].size(), 1u);
+    EXPECT_EQ(written["transactions"][0]["finished"], true);
+    restartStore();
+    wait(1500);
+    EXPECT_EQ(coinsManager::coins(), before + 12);
+}
+
+TEST_F(StoreTest, AnUnreadableStoreFileIsLeftAloneAndItsPurchasesComeWhenItReadsAgain) {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::path(docs) / SimulatedBilling::kFileName;
+    // Root reads a mode 000 file: a link to itself stands in for a file that cannot be read.
+    fs::create_symlink(file.filename(), file);
+    startStore();
+    const int before = coinsManager::coins();
+    EXPECT_TRUE(store()["fileUnreadable"]);
+    buy(iap::IAP_HINTS3, "approve");
+    wait(3000);
+    EXPECT_EQ(coinsManager::coins(), before);  // paid, kept pending: nothing on disk holds it
+    ASSERT_EQ(store()["unfinished"].size(), 1u);
+    EXPECT_EQ(store()["unfinished"][0]["state"], "pending");
+    EXPECT_EQ(fs::symlink_status(file).type(), fs::file_type::symlink);
+    // The player mends the file: the unfinished purchase it held and this run's both come.
+    fs::remove(file);
+    writeDoc(SimulatedBilling::kFileName,
+             json({{"nextId", 2},
+                   {"transactions", {{{"id", "sim-1-777"}, {"product", iap::IAP_HINTS2}, {"state", "purchased"}}}}})
+                 .dump());
+    wait(3000);
+    EXPECT_EQ(coinsManager::coins(), before + 50);
+    restartStore();
+    wait(1500);
+    EXPECT_EQ(coinsManager::coins(), before + 50 + 12);
+    EXPECT_TRUE(store()["unfinished"].empty());
+    EXPECT_FALSE(store()["fileUnreadable"]);
+    EXPECT_EQ(ledger().size(), 2u);
+}
+
+TEST_F(StoreTest, APurchaseApprovedOnAFullDiskStaysPendingUntilItsRecordIsWritten) {
+    const std::string file = eng::joinPath(docs, SimulatedBilling::kFileName);
+    startStore();
+    wait(500);
+    const int before = coinsManager::coins();
+    {
+        // No file may grow past a byte: every write fails as on a full disk.
+        testsupport::FileSizeLimit full(1);
+        buy(iap::IAP_HINTS3, "approve");
+        wait(2000);
+        EXPECT_FALSE(eng::fileExists(file));
+        ASSERT_EQ(store()["unfinished"].size(), 1u);
+        EXPECT_EQ(store()["unfinished"][0]["state"], "pending");
+        EXPECT_EQ(coinsManager::coins(), before);
+    }
+    wait(2000);
+    EXPECT_EQ(coinsManager::coins(), before + 50);
+    EXPECT_TRUE(store()["unfinished"].empty());
+    restartStore();
+    wait(1500);
+    EXPECT_EQ(coinsManager::coins(), before + 50);
 }
 
 TEST_F(StoreTest, BackClosesTheStore) {
@@ -419,6 +500,27 @@ TEST_F(StoreTest, AFreeRewardIsStoredUntilItsTimeThenPaidOnceByItsId) {
 
 namespace {
 
+TEST_F(StoreTest, FollowingFromTheStorePaysTheFirstTimeOnly) {
+    startStore();
+    services::get().emplace<Video>();  // a credit would close the store without one
+    const int before = coinsManager::coins();
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        openStore();
+        ASSERT_EQ(run("tapName store.row.follow"), "");
+        wait(popup_GetHints::kFollowRewardDelayMs + 1000);
+        EXPECT_EQ(app_settings::getInt(app_settings::followUsCount), time);
+        EXPECT_EQ(dump()["opened"].size(), size_t(time));  // the page opened both times
+        EXPECT_EQ(coinsManager::coins(), before + 3);
+        if (overlay() == storeOverlay::kName) ASSERT_EQ(run("key back"), "");
+        wait(700);
+    }
+    // Followed twice: the row is gone.
+    openStore();
+    const auto kinds = rowKinds();
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "follow"), 0);
+}
+
 TEST_F(StoreTest, TheToolListsTheLedgerAndShowsADamagedLineAsItStands) {
     startStore();
     buy(iap::IAP_HINTS2, "approve");
@@ -428,6 +530,8 @@ TEST_F(StoreTest, TheToolListsTheLedgerAndShowsADamagedLineAsItStands) {
     stop();
     json file = json::parse(*eng::readFile(eng::joinPath(docs, "coins")));
     file["purchases"].push_back("scribble");
+    // A line whose texts are of another type is listed with "?" for them.
+    file["purchases"].push_back({{"timeMs", 0}, {"coins", 5}, {"product", 7}, {"transaction", json::array()}});
     writeDoc("coins", file.dump());
     const std::string out = docs + "/tool.out";
     std::string cmd = std::string(NASMA_BIN_DIR) + "/nasma-tool --docs '" + docs + "' purchases show > '" + out + "'";
@@ -435,7 +539,7 @@ TEST_F(StoreTest, TheToolListsTheLedgerAndShowsADamagedLineAsItStands) {
     const std::string text = eng::readFile(out).value_or("");
     const std::string line = " UTC  nasma_ramadan2_hints_2  " + tx + "  12\n";
     EXPECT_EQ(text.find(line), 19u) << text;  // after "YYYY-MM-DD HH:MM:SS"
-    EXPECT_EQ(text.substr(19 + line.size()), "damaged line: \"scribble\"\n");
+    EXPECT_EQ(text.substr(19 + line.size()), "damaged line: \"scribble\"\n1970-01-01 00:00:00 UTC  ?  ?  5\n");
 }
 
 }  // namespace

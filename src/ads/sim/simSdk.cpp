@@ -2,6 +2,7 @@
 #include <random>
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/timers.h"
@@ -89,7 +90,7 @@ void load(const std::string& path) {
         return;
     }
     std::vector<std::string> problems;
-    Settings s = parse(nlohmann::json::parse(*text, nullptr, false), problems);
+    Settings s = parse(eng::parseOutsideJson(*text), problems);
     for (const auto& p : problems) eng::logLine("ads: " + path + ": " + p + "; its default is used");
     use(s);
 }

@@ -1,4 +1,5 @@
 #include "engine/automation/automation.h"
+#include "engine/core/json_read.h"
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -318,7 +319,7 @@ Automation::Automation() {
                 auto eq = a[i].find('=');
                 if (eq == std::string::npos || eq == 0) return "goto parameters are KEY=JSON";
                 std::string v = a[i].substr(eq + 1);
-                auto j = nlohmann::json::parse(v, nullptr, false);
+                auto j = eng::parseOutsideJson(v);
                 params[a[i].substr(0, eq)] = j.is_discarded() ? nlohmann::json(v) : j;
             }
             SceneOptions o;
@@ -433,19 +434,23 @@ nlohmann::json Automation::dump(Engine& e) const {
     j["webView"] = e.services().webView().state();
     auto& notes = e.services().notifications();
     nlohmann::json pending = nlohmann::json::array();
-    for (auto& n : notes.pending()) {
-        int64_t at = n.value("fireAtWallMs", int64_t(0));
+    // The schedule comes from a file: read typed, as any outside data.
+    for (auto& item : notes.pending()) {
+        JsonRead n(item, "notifications");
+        int64_t at = n.get<int64_t>("fireAtWallMs", 0);
         pending.push_back({{"fireAtWallMs", at},
-                           {"inSeconds", double(at - e.clock().wallMs()) / 1000.0},
-                           {"text", n.value("text", "")},
-                           {"badge", n.value("badge", 0)},
-                           {"sound", n.value("sound", "")}});
+                           {"inSeconds", (double(at) - double(e.clock().wallMs())) / 1000.0},
+                           {"text", n.get("text", "")},
+                           {"badge", n.get("badge", 0)},
+                           {"sound", n.get("sound", "")}});
     }
     nlohmann::json delivered = nlohmann::json::array();
-    for (auto& n : notes.delivered())
-        delivered.push_back({{"text", n.value("text", "")},
-                             {"deliveredAtWallMs", n.value("deliveredAtWallMs", int64_t(0))},
-                             {"onDesktop", n.value("onDesktop", false)}});
+    for (auto& item : notes.delivered()) {
+        JsonRead n(item, "notifications");
+        delivered.push_back({{"text", n.get("text", "")},
+                             {"deliveredAtWallMs", n.get<int64_t>("deliveredAtWallMs", 0)},
+                             {"onDesktop", n.get("onDesktop", false)}});
+    }
     j["notifications"] = {{"pending", pending}, {"delivered", delivered}};
     for (auto& [name, f] : fields_) {
         try {

@@ -46,7 +46,9 @@ Engine::Engine(const EngineOptions& opts) : opts_(opts) {
     d.temp = joinPath(d.docs, "tmp");
     makeDirs(d.docs);
     makeDirs(d.temp);
+    // What a killed run left half-written: the stores' temporary files and unfinished downloads.
     sweepTemporaryFiles(d.docs);
+    sweepTemporaryFiles(d.temp);
     text::FontRegistry::instance().setResourceDir(d.res);
 
     if (opts.virtualTime) {

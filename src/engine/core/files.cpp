@@ -148,38 +148,31 @@ std::optional<std::string> pathInside(const std::string& folder, const std::stri
     return joinPath(folder, name);
 }
 
-bool writeFileAtomic(const std::string& path, const std::string& data, unsigned mode) {
+namespace {
+// Our temporary names: "." + the file's name + "." + six characters from mkstemp.
+int makeTemporary(const std::string& path, std::string& tmp) {
     fs::path target(path);
-    std::string tmpl = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::string buf = tmpl;
-    int fd = ::mkstemp(buf.data());
+    tmp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
-        logError("files", "cannot create a temporary file for " + path + ": " + std::strerror(errno));
-        return false;
+        int err = errno;
+        logError("files", "cannot create a temporary file for " + path + ": " + std::strerror(err));
+        errno = err;
     }
-    const char* p = data.data();
-    size_t left = data.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= size_t(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    ::fchmod(fd, mode_t(mode));
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(buf.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        logError("files", "cannot write " + path + ": " + std::strerror(errno));
-        ::unlink(buf.c_str());
+    return fd;
+}
+
+// Renames the finished temporary file over PATH and makes the rename last.
+bool commitTemporary(const std::string& tmp, const std::string& path) {
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        logError("files", "cannot write " + path + ": " + std::strerror(err));
+        ::unlink(tmp.c_str());
+        errno = err;  // the caller may tell a full disk from other failures
         return false;
     }
     // The rename lives in the folder: without this a power loss may bring the old file back.
+    fs::path target(path);
     std::string parent = target.parent_path().empty() ? "." : target.parent_path().string();
     int dfd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0 || ::fsync(dfd) != 0)
@@ -190,6 +183,63 @@ bool writeFileAtomic(const std::string& path, const std::string& data, unsigned 
     web::syncDocs();
 #endif
     return true;
+}
+}  // namespace
+
+bool writeFileAtomic(const std::string& path, const std::string& data, unsigned mode) {
+    std::string buf;
+    int fd = makeTemporary(path, buf);
+    if (fd < 0) return false;
+    const char* p = data.data();
+    size_t left = data.size();
+    bool ok = true;
+    int err = 0;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            err = errno;
+            break;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    ::fchmod(fd, mode_t(mode));
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        logError("files", "cannot write " + path + ": " + std::strerror(err));
+        ::unlink(buf.c_str());
+        errno = err;
+        return false;
+    }
+    return commitTemporary(buf, path);
+}
+
+bool replaceFile(const std::string& path, const std::function<bool(const std::string& tmp)>& write) {
+    std::string tmp;
+    int fd = makeTemporary(path, tmp);
+    if (fd < 0) return false;
+    ::fchmod(fd, 0644);
+    ::close(fd);
+    bool ok = write(tmp);
+    if (ok) {
+        int wfd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
+        ok = wfd >= 0 && ::fsync(wfd) == 0;
+        if (wfd >= 0) ::close(wfd);
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return commitTemporary(tmp, path);
 }
 
 int sweepTemporaryFiles(const std::string& dir) {
@@ -215,6 +265,54 @@ bool removeFile(const std::string& path) {
     if (removed) web::syncDocs();
 #endif
     return removed;
+}
+
+bool appendToLogFile(const std::string& path, std::string_view data, size_t rotateAt) {
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return false;
+    }
+    if (st.st_size > 0 && uint64_t(st.st_size) + data.size() > rotateAt) {
+        ::close(fd);
+        if (::rename(path.c_str(), (path + ".1").c_str()) != 0) return false;
+        fd = ::open(path.c_str(), flags | O_EXCL, 0644);
+        if (fd < 0) return false;
+    }
+    bool ok = true;
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        data.remove_prefix(size_t(n));
+    }
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return ok;
+}
+
+std::string freeAsideName(const std::string& path) {
+    constexpr int kCopies = 5;
+    for (int i = 1; i <= kCopies; ++i) {
+        std::string name = path + ".unreadable" + (i == 1 ? "" : "." + std::to_string(i));
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
+    }
+    return "";
+}
+
+std::string keepAsideCopy(const std::string& path, std::string_view data) {
+    std::string name = freeAsideName(path);
+    if (name.empty()) return "";
+    return writeFileAtomic(name, std::string(data)) ? name : "";
 }
 
 }  // namespace eng

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -47,7 +49,20 @@ std::optional<std::string> pathInside(const std::string& folder, const std::stri
 // in mid-write leaves either the old or the new content, never a broken file.
 // The file gets `mode` (0600 for a file only its owner may read).
 bool writeFileAtomic(const std::string& path, const std::string& data, unsigned mode = 0644);
+// The same for a writer that takes a file name (a library's "save to file"): WRITE gets the
+// temporary file's name; PATH is replaced only when it returns true.
+bool replaceFile(const std::string& path, const std::function<bool(const std::string& tmp)>& write);
 bool removeFile(const std::string& path);
+// Appends to a log file that must be a regular file of its own: a link or a pipe in its place is
+// refused (never followed, never waited on). Past rotateAt bytes the file becomes PATH.1 (the
+// one before is dropped) and a fresh file starts: two files at most.
+bool appendToLogFile(const std::string& path, std::string_view data, size_t rotateAt);
+// Keeps DATA beside PATH for support as PATH.unreadable, or the first free of
+// PATH.unreadable.2 to .5: a copy kept is never replaced. The name written, or empty when every
+// name is taken or the write failed.
+std::string keepAsideCopy(const std::string& path, std::string_view data);
+// The name keepAsideCopy would write next; empty when every name is taken.
+std::string freeAsideName(const std::string& path);
 // Removes what writeFileAtomic left behind when the process died in mid-write. Returns the count.
 int sweepTemporaryFiles(const std::string& dir);
 

@@ -46,8 +46,11 @@ struct Request {
     // temporary name beside it and renamed into place only after a complete 2xx answer.
     std::string downloadPath;
     bool keepBody = true;  // false: the body is read and dropped (only the headers matter)
-    // A body longer than this many bytes ends the request as failed (0: no limit).
-    int64_t maxBytes = 0;
+    // A body longer than this many bytes (decoded, counted as it arrives) ends the transfer
+    // there, as failed. Every answer the game takes is far smaller: a hostile server's endless
+    // or compressed-bomb answer must not fill the memory or the disk.
+    static constexpr int64_t kDefaultMaxBytes = 4 << 20;
+    int64_t maxBytes = kDefaultMaxBytes;
 };
 
 struct Response {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include "engine/core/engine.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/backend/backend.h"
 #include "engine/services/desktop_notifier.h"
@@ -18,9 +19,8 @@ namespace {
 
 // A file that does not read is kept beside the fresh one, for support to look at.
 void keepAside(const std::string& path, const std::string& text, const std::string& what) {
-    std::string aside = path + ".unreadable";
-    logLine(what + ": " + path + " does not read; kept as " + aside);
-    writeFileAtomic(aside, text);
+    std::string aside = keepAsideCopy(path, text);
+    logLine(what + ": " + path + " does not read; " + (aside.empty() ? "no copy could be kept" : "kept as " + aside));
 }
 
 // The game's window back in front, as opening a notification does on a phone.
@@ -45,7 +45,7 @@ public:
     }
     int schedule(int64_t seconds, const LocalNotification& n) override {
         int id = 1;
-        for (auto& it : items_) id = std::max(id, it.value("id", 0) + 1);
+        for (auto& it : items_) id = std::max(id, JsonRead(it, "notifications").get("id", 0) + 1);
         items_.push_back({{"id", id},
                           {"fireAtWallMs", e_.clock().wallMs() + std::max<int64_t>(0, seconds) * 1000},
                           {"text", n.text},
@@ -78,7 +78,7 @@ private:
     void load() {
         auto text = readFile(path_);
         if (!text) return;
-        auto j = nlohmann::json::parse(*text, nullptr, false);
+        auto j = parseOutsideJson(*text);
         if (!j.is_array()) {
             keepAside(path_, *text, "notifications");
             return;
@@ -98,7 +98,9 @@ private:
         timer_ = 0;
         int64_t next = nextFireWallMs();
         if (next < 0) return;
-        timer_ = e_.timers().after(std::max<int64_t>(0, next - e_.clock().wallMs()), [this] {
+        // A fire time from the file may be anything: no subtraction that could overflow.
+        const int64_t now = e_.clock().wallMs();
+        timer_ = e_.timers().after(next <= now ? 0 : next - now, [this] {
             timer_ = 0;
             deliver();
         });
@@ -113,10 +115,13 @@ private:
         save();
         arm();
         for (auto& it : due) {
-            std::string icon = it.value("icon", "");
+            // The file is outside data: a member of the wrong type reads as its default.
+            JsonRead n(it, "notifications");
+            std::string icon = n.get("icon", "");
             if (!icon.empty()) icon = joinPath(dirs().res, icon);
-            nlohmann::json custom = it.value("custom", nlohmann::json::object());
-            bool onDesktop = desktop_.show(it.value("title", ""), it.value("text", ""), icon, [this, custom] {
+            nlohmann::json custom = n.object("custom").isObject() ? it["custom"] : nlohmann::json::object();
+            const std::string text = n.get("text", "");
+            bool onDesktop = desktop_.show(n.get("title", ""), text, icon, [this, custom] {
                 bringToFront(e_);
                 e_.events().dispatch(kEventNotificationOpened, {{"type", "local"}, {"custom", custom}});
             });
@@ -124,9 +129,9 @@ private:
             d["deliveredAtWallMs"] = now;
             d["onDesktop"] = onDesktop;
             delivered_.push_back(d);
-            logDebug("", "notification: " + it.value("text", "") + (onDesktop ? " (shown on the desktop)" : ""));
+            logDebug("", "notification: " + text + (onDesktop ? " (shown on the desktop)" : ""));
             // The phone plays the notification's own sound, whatever the game's sound setting.
-            if (std::string sound = it.value("sound", ""); !sound.empty()) e_.audio().play(joinPath("sounds", sound));
+            if (std::string sound = n.get("sound", ""); !sound.empty()) e_.audio().play(joinPath("sounds", sound));
             e_.events().dispatch(kEventNotification, it);
         }
     }
@@ -187,12 +192,12 @@ private:
         auto text = readFile(path);
         // Whoever removes the file owns the message.
         if (!text || ::unlink(path.c_str()) != 0) return;
-        auto j = nlohmann::json::parse(*text, nullptr, false);
+        auto j = parseOutsideJson(*text);
         if (!j.is_object() || !j.contains("text") || !j["text"].is_string()) {
             keepAside(path, *text, "push");
             return;
         }
-        if (receiver_) receiver_({j["text"], j.value("data", nlohmann::json()), !e_.suspended()});
+        if (receiver_) receiver_({j["text"], JsonRead(j, "push").member("data"), !e_.suspended()});
     }
     Engine& e_;
     std::string inbox_;

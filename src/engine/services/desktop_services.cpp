@@ -50,7 +50,6 @@ public:
 
 private:
     bool write(const std::string& service, const std::string& text, const std::string& imagePath) {
-        namespace fs = std::filesystem;
         std::string outbox = joinPath(dirs().docs, "outbox");
         makeDirs(outbox);
         int n = int(record_["shares"].size()) + 1;
@@ -62,10 +61,12 @@ private:
         bool ok = writeFileAtomic(base + ".txt", text);
         std::string copied;
         if (!imagePath.empty()) {
-            std::error_code ec;
-            fs::copy_file(imagePath, base + ".png", fs::copy_options::overwrite_existing, ec);
-            if (ec) logWarning("share", "cannot copy " + imagePath + ": " + ec.message());
-            else copied = base + ".png";
+            // Read without following a pipe and written through the atomic writer: neither a
+            // link nor a pipe in either place is written through or waited on.
+            constexpr size_t kMaxPictureBytes = 64u << 20;
+            FileRead r = readFileChecked(imagePath, kMaxPictureBytes);
+            if (r.status != FileRead::Status::Ok) logWarning("share", "cannot copy " + imagePath);
+            else if (writeFileAtomic(base + ".png", r.data)) copied = base + ".png";
         }
         record_["shares"].push_back(
             {{"service", service}, {"text", text}, {"image", copied}, {"uptimeMs", e_.clock().uptimeMs()}});

@@ -4,6 +4,7 @@
 #include "config/app_configuration.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/net/http_client.h"
 #include "platform/app_context.h"
@@ -62,7 +63,7 @@ std::optional<Held> readFileNotes() {
         eng::logWarning(kTag, "notes file cannot be unscrambled");
         return std::nullopt;
     }
-    nlohmann::json j = nlohmann::json::parse(*plain, nullptr, false);
+    nlohmann::json j = eng::parseOutsideJson(*plain);
     if (!j.is_object() || !j.contains("version") || !j["version"].is_number() || !j.contains("info") ||
         !j["info"].is_object()) {
         eng::logWarning(kTag, "notes file is not a notes object");

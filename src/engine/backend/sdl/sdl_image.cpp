@@ -2,6 +2,9 @@
 #include <SDL_image.h>
 #include <cstring>
 #include "engine/backend/image_codec.h"
+#include "engine/core/files.h"
+#include "engine/core/image_header.h"
+#include "engine/core/log.h"
 
 namespace eng {
 
@@ -11,8 +14,22 @@ static SDL_Surface* wrap(const PixelBuffer& b) {
 }
 
 bool decodeImage(const std::string& file, PixelBuffer& out) {
+    // The size comes from the header first: a picture larger than any the game draws is
+    // refused before a pixel of it is decoded.
+    auto size = pictureSizeOfFile(file);
+    if (!size || !pictureSizeAllowed(*size)) {
+        if (size)
+            logWarning("image", file + ": " + std::to_string(size->w) + "x" + std::to_string(size->h) +
+                                    " is larger than any picture the game draws; not decoded");
+        return false;
+    }
     SDL_Surface* raw = IMG_Load(file.c_str());
     if (!raw) return false;
+    if (!pictureSizeAllowed({raw->w, raw->h})) {  // a format whose header told less than the truth
+        logWarning("image", file + ": decoded larger than its header said; not used");
+        SDL_FreeSurface(raw);
+        return false;
+    }
     // Straight into the buffer where the format allows: one full-size copy fewer at a time.
     if (!SDL_ISPIXELFORMAT_INDEXED(raw->format->format) && raw->w > 0 && raw->h > 0) {
         PixelBuffer b(raw->w, raw->h);
@@ -60,8 +77,14 @@ bool encodePNG(const PixelBuffer& argb, const std::string& file, std::string& er
         error = SDL_GetError();
         return false;
     }
-    bool ok = IMG_SavePNG(s, file.c_str()) == 0;
-    if (!ok) error = SDL_GetError();
+    // Into a temporary file beside it, then renamed: a link or a pipe in the file's place is
+    // replaced, never written through.
+    bool ok = replaceFile(file, [&](const std::string& tmp) {
+        if (IMG_SavePNG(s, tmp.c_str()) == 0) return true;
+        error = SDL_GetError();
+        return false;
+    });
+    if (!ok && error.empty()) error = "cannot write " + file;
     SDL_FreeSurface(s);
     return ok;
 }
