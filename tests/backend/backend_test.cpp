@@ -272,6 +272,8 @@ TEST_F(BackendTest, ServerRefusesARegistrationTheGameWouldNotSend) {
     EXPECT_GE(again.status, 400) << again.text;
     EXPECT_EQ(again.body.value("code", 0), 137) << again.text;
     EXPECT_EQ(recordsWithId(id).size(), 1u);
+}
+
 // A batch is the client's own request: one it gets wrong is answered 4xx, never 500, with every key.
 TEST_F(BackendTest, AMalformedBatchIsTheClientsMistake) {
     const std::string id = marker();

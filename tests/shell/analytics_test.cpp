@@ -166,6 +166,8 @@ TEST_F(AnalyticsTest, AnEventCarryingAPrizeFieldOrARecoveryCodeIsDropped) {
     EXPECT_EQ(lines(), want);
     for (const char* secret : {"m.ali@example.com", "m.ali.insta", "q8Zt2LmA8701", "K7QM", "محمد"})
         EXPECT_EQ(readDoc(comm_analytics::kFileName).find(secret), std::string::npos) << secret;
+}
+
 namespace {
 std::string fileSizeText(const std::string& path) {
     struct stat st {};

@@ -340,6 +340,8 @@ TEST_F(StoreTest, TheStoreFitsBetweenTheHeaderAndTheBanner) {
         EXPECT_LE(r.y + r.h, band.bottom + 0.5f);
         stop();
     }
+}
+
 // The simulated store's own file: a member of the wrong type, a file that cannot be read and a
 // disk that takes no write. No start is stopped and no paid transaction is lost.
 TEST_F(StoreTest, AStoreFileWithAWrongTypeStartsAndItsPurchaseIsCreditedOnce) {
