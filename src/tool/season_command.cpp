@@ -45,10 +45,11 @@ int check(std::vector<std::string>& args, tool::Io& io) {
     if (bankPath)
         for (const auto& p : bankProblems) io.err << p << "\n";
     if (bank.clues.empty()) io.err << "no clue bank: the difficulty, singulars and synonyms go unchecked\n";
+    std::vector<std::string> lines;
+    bank.religious = religious::load(religious::defaultPath(), lines);
     std::vector<contentTable::Problem> problems;
     contentTable::Table table = contentTable::load(path, &problems);
     for (auto& p : contentRules::check(table)) problems.push_back(std::move(p));
-    std::vector<std::string> lines;
     for (const auto& p : problems) lines.push_back(contentTable::describe(p));
     for (auto& s : season::seasonProblems(table, bank)) lines.push_back(std::move(s));
     if (table.boards.empty()) lines.push_back(path + ": no boards");
@@ -96,18 +97,25 @@ int build(std::vector<std::string>& args, tool::Io& io) {
         io.err << args[0] << ": no usable clues\n";
         return tool::kFailed;
     }
+    std::vector<std::string> listProblems;
+    bank.religious = religious::load(religious::defaultPath(), listProblems);
+    for (const auto& p : listProblems) io.err << p << "\n";
     if (exclude) {
         // A second season asks none of the answers of the first, but for the word the
-        // how-to-play hints teach with.
+        // how-to-play hints teach with and the month's own answers.
         std::vector<contentTable::Problem> problems;
         contentTable::Table first = contentTable::load(*exclude, &problems);
         if (first.boards.empty()) {
             io.err << "nasma-tool season: " << *exclude << " holds no boards\n";
             return tool::kFailed;
         }
+        // The month's own answers come back too, each with a question of its own.
         for (const auto& b : first.boards)
-            for (const auto& r : b.clues)
-                if (r.a != season::kTutorialAnswer) opts.exclude.insert(season::answerKey(r.a));
+            for (const auto& r : b.clues) {
+                std::string key = season::answerKey(r.a);
+                if (bank.pinned.count(key)) opts.excludeQuestions.insert({r.a, r.q});
+                else if (r.a != season::kTutorialAnswer) opts.exclude.insert(key);
+            }
     }
     season::BuildReport report;
     contentTable::Table table = season::build(bank, season::defaultPlan(count), opts, report);

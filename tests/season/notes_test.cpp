@@ -123,6 +123,40 @@ TEST_F(NotesTool, CheckReportsEachKindOfProblem) {
     EXPECT_NE(r.err.find("the shortest screen is 1200"), std::string::npos) << r.err;
 }
 
+TEST_F(NotesTool, CheckPresentsVersesHadithsAndNamesAsTheListAsks) {
+    struct Case {
+        const char* paragraph;
+        const char* problem;  // null: none of the list's
+    } cases[] = {
+        {"الظمأ العطش. ومن دعاء الصائم: ذهب الظمأ وابتلت العروق.", "does not name the Prophet ﷺ as its speaker"},
+        {"الظمأ العطش. وكان النبي ﷺ يقول إذا أفطر: ذهب الظمأ وابتلت العروق.", nullptr},
+        {"الهلع الخوف. وقد ورد في القرآن الكريم: إن الإنسان خلق هلوعا.", "is not marked as a verse"},
+        {"الهلع الخوف. قال تعالى: ﴿إِنَّ الْإِنسَانَ خُلِقَ هَلُوعًا﴾.", nullptr},
+        {"الهلع الخوف: ﴿إِنَّ الْإِنسَانَ خُلِقَ هَلُوعًا﴾.", "not introduced by «قال تعالى»"},
+        {"قال تعالى: ﴿إِنَّ الْإِنسَانَ خُلِقَ هَلُوعًا.", "not closed with ﴾"},
+        {"كان بلال بن رباح أول مؤذن في الإسلام.", "\"بلال بن رباح\" without \"رضي الله عنه\""},
+        {"كان بلال بن رباح رضي الله عنه أول مؤذن في الإسلام.", nullptr},
+        {"مريم ابنة عمران أم عيسى عليه السلام.", "\"مريم\" without \"عليها السلام\""},
+        {"سورة مريم من سور القرآن الكريم.", nullptr},
+        {"يوسف بن تاشفين أمير المرابطين.", nullptr},
+        {"قصة يوسف وإخوته.", "\"يوسف\" without \"عليه السلام\""},
+        {"قصة يوسف وإخوته عليهم السلام.", nullptr},
+    };
+    std::ofstream(path("one.json"), std::ios::binary)
+        << R"({"puzzles":[{"puzzleId":"t1","rows":1,"cols":3,"clues":[{"r":1,"c":3,"a":"جرو","q":"?","t":"?","e":"بتثن"}]}]})";
+    for (const auto& c : cases) {
+        json info = {{"جرو", {{"title", "الجرو"}, {"desc", c.paragraph}}}};
+        Result r = tool("notes check '" + scrambled("notes", json({{"version", 1}, {"info", info}}).dump()) +
+                        "' --season '" + path("one.json") + "'");
+        if (c.problem) {
+            EXPECT_EQ(r.code, 1) << c.paragraph;
+            EXPECT_NE(r.err.find(c.problem), std::string::npos) << c.paragraph << "\n" << r.err;
+        } else {
+            EXPECT_EQ(r.code, 0) << c.paragraph << "\n" << r.err;
+        }
+    }
+}
+
 TEST_F(NotesTool, FilesThatAreNotNotesFailWithTheReason) {
     std::ofstream(path("plain"), std::ios::binary) << R"({"version":1,"info":{}})";
     std::ofstream(path("huge"), std::ios::binary) << std::string(5u << 20, 'A');
