@@ -70,6 +70,9 @@ struct BuildOptions {
     // Questions of pinned answers already asked (answer, question): their answers come back
     // with another question.
     std::set<std::pair<std::string, std::string>> excludeQuestions;
+    // Clues (answer, question) of the season being rebuilt, preferred wherever they fit, so that
+    // a change to the rules moves as few of them as it must.
+    std::set<std::pair<std::string, std::string>> keep;
 };
 
 struct BuildReport {

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kAcross = clue::DIRECTION_ACROSS, kDown = clue::DIRECTION_DOWN;
 constexpr double kPictureShare = 0.27;
+constexpr double kKeepBonus = 14;
 
 // splitmix64: small, fast and the same everywhere, so a seed always gives the same season.
 struct Rng {
@@ -116,6 +117,7 @@ struct Words {
     std::vector<std::vector<std::string>> question;
     std::vector<const char*> formula;
     std::vector<const char*> cap;
+    std::map<std::string, int> kinds;  // the bank's clues of each kind
     const Bank& bank;
 
     explicit Words(const Bank& b) : bank(b) {
@@ -124,6 +126,7 @@ struct Words {
             question.push_back(contentRules::words(c.rec.q));
             formula.push_back(formulaOf(c.rec.q));
             cap.push_back(capOf(c.rec.a, c.rec.q));
+            kinds[c.kind]++;
         }
     }
     // Whether either clue's question gives away the other's answer, or their answers are synonyms.
@@ -146,9 +149,10 @@ class BoardBuilder {
 public:
     // `must`: the clues of the answers pinned to this day, one of each answer to be placed.
     BoardBuilder(const Bank& bank, const Words& words, const BoardPlan& plan, const std::vector<int>& pool,
-                 std::vector<int> must, const SeasonUse& season, Rng& rng)
+                 std::vector<int> must, const SeasonUse& season, const BuildOptions& opts, Rng& rng)
         : bank_(bank), words_(words), plan_(plan), pool_(pool), seasonKinds_(season.kinds),
-          seasonFormulas_(season.formulas), seasonCaps_(season.caps), rng_(rng), must_(std::move(must)) {
+          seasonFormulas_(season.formulas), seasonCaps_(season.caps), keep_(opts.keep), rng_(rng),
+          must_(std::move(must)) {
         for (int i : must_) mustKeys_.insert(at(i).key);
     }
 
@@ -281,11 +285,20 @@ private:
             auto k = kinds_.find(b.kind);
             s -= 5.0 * (k == kinds_.end() ? 0 : k->second);
             auto sk = seasonKinds_.find(b.kind);
-            s -= 0.25 * (sk == seasonKinds_.end() ? 0 : sk->second);
+            int used = sk == seasonKinds_.end() ? 0 : sk->second;
+            s -= 0.6 * used;
+            // A season takes at most half the bank's pictures of a kind, so that the next
+            // season has close-ups and double pictures too.
+            auto supply = words_.kinds.find(b.kind);
+            if (supply != words_.kinds.end() && 2 * used >= supply->second) s -= 40;
         } else if (b.kind == "split") {
+            // About one split clue a board: the statements revealed one by one vary the rhythm.
             auto k = kinds_.find("split");
-            s -= 6.0 * (k == kinds_.end() ? 0 : k->second);
+            if (k != kinds_.end()) s -= 6.0 * k->second;
+            else if (std::abs(b.level - plan_.level) <= 0.75) s += 9;
         }
+        // A rebuild keeps what it can of the season it replaces, at the level the day wants.
+        if (std::abs(b.level - plan_.level) <= 0.75 && keep_.count({b.rec.a, b.rec.q})) s += kKeepBonus;
         auto h = headings_.find(b.rec.t);
         s -= 2.5 * (h == headings_.end() ? 0 : h->second);
         return s;
@@ -329,7 +342,7 @@ private:
         std::vector<int> longish;
         // A board with answers of its own starts from one of them.
         for (int i : must_)
-            if (int(at(i).letters.size()) <= std::min(g.R, g.C)) longish.push_back(i);
+            if (int(at(i).letters.size()) <= std::min(g.R, g.C) && allowed(g, i)) longish.push_back(i);
         for (int i : longish.empty() ? pool_ : std::vector<int>{}) {
             int n = int(at(i).letters.size());
             if (!allowed(g, i)) continue;
@@ -380,6 +393,7 @@ private:
     const std::map<std::string, int>& seasonKinds_;
     const std::map<std::string, int>& seasonFormulas_;
     const std::map<std::string, int>& seasonCaps_;
+    const std::set<std::pair<std::string, std::string>>& keep_;
     Rng& rng_;
     std::vector<int> must_;
     std::set<std::string> mustKeys_;
@@ -520,7 +534,7 @@ contentTable::Table build(const Bank& bank, const std::vector<BoardPlan>& plan, 
             report.ok = false;
             report.messages.push_back(p.puzzleId + ": no question left for the day's answer \"" + key + "\"");
         }
-        BoardBuilder builder(bank, words, p, pool, must, season, rng);
+        BoardBuilder builder(bank, words, p, pool, must, season, opts, rng);
         auto start = std::chrono::steady_clock::now();
         std::optional<Grid> best;
         double bestQuality = -1e18;

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: nasma-tool season build BANK OUT [--seed N] [--boards N] [--exclude SEASON] [--force]\n"
+    "usage: nasma-tool season build BANK OUT [--seed N] [--boards N] [--exclude SEASON] [--keep SEASON] [--force]\n"
     "       nasma-tool season check FILE [--bank BANK]\n"
     "       nasma-tool season sheet FILE OUT.png [--boards FIRST-LAST]\n";
 
@@ -60,8 +60,16 @@ int check(std::vector<std::string>& args, tool::Io& io) {
     for (const auto& b : table.boards)
         for (const auto& r : b.clues)
             if (const char* f = season::formulaOf(r.q)) formulas[f]++;
+    std::map<std::string, int> caps;
+    for (const auto& b : table.boards)
+        for (const auto& r : b.clues)
+            if (const char* cap = season::capOf(r.a, r.q)) caps[cap]++;
     io.out << "formulas:";
     for (const char* f : season::kFormulas) io.out << " \"" << f << "\" " << formulas[f];
+    io.out << "\ncapped (" << season::kMaxCapUses << " a season, one a board):";
+    for (const char* f : season::kCappedOpenings) io.out << " \"" << f << "\" " << caps[f];
+    for (const char* f : {season::kLettersCap, season::kFamilyCap, season::kBodyCap})
+        io.out << " \"" << f << "\" " << caps[f];
     io.out << "\n";
     return lines.empty() ? tool::kOk : tool::kFailed;
 }
@@ -70,6 +78,7 @@ int build(std::vector<std::string>& args, tool::Io& io) {
     auto seed = tool::takeOption(args, "--seed");
     auto boards = tool::takeOption(args, "--boards");
     auto exclude = tool::takeOption(args, "--exclude");
+    auto keep = tool::takeOption(args, "--keep");
     bool force = tool::takeFlag(args, "--force");
     if (!tool::endOptions(args, io)) return tool::kUsage;
     if (args.size() != 2) {
@@ -116,6 +125,16 @@ int build(std::vector<std::string>& args, tool::Io& io) {
                 if (bank.pinned.count(key)) opts.excludeQuestions.insert({r.a, r.q});
                 else if (r.a != season::kTutorialAnswer) opts.exclude.insert(key);
             }
+    }
+    if (keep) {
+        std::vector<contentTable::Problem> problems;
+        contentTable::Table before = contentTable::load(*keep, &problems);
+        if (before.boards.empty()) {
+            io.err << "nasma-tool season: " << *keep << " holds no boards\n";
+            return tool::kFailed;
+        }
+        for (const auto& b : before.boards)
+            for (const auto& r : b.clues) opts.keep.insert({r.a, r.q});
     }
     season::BuildReport report;
     contentTable::Table table = season::build(bank, season::defaultPlan(count), opts, report);

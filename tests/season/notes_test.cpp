@@ -46,7 +46,7 @@ TEST_F(NotesTool, ShippedNotesFilePassesAndCoversTheSeason) {
             EXPECT_TRUE(std::regex_match(note["link"].get<std::string>(), article)) << answer;
         }
     }
-    EXPECT_TRUE(doc["info"].contains("علاءالدين"));  // a two-word answer, keyed without its space
+    EXPECT_TRUE(doc["info"].contains("طهحسين"));  // a two-word answer, keyed without its space
 }
 
 TEST_F(NotesTool, BuildScriptWritesTheShippedBytesOnEveryRun) {
@@ -71,6 +71,20 @@ TEST_F(NotesTool, BuildScriptWritesTheShippedBytesOnEveryRun) {
     for (const auto& l : lines(missing.out)) EXPECT_EQ(std::count(l.begin(), l.end(), '|'), 3) << l;
 }
 
+TEST_F(NotesTool, NextSeasonNotesAreWhatTheSourceGivesAndPassTheCheck) {
+    const std::string next = kSource + "/backend/static/notes/next/extraInfo";
+    Result r = run("node '" + kSource + "/tools/season/notes.js' '" + path("next") + "' --season '" + kNext +
+                   "' --notes '" + kSource + "/tools/season/notes/next'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(slurp(path("next")), slurp(next))
+        << "run: node tools/season/notes.js backend/static/notes/next/extraInfo --season "
+           "res/content/next/puzzles.json --notes tools/season/notes/next";
+    Result c = tool("notes check '" + next + "' --season '" + kNext + "'");
+    EXPECT_EQ(c.code, 0) << c.err << c.out;
+    // No note of the first season's notes folder is read for the second.
+    EXPECT_NE(c.out.find(" notes for 407 answers"), std::string::npos) << c.out;
+}
+
 TEST_F(NotesTool, CheckReportsEachKindOfProblem) {
     std::string paragraph = "الجرو صغير الكلب، ويولد مغمض العينين ثم يفتحهما بعد نحو أسبوعين.";
     std::string tooLong;
@@ -80,9 +94,9 @@ TEST_F(NotesTool, CheckReportsEachKindOfProblem) {
     for (int i = 0; i < 40; ++i) word += "س";
     json info = {
         {"جرو", {{"title", "الجرو"}, {"desc", paragraph}, {"link", "https://ar.wikipedia.org/wiki/x"}}},
-        {"علاءالدين", {{"desc", paragraph}}},
+        {"طهحسين", {{"desc", paragraph}}},
         {"قطةسوداء", {{"desc", paragraph}}},
-        {"علاء الدين", {{"desc", paragraph}}},
+        {"طه حسين", {{"desc", paragraph}}},
         {"عيون", {{"title", "  "}, {"desc", paragraph}}},
         {"الفيل", {{"title", "الفيل"}, {"desc", " "}}},
         {"لندن", {{"title", "لندن"}}},
@@ -97,7 +111,7 @@ TEST_F(NotesTool, CheckReportsEachKindOfProblem) {
     EXPECT_EQ(r.code, 1);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"قطةسوداء", "not an answer of the season"},
-        {"علاء الدين", "not an answer of the season"},
+        {"طه حسين", "not an answer of the season"},
         {"عيون", "empty title"},
         {"الفيل", "empty paragraph"},
         {"لندن", "no paragraph"},
@@ -118,8 +132,8 @@ TEST_F(NotesTool, CheckReportsEachKindOfProblem) {
         EXPECT_EQ(hits, 1) << answer << ": " << why << "\n" << r.err;
     }
     EXPECT_EQ(r.err.find("جرو:"), std::string::npos);
-    EXPECT_EQ(r.err.find("علاءالدين:"), std::string::npos);
-    EXPECT_NE(r.out.find("version 2, 12 notes for 450 answers of the season, 10 problems"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find("طهحسين:"), std::string::npos);
+    EXPECT_NE(r.out.find("version 2, 12 notes for 460 answers of the season, 10 problems"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("the shortest screen is 1200"), std::string::npos) << r.err;
 }
 

@@ -25,18 +25,21 @@ TEST_F(SeasonTool, SameSeedGivesTheSameSeason) {
     EXPECT_NE(slurp(path("a.json")), slurp(path("c.json")));
 }
 
-TEST_F(SeasonTool, ExcludedSeasonSharesNoAnswerButTheTutorialWord) {
+TEST_F(SeasonTool, ExcludedSeasonSharesNoAnswerButTheTutorialWordAndTheMonthsOwn) {
     // The first six days of a season that must not repeat the shipped one.
     std::string out = path("next.json");
     Result r = tool("season build '" + kBank + "' '" + out + "' --boards 6 --exclude '" + kShipped + "' --force");
     ASSERT_TRUE(std::filesystem::exists(out)) << r.out << r.err;
-    const std::set<std::string> shipped = answerKeys(kShipped);
+    const std::set<std::string> shipped = answerKeys(kShipped), pinned = pinnedKeys(kBank);
+    const auto asked = questions(kShipped);
     const json next = json::parse(slurp(out));
     int clues = 0;
     for (const auto& b : next["puzzles"])
         for (const auto& c : b["clues"]) {
             ++clues;
-            if (c["a"] != "جوال") {
+            if (pinned.count(answerKey(c["a"]))) {
+                EXPECT_FALSE(asked.count({c["a"].get<std::string>(), c["q"].get<std::string>()})) << c["a"];
+            } else if (c["a"] != "جوال") {
                 EXPECT_FALSE(shipped.count(answerKey(c["a"]))) << c["a"];
             }
         }
@@ -46,17 +49,23 @@ TEST_F(SeasonTool, ExcludedSeasonSharesNoAnswerButTheTutorialWord) {
     EXPECT_NE(bad.err.find("holds no boards"), std::string::npos) << bad.err;
 }
 
-TEST_F(SeasonTool, NextSeasonIsWhatTheBankBuildsAndSharesNoAnswer) {
+TEST_F(SeasonTool, NextSeasonIsWhatTheBankBuildsAndSharesNoAnswerButTheMonthsOwn) {
     std::string out = path("next.json");
     Result r = tool("season build '" + kBank + "' '" + out + "' --exclude '" + kShipped + "' --seed " + kNextSeed);
     ASSERT_EQ(r.code, 0) << r.out << r.err;
     EXPECT_TRUE(slurp(out) == slurp(kNext)) << "res/content/next/puzzles.json is not what the bank builds";
     expectValid(kNext);
     std::string shared;
-    const std::set<std::string> first = answerKeys(kShipped);
+    const std::set<std::string> first = answerKeys(kShipped), pinned = pinnedKeys(kBank);
     for (const auto& key : answerKeys(kNext))
-        if (first.count(key) && key != "جوال") shared += " " + key;
+        if (first.count(key) && key != "جوال" && !pinned.count(key)) shared += " " + key;
     EXPECT_EQ(shared, "");
+    // The month's own answers come back with new questions.
+    std::string again;
+    const auto asked = questions(kShipped);
+    for (const auto& q : questions(kNext))
+        if (asked.count(q) && pinned.count(answerKey(q.first))) again += " " + q.first;
+    EXPECT_EQ(again, "");
 }
 
 TEST_F(SeasonTool, BankWithoutTheTutorialWordBuildsNothing) {
