@@ -82,7 +82,7 @@ TEST_F(NotesTool, NextSeasonNotesAreWhatTheSourceGivesAndPassTheCheck) {
     Result c = tool("notes check '" + next + "' --season '" + kNext + "'");
     EXPECT_EQ(c.code, 0) << c.err << c.out;
     // No note of the first season's notes folder is read for the second.
-    EXPECT_NE(c.out.find(" notes for 407 answers"), std::string::npos) << c.out;
+    EXPECT_NE(c.out.find(" notes for 415 answers"), std::string::npos) << c.out;
 }
 
 TEST_F(NotesTool, CheckReportsEachKindOfProblem) {

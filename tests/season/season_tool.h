@@ -21,7 +21,7 @@ inline const std::string kShipped = kSource + "/res/content/puzzles.json";
 inline const std::string kBank = kSource + "/tools/season/bank.json";
 // The candidate season for the next Ramadan and the seed it is built with.
 inline const std::string kNext = kSource + "/res/content/next/puzzles.json";
-inline const char* const kNextSeed = "5";
+inline const char* const kNextSeed = "11";
 
 inline std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
