@@ -1,6 +1,7 @@
 // nasma-tool notes check FILE: the answers' notes file as the game downloads it. Reports notes
-// for answers the season does not have, empty titles and paragraphs, and paragraphs that make
-// the note's dialog taller than the shortest screen or a line wider than the dialog.
+// for answers the season does not have, empty titles and paragraphs, paragraphs that make the
+// note's dialog taller than the shortest screen or a line wider than the dialog, and religious
+// texts and names not presented as the list beside the bank asks (tools/season/religious.txt).
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -12,6 +13,7 @@
 #include "engine/text/text_layout.h"
 #include "settings/app_settings.h"
 #include "storage/base64.h"
+#include "tool/religious.h"
 #include "tool/tool.h"
 #include <nlohmann/json.hpp>
 
@@ -57,7 +59,8 @@ std::set<std::string> seasonAnswers(const std::string& path) {
 std::string units(float v) { return std::to_string(int(std::ceil(v))); }
 
 // The problems of one note, each without the answer in front.
-std::vector<std::string> noteProblems(const json& note, const std::string& font, float screen) {
+std::vector<std::string> noteProblems(const json& note, const std::string& font, float screen,
+                                      const religious::List& list) {
     std::vector<std::string> out;
     if (!note.is_object()) return {"the note is not an object"};
     if (auto t = note.find("title"); t != note.end()) {
@@ -74,6 +77,7 @@ std::vector<std::string> noteProblems(const json& note, const std::string& font,
     if (d == note.end() || !d->is_string()) out.push_back("no paragraph (desc)");
     else if (blank(d->get<std::string>())) out.push_back("empty paragraph");
     else {
+        for (auto& p : religious::problems(list, d->get<std::string>())) out.push_back(std::move(p));
         auto para = eng::text::layout(d->get<std::string>(), {font, kParagraphSize, kParagraphWidth});
         float dialog = para->height + kBodyExtra + kDecorations;
         if (dialog > screen)
@@ -118,9 +122,10 @@ int check(const std::string& path, const std::string& seasonPath, tool::Io& io) 
     if (answers.empty()) return fail("the season " + seasonPath + " has no answers");
     const std::string font = app_settings::defaultOf(app_settings::fontKey).get<std::string>();
     const float screen = shortestScreen();
+    const religious::List list = religious::load(religious::defaultPath(), problems);
     for (const auto& [answer, note] : info->items()) {
         if (!answers.count(answer)) problems.push_back(answer + ": not an answer of the season");
-        for (const auto& p : noteProblems(note, font, screen)) problems.push_back(answer + ": " + p);
+        for (const auto& p : noteProblems(note, font, screen, list)) problems.push_back(answer + ": " + p);
     }
     for (const auto& p : problems) io.err << p << "\n";
     std::ostringstream v;

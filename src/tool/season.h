@@ -2,12 +2,14 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 #include "content/contentRules.h"
 #include "content/contentTable.h"
 #include "tool/tool.h"
+#include "tool/religious.h"
 
 // Authoring a season: a clue bank in, thirty boards out. The bank is tools/season/bank.json,
 // compiled by tools/season/bank.js from the clue texts and the picture list.
@@ -21,6 +23,7 @@ struct BankClue {
     std::vector<std::string> letters;  // the answer's letters, spaces left out
     std::vector<std::string> decoys;   // the bank's decoy letters, most plausible first
     std::string key;                   // the answer as the season tells answers apart (no spaces, no leading "ال")
+    int firstDay = 0, lastDay = 0;     // the days the answer is pinned to; 0: any day
 };
 
 // A word of the tutorial board, laid out by hand: the how-to-play hints point at its cells.
@@ -34,6 +37,10 @@ struct Bank {
     std::vector<BankClue> clues;
     contentRules::Lexicon lexicon;
     std::vector<Pin> tutorial;  // empty: the constructor grows the tutorial board too
+    // The month's own answers, by key, and the days they belong to: every season asks each of
+    // them on one of its days, and may ask them again in a later year with a new question.
+    std::map<std::string, std::pair<int, int>> pinned;
+    religious::List religious;  // the religious-text rules every question keeps (religious::defaultPath())
 };
 
 // Reads a bank file. Entries that cannot be used (not Arabic letters, too long or short, no
@@ -61,6 +68,12 @@ struct BuildOptions {
     double secondsPerBoard = 60;    // a board that takes longer settles for its best attempt (far beyond
                                     // any real board, so that a loaded machine builds the same season)
     std::set<std::string> exclude;  // answer keys (answerKey) the season must not ask
+    // Questions of pinned answers already asked (answer, question): their answers come back
+    // with another question.
+    std::set<std::pair<std::string, std::string>> excludeQuestions;
+    // Clues (answer, question) of the season being rebuilt, preferred wherever they fit, so that
+    // a change to the rules moves as few of them as it must.
+    std::set<std::pair<std::string, std::string>> keep;
 };
 
 struct BuildReport {
@@ -84,6 +97,16 @@ inline constexpr const char* kFormulas[] = {"عاصمة", "جمع كلمة", "ع
 inline constexpr int kMaxFormulaUses = 8;
 // The formula a question opens with, or null.
 const char* formulaOf(const std::string& question);
+
+// Stock openings and basic word groups that make a board read like a vocabulary quiz: a board
+// asks each at most once, a season only a few times.
+inline constexpr const char* kCappedOpenings[] = {"صوت", "نبي", "صغير", "مدينة"};
+inline constexpr const char* kLettersCap = "حروف الهجاء";
+inline constexpr const char* kFamilyCap = "أفراد العائلة";
+inline constexpr const char* kBodyCap = "أعضاء الجسم";
+inline constexpr int kMaxCapUses = 6;
+// The cap a clue counts against (an opening, or one of the groups above), or null.
+const char* capOf(const std::string& answer, const std::string& question);
 
 // The season in blocks of five days: how many clues of each level, and the mean. Clues the bank
 // does not hold are counted as unknown.

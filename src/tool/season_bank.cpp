@@ -118,6 +118,9 @@ Bank loadBank(const std::string& path, std::vector<std::string>& problems) {
         if (auto p = j.find("p"); p != j.end() && p->is_number()) c.rec.p = p->get<double>();
         if (auto t = j.find("tSize"); t != j.end() && t->is_number()) c.rec.tSize = t->get<double>();
         if (auto l = j.find("level"); l != j.end() && l->is_number_integer()) c.level = l->get<int>();
+        if (auto d = j.find("day"); d != j.end() && d->is_array() && d->size() == 2 && (*d)[0].is_number_integer() &&
+                                    (*d)[1].is_number_integer())
+            c.firstDay = (*d)[0].get<int>(), c.lastDay = (*d)[1].get<int>();
         c.kind = kindOf(c.rec);
         c.letters = clue::lettersOf(c.rec.a);
         c.decoys = stringUtils::strToArr(c.rec.e);
@@ -130,12 +133,23 @@ Bank loadBank(const std::string& path, std::vector<std::string>& problems) {
         else if (c.decoys.size() < size_t(kMinDecoys)) bad = "fewer than " + std::to_string(kMinDecoys) + " decoys";
         else if (c.rec.q.empty() || c.rec.t.empty()) bad = "no question or heading";
         else if (!c.id.empty() && !ids.insert(c.id).second) bad = "an id used before";
+        else if (c.firstDay && !(1 <= c.firstDay && c.firstDay <= c.lastDay && c.lastDay <= contentRules::kMaxBoards))
+            bad = "days " + std::to_string(c.firstDay) + "-" + std::to_string(c.lastDay);
         if (!bad.empty()) {
             problems.push_back(where + ": " + bad + ", left out");
             continue;
         }
+        if (c.firstDay) {
+            auto [it, fresh] = bank.pinned.emplace(c.key, std::make_pair(c.firstDay, c.lastDay));
+            if (!fresh && it->second != std::make_pair(c.firstDay, c.lastDay))
+                problems.push_back(where + ": pinned to other days than another clue of \"" + c.rec.a + "\"");
+        }
         bank.clues.push_back(std::move(c));
     }
+    // A clue of a pinned answer without days of its own takes the answer's.
+    for (auto& c : bank.clues)
+        if (auto it = bank.pinned.find(c.key); it != bank.pinned.end() && !c.firstDay)
+            std::tie(c.firstDay, c.lastDay) = it->second;
     return bank;
 }
 
@@ -153,6 +167,25 @@ std::string defaultBankPath() { return eng::joinPath(eng::dirs().res, "../tools/
 const char* formulaOf(const std::string& question) {
     for (const char* f : kFormulas)
         if (question.rfind(f, 0) == 0) return f;
+    return nullptr;
+}
+
+const char* capOf(const std::string& answer, const std::string& question) {
+    for (const char* f : kCappedOpenings)
+        if (question.rfind(f, 0) == 0) {
+            // The opening is a word of its own: "صغيرة" and "مدينتي" are other words.
+            size_t n = std::string(f).size();
+            if (question.size() == n || question[n] == ' ' || question.compare(n, 2, "،") == 0) return f;
+        }
+    if (question.rfind("الحرف", 0) == 0 || contains(question, kLettersCap)) return kLettersCap;
+    static const std::set<std::string> family = {"أب",  "أم",   "جد",    "جدة", "خال",  "خالة", "عم",  "عمة", "أخ",
+                                                 "أخت", "حفيد", "حفيدة", "ابن", "ابنة", "بنت",  "زوج", "زوجة"};
+    static const std::set<std::string> body = {"يد",   "فم",   "رأس",  "أنف",  "أذن", "قدم",  "كتف",
+                                               "ساق",  "ركبة", "إصبع", "لسان", "سن",  "ذراع", "رقبة",
+                                               "جبين", "خد",   "شفة",  "بطن",  "كف"};
+    std::string key = answerKey(answer);
+    if (family.count(key)) return kFamilyCap;
+    if (body.count(key)) return kBodyCap;
     return nullptr;
 }
 
@@ -187,10 +220,38 @@ void printDifficulty(const std::vector<Block>& blocks, std::ostream& out) {
     }
 }
 
+namespace {
+
+// A question as the uniqueness rule compares it: unvowelled, without its end punctuation.
+std::string plainQuestion(const std::string& q) {
+    std::string s = religious::unvowelled(q);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '.' || s.back() == '?')) s.pop_back();
+    return s;
+}
+
+// The bank's other answers a question also fits: an answer of the same length whose own question
+// starts with this one (it is no sharper), unless the lexicon keeps the two apart.
+std::vector<std::string> otherAnswers(const clue::Record& r, const Bank& bank) {
+    std::vector<std::string> out;
+    std::string q = plainQuestion(r.q), key = answerKey(r.a);
+    if (q.size() < 4) return out;
+    size_t n = clue::lettersOf(r.a).size();
+    for (const auto& c : bank.clues) {
+        if (c.key == key || c.letters.size() != n || (c.kind != "text" && c.kind != "split")) continue;
+        if (plainQuestion(c.rec.q).rfind(q, 0) != 0) continue;
+        if (contentRules::synonymous(r.a, c.rec.a, bank.lexicon)) continue;
+        if (std::find(out.begin(), out.end(), c.rec.a) == out.end()) out.push_back(c.rec.a);
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<std::string> seasonProblems(const contentTable::Table& table, const Bank& bank) {
     std::vector<std::string> out;
     for (const auto& p : contentRules::checkEditorial(table, bank.lexicon)) out.push_back(contentTable::describe(p));
     std::map<std::string, std::vector<std::string>> formulas;  // formula -> where used
+    std::map<std::string, std::vector<std::string>> caps;      // cap -> where used
     std::map<std::string, std::string> seen;                   // answer key -> where first asked
     std::map<std::string, int> kinds;
     int clues = 0, pictures = 0;
@@ -201,7 +262,7 @@ std::vector<std::string> seasonProblems(const contentTable::Table& table, const 
         };
         if (board.rows > kMaxRows || board.cols > kMaxCols)
             say("", std::to_string(board.rows) + " x " + std::to_string(board.cols) + " is larger than 11 x 10");
-        // Which clue covers each cell, by direction.
+        std::map<std::string, std::string> boardCaps;  // cap -> the board's first clue of it
         std::vector<int> across(size_t(board.rows * board.cols), -1), down(across.size(), -1);
         for (size_t i = 0; i < board.clues.size(); ++i) {
             const auto& r = board.clues[i];
@@ -213,6 +274,11 @@ std::vector<std::string> seasonProblems(const contentTable::Table& table, const 
             if (e < kMinDecoys || e > kMaxDecoys) say(id, std::to_string(e) + " decoy letters");
             if (n + e > kMaxTray) say(id, "a tray of " + std::to_string(n + e) + " letters");
             if (const char* f = formulaOf(r.q)) formulas[f].push_back(id);
+            if (const char* cap = capOf(r.a, r.q)) {
+                caps[cap].push_back(id);
+                if (auto [it, fresh] = boardCaps.emplace(cap, id); !fresh)
+                    say(id, "a second \"" + std::string(cap) + "\" clue on the board, after " + it->second);
+            }
             std::string kind = kindOf(r);
             kinds[kind]++;
             ++clues;
@@ -225,6 +291,21 @@ std::vector<std::string> seasonProblems(const contentTable::Table& table, const 
             }
             std::string key = keyOf(letters);
             if (auto [it, fresh] = seen.emplace(key, id); !fresh) say(id, "the answer of " + it->second + " again");
+            if (auto pin = bank.pinned.find(key); pin != bank.pinned.end()) {
+                auto [first, last] = pin->second;
+                if (int(b) + 1 < first || int(b) + 1 > last)
+                    say(id, "\"" + r.a + "\" belongs to day" +
+                                (first == last ? " " + std::to_string(first)
+                                               : "s " + std::to_string(first) + "-" + std::to_string(last)) +
+                                ", not day " + std::to_string(b + 1));
+            }
+            if (kind == "text" || kind == "split") {
+                for (const auto& p : religious::problems(bank.religious, r.q, r.t, r.a, false)) say(id, p);
+                auto others = otherAnswers(r, bank);
+                for (const auto& o : others)
+                    say(id, "the question fits \"" + o + "\" as well as \"" + r.a +
+                                "\": sharpen it or pair them in the lexicon");
+            }
             for (Cell c : clue::positionsOf({r.r, r.c}, r.d, n)) {
                 if (!cellOnBoard(c, board.rows, board.cols)) break;
                 auto& owner = r.d == clue::DIRECTION_DOWN ? down : across;
@@ -293,6 +374,16 @@ std::vector<std::string> seasonProblems(const contentTable::Table& table, const 
             out.push_back("pictures are " + std::to_string(int(share * 100 + 0.5)) +
                           "% of the clues, not about a quarter");
     }
+    // The month's own answers, each on one of its days.
+    if (table.boards.size() >= size_t(contentRules::kMaxBoards))
+        for (const auto& [key, days] : bank.pinned)
+            if (!seen.count(key))
+                out.push_back("no clue of the month's answer \"" + key + "\" (days " + std::to_string(days.first) +
+                              "-" + std::to_string(days.second) + ")");
+    for (const auto& [cap, where] : caps)
+        if (int(where.size()) > kMaxCapUses)
+            out.push_back("\"" + cap + "\" is asked " + std::to_string(where.size()) + " times, more than " +
+                          std::to_string(kMaxCapUses) + " (the last " + where.back() + ")");
     for (const auto& [f, where] : formulas)
         if (int(where.size()) > kMaxFormulaUses)
             out.push_back("\"" + f + "\" opens " + std::to_string(where.size()) + " questions, more than " +

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kAcross = clue::DIRECTION_ACROSS, kDown = clue::DIRECTION_DOWN;
 constexpr double kPictureShare = 0.27;
+constexpr double kKeepBonus = 14;
 
 // splitmix64: small, fast and the same everywhere, so a seed always gives the same season.
 struct Rng {
@@ -115,6 +116,8 @@ struct Words {
     std::vector<std::vector<contentRules::Form>> forms;
     std::vector<std::vector<std::string>> question;
     std::vector<const char*> formula;
+    std::vector<const char*> cap;
+    std::map<std::string, int> kinds;  // the bank's clues of each kind
     const Bank& bank;
 
     explicit Words(const Bank& b) : bank(b) {
@@ -122,6 +125,8 @@ struct Words {
             forms.push_back(contentRules::answerForms(c.rec.a, bank.lexicon));
             question.push_back(contentRules::words(c.rec.q));
             formula.push_back(formulaOf(c.rec.q));
+            cap.push_back(capOf(c.rec.a, c.rec.q));
+            kinds[c.kind]++;
         }
     }
     // Whether either clue's question gives away the other's answer, or their answers are synonyms.
@@ -136,15 +141,20 @@ struct Words {
 struct SeasonUse {
     std::map<std::string, int> kinds;
     std::map<std::string, int> formulas;
+    std::map<std::string, int> caps;
 };
 
 // One board's search, over the clues still free in the season.
 class BoardBuilder {
 public:
+    // `must`: the clues of the answers pinned to this day, one of each answer to be placed.
     BoardBuilder(const Bank& bank, const Words& words, const BoardPlan& plan, const std::vector<int>& pool,
-                 const SeasonUse& season, Rng& rng)
+                 std::vector<int> must, const SeasonUse& season, const BuildOptions& opts, Rng& rng)
         : bank_(bank), words_(words), plan_(plan), pool_(pool), seasonKinds_(season.kinds),
-          seasonFormulas_(season.formulas), rng_(rng) {}
+          seasonFormulas_(season.formulas), seasonCaps_(season.caps), keep_(opts.keep), rng_(rng),
+          must_(std::move(must)) {
+        for (int i : must_) mustKeys_.insert(at(i).key);
+    }
 
     // One randomised greedy attempt; the grid it reached.
     Grid attempt(int target) {
@@ -161,7 +171,10 @@ public:
             seedFirst(g);
         }
         while (int(g.words.size()) < target) {
-            auto best = bestCandidate(g);
+            // The day's own answers go in first, while the board still has room for them.
+            std::optional<Candidate> best;
+            if (missing() > 0) best = bestCandidate(g, must_);
+            if (!best) best = bestCandidate(g, order_);
             if (!best) break;
             add(g, best->bank, best->r, best->c, best->d);
         }
@@ -174,12 +187,20 @@ public:
         int pics = 0;
         for (const auto& w : g.words) pics += isPicture(bank_.clues[size_t(w.bank)].kind);
         double share = n ? double(pics) / n : 0;
-        return std::min(n, plan_.maxClues) * 100.0 - std::abs(share - kPictureShare) * 150.0 + g.filled() * 0.1;
+        return std::min(n, plan_.maxClues) * 100.0 - std::abs(share - kPictureShare) * 150.0 + g.filled() * 0.1 -
+               missing() * 1000.0;
+    }
+
+    // The pinned answers of the day the last attempt left out.
+    int missing() const {
+        int n = 0;
+        for (const auto& k : mustKeys_) n += !usedKeys_.count(k);
+        return n;
     }
 
     bool goodEnough(const Grid& g) const {
         int n = int(g.words.size());
-        if (n < plan_.maxClues) return false;
+        if (n < plan_.maxClues || missing() > 0) return false;
         int pics = 0;
         for (const auto& w : g.words) pics += isPicture(bank_.clues[size_t(w.bank)].kind);
         double share = double(pics) / n;
@@ -194,6 +215,7 @@ private:
         kinds_.clear();
         headings_.clear();
         formulas_.clear();
+        caps_.clear();
         pictures_ = 0;
     }
 
@@ -205,6 +227,7 @@ private:
         headings_[b.rec.t]++;
         pictures_ += isPicture(b.kind);
         if (const char* f = words_.formula[size_t(bank)]) formulas_[f]++;
+        if (const char* cap = words_.cap[size_t(bank)]) caps_[cap]++;
     }
 
     // Whether the clue may join the board: its answer not yet asked, no giveaway either way
@@ -216,6 +239,10 @@ private:
             auto b = formulas_.find(f);
             int uses = (s == seasonFormulas_.end() ? 0 : s->second) + (b == formulas_.end() ? 0 : b->second);
             if (uses >= kMaxFormulaUses) return false;
+        }
+        if (const char* cap = words_.cap[size_t(i)]) {
+            auto s = seasonCaps_.find(cap);
+            if (caps_.count(cap) || (s != seasonCaps_.end() && s->second >= kMaxCapUses)) return false;
         }
         for (const auto& w : g.words)
             if (words_.clash(w.bank, i)) return false;
@@ -258,17 +285,26 @@ private:
             auto k = kinds_.find(b.kind);
             s -= 5.0 * (k == kinds_.end() ? 0 : k->second);
             auto sk = seasonKinds_.find(b.kind);
-            s -= 0.25 * (sk == seasonKinds_.end() ? 0 : sk->second);
+            int used = sk == seasonKinds_.end() ? 0 : sk->second;
+            s -= 0.6 * used;
+            // A season takes at most half the bank's pictures of a kind, so that the next
+            // season has close-ups and double pictures too.
+            auto supply = words_.kinds.find(b.kind);
+            if (supply != words_.kinds.end() && 2 * used >= supply->second) s -= 40;
         } else if (b.kind == "split") {
+            // About one split clue a board: the statements revealed one by one vary the rhythm.
             auto k = kinds_.find("split");
-            s -= 6.0 * (k == kinds_.end() ? 0 : k->second);
+            if (k != kinds_.end()) s -= 6.0 * k->second;
+            else if (std::abs(b.level - plan_.level) <= 0.75) s += 9;
         }
+        // A rebuild keeps what it can of the season it replaces, at the level the day wants.
+        if (std::abs(b.level - plan_.level) <= 0.75 && keep_.count({b.rec.a, b.rec.q})) s += kKeepBonus;
         auto h = headings_.find(b.rec.t);
         s -= 2.5 * (h == headings_.end() ? 0 : h->second);
         return s;
     }
 
-    std::optional<Candidate> bestCandidate(const Grid& g) {
+    std::optional<Candidate> bestCandidate(const Grid& g, std::vector<int>& order) {
         // Where each letter stands, and in which directions a new word may still pass there.
         std::unordered_map<std::string, std::vector<std::pair<int, int>>> cells;
         for (int r = 1; r <= g.R; ++r)
@@ -277,11 +313,11 @@ private:
         std::optional<Candidate> best;
         int placed = int(g.words.size());
         // A fresh sample of the pool at every step keeps attempts apart and the step quick.
-        size_t sample = std::min<size_t>(pool_.size(), 260);
+        size_t sample = std::min<size_t>(order.size(), 260);
         for (size_t k = 0; k < sample; ++k) {
-            std::swap(order_[k], order_[k + size_t(rng_.below(int(order_.size() - k)))]);
-            const BankClue& b = at(order_[k]);
-            if (!allowed(g, order_[k])) continue;
+            std::swap(order[k], order[k + size_t(rng_.below(int(order.size() - k)))]);
+            const BankClue& b = at(order[k]);
+            if (!allowed(g, order[k])) continue;
             double base = wordScore(b, placed);
             if (best && base + 75 < best->score) continue;  // cannot win even with many crossings
             for (size_t i = 0; i < b.letters.size(); ++i) {
@@ -295,7 +331,7 @@ private:
                         if (cross < 1) continue;
                         double s = base + cross * 12.0 + (cross >= 2 ? 6 : 0) - double(b.letters.size()) * 1.0 +
                                    rng_.uniform() * 8;
-                        if (!best || s > best->score) best = Candidate{order_[k], sr, sc, d, cross, s};
+                        if (!best || s > best->score) best = Candidate{order[k], sr, sc, d, cross, s};
                     }
             }
         }
@@ -304,7 +340,10 @@ private:
 
     void seedFirst(Grid& g) {
         std::vector<int> longish;
-        for (int i : pool_) {
+        // A board with answers of its own starts from one of them.
+        for (int i : must_)
+            if (int(at(i).letters.size()) <= std::min(g.R, g.C) && allowed(g, i)) longish.push_back(i);
+        for (int i : longish.empty() ? pool_ : std::vector<int>{}) {
             int n = int(at(i).letters.size());
             if (!allowed(g, i)) continue;
             if (n >= 5 && n <= std::min(8, g.C) && !isPicture(at(i).kind) && std::abs(at(i).level - plan_.level) <= 1)
@@ -353,7 +392,12 @@ private:
     const std::vector<int>& pool_;
     const std::map<std::string, int>& seasonKinds_;
     const std::map<std::string, int>& seasonFormulas_;
+    const std::map<std::string, int>& seasonCaps_;
+    const std::set<std::pair<std::string, std::string>>& keep_;
     Rng& rng_;
+    std::vector<int> must_;
+    std::set<std::string> mustKeys_;
+    std::map<std::string, int> caps_;
     std::vector<int> order_ = pool_;
     std::set<std::string> usedKeys_;
     std::map<std::string, int> kinds_;
@@ -438,19 +482,59 @@ contentTable::Table build(const Bank& bank, const std::vector<BoardPlan>& plan, 
         if (!plan[day - 1].tutorial) order.push_back(day);
     for (size_t day = plan.size(); day > third; --day)
         if (!plan[day - 1].tutorial) order.push_back(day);
+    // Each pinned answer gets one day of its days, the days of a range shared out evenly, the
+    // narrowest ranges first so that they keep their day.
+    std::map<std::string, size_t> pinDay;
+    std::vector<int> pinsOn(plan.size() + 1, 0);
+    {
+        std::vector<std::pair<int, std::string>> pins;
+        for (const auto& [key, days] : bank.pinned) pins.push_back({days.second - days.first, key});
+        std::sort(pins.begin(), pins.end());
+        for (const auto& [width, key] : pins) {
+            auto [first, last] = bank.pinned.at(key);
+            std::vector<size_t> fewest;
+            for (size_t day = size_t(first); day <= size_t(last) && day <= plan.size(); ++day) {
+                if (plan[day - 1].tutorial) continue;
+                if (!fewest.empty() && pinsOn[day] < pinsOn[fewest[0]]) fewest.clear();
+                if (fewest.empty() || pinsOn[day] == pinsOn[fewest[0]]) fewest.push_back(day);
+            }
+            if (fewest.empty()) continue;
+            size_t day = fewest[size_t(rng.below(int(fewest.size())))];
+            pinDay[key] = day;
+            pinsOn[day]++;
+        }
+    }
     std::vector<contentTable::Board> boards(plan.size());
     for (size_t day : order) {
         const BoardPlan& p = plan[day - 1];
-        std::vector<int> pool;
+        std::vector<int> pool, must;
         for (size_t i = 0; i < bank.clues.size(); ++i) {
             const BankClue& b = bank.clues[i];
+            if (b.firstDay) {
+                // A pinned answer is asked on its day only, with a question not asked before.
+                auto d = pinDay.find(b.key);
+                if (d == pinDay.end() || d->second != day || seasonKeys.count(b.key) ||
+                    opts.excludeQuestions.count({b.rec.a, b.rec.q}) || int(b.letters.size()) > std::max(p.rows, p.cols))
+                    continue;
+                pool.push_back(int(i));
+                must.push_back(int(i));
+                continue;
+            }
             // The tutorial board is the player's first: easy clues only.
             double window = p.tutorial ? 0.5 : 1.01;
             if (seasonKeys.count(b.key) || std::abs(b.level - p.level) > window) continue;
             if (int(b.letters.size()) > std::max(p.rows, p.cols)) continue;
             pool.push_back(int(i));
         }
-        BoardBuilder builder(bank, words, p, pool, season, rng);
+        std::set<std::string> wanted;
+        for (const auto& [key, d] : pinDay)
+            if (d == day) wanted.insert(key);
+        for (int i : must) wanted.erase(bank.clues[size_t(i)].key);
+        for (const auto& key : wanted) {
+            report.ok = false;
+            report.messages.push_back(p.puzzleId + ": no question left for the day's answer \"" + key + "\"");
+        }
+        BoardBuilder builder(bank, words, p, pool, must, season, opts, rng);
         auto start = std::chrono::steady_clock::now();
         std::optional<Grid> best;
         double bestQuality = -1e18;
@@ -465,6 +549,13 @@ contentTable::Table build(const Bank& bank, const std::vector<BoardPlan>& plan, 
             if (spent > opts.secondsPerBoard) break;
         }
         int n = int(best->words.size());
+        std::set<std::string> left;
+        for (int i : must) left.insert(bank.clues[size_t(i)].key);
+        for (const auto& w : best->words) left.erase(bank.clues[size_t(w.bank)].key);
+        for (const auto& key : left) {
+            report.ok = false;
+            report.messages.push_back(p.puzzleId + ": the day's answer \"" + key + "\" does not fit");
+        }
         if (n < p.minClues) {
             report.ok = false;
             report.messages.push_back(p.puzzleId + ": only " + std::to_string(n) + " clues fit, " +
@@ -474,6 +565,7 @@ contentTable::Table build(const Bank& bank, const std::vector<BoardPlan>& plan, 
             seasonKeys.insert(bank.clues[size_t(w.bank)].key);
             season.kinds[bank.clues[size_t(w.bank)].kind]++;
             if (const char* f = words.formula[size_t(w.bank)]) season.formulas[f]++;
+            if (const char* cap = words.cap[size_t(w.bank)]) season.caps[cap]++;
         }
         boards[day - 1] = toBoard(*best, bank, p, int(day));
     }

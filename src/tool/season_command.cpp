@@ -12,7 +12,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: nasma-tool season build BANK OUT [--seed N] [--boards N] [--exclude SEASON] [--season ID] [--force]\n"
+    "usage: nasma-tool season build BANK OUT [--seed N] [--boards N] [--exclude SEASON] [--keep SEASON] [--season ID] [--force]\n"
     "       nasma-tool season check FILE [--bank BANK]\n"
     "       nasma-tool season sheet FILE OUT.png [--boards FIRST-LAST]\n"
     "       nasma-tool season keygen KEY\n"
@@ -49,10 +49,11 @@ int check(std::vector<std::string>& args, tool::Io& io) {
     if (bankPath)
         for (const auto& p : bankProblems) io.err << p << "\n";
     if (bank.clues.empty()) io.err << "no clue bank: the difficulty, singulars and synonyms go unchecked\n";
+    std::vector<std::string> lines;
+    bank.religious = religious::load(religious::defaultPath(), lines);
     std::vector<contentTable::Problem> problems;
     contentTable::Table table = contentTable::load(path, &problems);
     for (auto& p : contentRules::check(table)) problems.push_back(std::move(p));
-    std::vector<std::string> lines;
     for (const auto& p : problems) lines.push_back(contentTable::describe(p));
     for (auto& s : season::seasonProblems(table, bank)) lines.push_back(std::move(s));
     if (table.boards.empty()) lines.push_back(path + ": no boards");
@@ -63,8 +64,16 @@ int check(std::vector<std::string>& args, tool::Io& io) {
     for (const auto& b : table.boards)
         for (const auto& r : b.clues)
             if (const char* f = season::formulaOf(r.q)) formulas[f]++;
+    std::map<std::string, int> caps;
+    for (const auto& b : table.boards)
+        for (const auto& r : b.clues)
+            if (const char* cap = season::capOf(r.a, r.q)) caps[cap]++;
     io.out << "formulas:";
     for (const char* f : season::kFormulas) io.out << " \"" << f << "\" " << formulas[f];
+    io.out << "\ncapped (" << season::kMaxCapUses << " a season, one a board):";
+    for (const char* f : season::kCappedOpenings) io.out << " \"" << f << "\" " << caps[f];
+    for (const char* f : {season::kLettersCap, season::kFamilyCap, season::kBodyCap})
+        io.out << " \"" << f << "\" " << caps[f];
     io.out << "\n";
     return lines.empty() ? tool::kOk : tool::kFailed;
 }
@@ -74,6 +83,7 @@ int build(std::vector<std::string>& args, tool::Io& io) {
     auto boards = tool::takeOption(args, "--boards");
     auto exclude = tool::takeOption(args, "--exclude");
     auto seasonId = tool::takeOption(args, "--season");
+    auto keep = tool::takeOption(args, "--keep");
     bool force = tool::takeFlag(args, "--force");
     if (!tool::endOptions(args, io)) return tool::kUsage;
     if (args.size() != 2) {
@@ -101,18 +111,35 @@ int build(std::vector<std::string>& args, tool::Io& io) {
         io.err << args[0] << ": no usable clues\n";
         return tool::kFailed;
     }
+    std::vector<std::string> listProblems;
+    bank.religious = religious::load(religious::defaultPath(), listProblems);
+    for (const auto& p : listProblems) io.err << p << "\n";
     if (exclude) {
         // A second season asks none of the answers of the first, but for the word the
-        // how-to-play hints teach with.
+        // how-to-play hints teach with and the month's own answers.
         std::vector<contentTable::Problem> problems;
         contentTable::Table first = contentTable::load(*exclude, &problems);
         if (first.boards.empty()) {
             io.err << "nasma-tool season: " << *exclude << " holds no boards\n";
             return tool::kFailed;
         }
+        // The month's own answers come back too, each with a question of its own.
         for (const auto& b : first.boards)
-            for (const auto& r : b.clues)
-                if (r.a != season::kTutorialAnswer) opts.exclude.insert(season::answerKey(r.a));
+            for (const auto& r : b.clues) {
+                std::string key = season::answerKey(r.a);
+                if (bank.pinned.count(key)) opts.excludeQuestions.insert({r.a, r.q});
+                else if (r.a != season::kTutorialAnswer) opts.exclude.insert(key);
+            }
+    }
+    if (keep) {
+        std::vector<contentTable::Problem> problems;
+        contentTable::Table before = contentTable::load(*keep, &problems);
+        if (before.boards.empty()) {
+            io.err << "nasma-tool season: " << *keep << " holds no boards\n";
+            return tool::kFailed;
+        }
+        for (const auto& b : before.boards)
+            for (const auto& r : b.clues) opts.keep.insert({r.a, r.q});
     }
     // The id the boards are played under: named, else the one of the file this rebuild replaces
     // (so a rebuild keeps it), else the shipped season's.

@@ -124,7 +124,7 @@ TEST(NotesBinary, BackOnASolvedCluesNoteClosesTheNoteNotTheClue) {
 TEST(NotesBinary, TheShareTabFoldsOutAndAButtonPostsTheQuestion) {
     Player p;
     auto d = p.play("",
-                    "wait 1000\ngoto scene_puzzle levelNum=2 clueId=c_2:3-6\nwait 3500\n"
+                    "wait 1000\ngoto scene_puzzle levelNum=2 clueId=c_2:4-6\nwait 3500\n"
                     "screenshot " +
                         shots() +
                         "/share-tab.png\n"

@@ -46,7 +46,7 @@ TEST_F(NotesTool, ShippedNotesFilePassesAndCoversTheSeason) {
             EXPECT_TRUE(std::regex_match(note["link"].get<std::string>(), article)) << answer;
         }
     }
-    EXPECT_TRUE(doc["info"].contains("علاءالدين"));  // a two-word answer, keyed without its space
+    EXPECT_TRUE(doc["info"].contains("طهحسين"));  // a two-word answer, keyed without its space
 }
 
 TEST_F(NotesTool, BuildScriptWritesTheShippedBytesOnEveryRun) {
@@ -71,6 +71,20 @@ TEST_F(NotesTool, BuildScriptWritesTheShippedBytesOnEveryRun) {
     for (const auto& l : lines(missing.out)) EXPECT_EQ(std::count(l.begin(), l.end(), '|'), 3) << l;
 }
 
+TEST_F(NotesTool, NextSeasonNotesAreWhatTheSourceGivesAndPassTheCheck) {
+    const std::string next = kSource + "/backend/static/notes/next/extraInfo";
+    Result r = run("node '" + kSource + "/tools/season/notes.js' '" + path("next") + "' --season '" + kNext +
+                   "' --notes '" + kSource + "/tools/season/notes/next'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(slurp(path("next")), slurp(next))
+        << "run: node tools/season/notes.js backend/static/notes/next/extraInfo --season "
+           "res/content/next/puzzles.json --notes tools/season/notes/next";
+    Result c = tool("notes check '" + next + "' --season '" + kNext + "'");
+    EXPECT_EQ(c.code, 0) << c.err << c.out;
+    // No note of the first season's notes folder is read for the second.
+    EXPECT_NE(c.out.find(" notes for 415 answers"), std::string::npos) << c.out;
+}
+
 TEST_F(NotesTool, CheckReportsEachKindOfProblem) {
     std::string paragraph = "الجرو صغير الكلب، ويولد مغمض العينين ثم يفتحهما بعد نحو أسبوعين.";
     std::string tooLong;
@@ -80,9 +94,9 @@ TEST_F(NotesTool, CheckReportsEachKindOfProblem) {
     for (int i = 0; i < 40; ++i) word += "س";
     json info = {
         {"جرو", {{"title", "الجرو"}, {"desc", paragraph}, {"link", "https://ar.wikipedia.org/wiki/x"}}},
-        {"علاءالدين", {{"desc", paragraph}}},
+        {"طهحسين", {{"desc", paragraph}}},
         {"قطةسوداء", {{"desc", paragraph}}},
-        {"علاء الدين", {{"desc", paragraph}}},
+        {"طه حسين", {{"desc", paragraph}}},
         {"عيون", {{"title", "  "}, {"desc", paragraph}}},
         {"الفيل", {{"title", "الفيل"}, {"desc", " "}}},
         {"لندن", {{"title", "لندن"}}},
@@ -97,7 +111,7 @@ TEST_F(NotesTool, CheckReportsEachKindOfProblem) {
     EXPECT_EQ(r.code, 1);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"قطةسوداء", "not an answer of the season"},
-        {"علاء الدين", "not an answer of the season"},
+        {"طه حسين", "not an answer of the season"},
         {"عيون", "empty title"},
         {"الفيل", "empty paragraph"},
         {"لندن", "no paragraph"},
@@ -118,9 +132,43 @@ TEST_F(NotesTool, CheckReportsEachKindOfProblem) {
         EXPECT_EQ(hits, 1) << answer << ": " << why << "\n" << r.err;
     }
     EXPECT_EQ(r.err.find("جرو:"), std::string::npos);
-    EXPECT_EQ(r.err.find("علاءالدين:"), std::string::npos);
-    EXPECT_NE(r.out.find("version 2, 12 notes for 450 answers of the season, 10 problems"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find("طهحسين:"), std::string::npos);
+    EXPECT_NE(r.out.find("version 2, 12 notes for 460 answers of the season, 10 problems"), std::string::npos) << r.out;
     EXPECT_NE(r.err.find("the shortest screen is 1200"), std::string::npos) << r.err;
+}
+
+TEST_F(NotesTool, CheckPresentsVersesHadithsAndNamesAsTheListAsks) {
+    struct Case {
+        const char* paragraph;
+        const char* problem;  // null: none of the list's
+    } cases[] = {
+        {"الظمأ العطش. ومن دعاء الصائم: ذهب الظمأ وابتلت العروق.", "does not name the Prophet ﷺ as its speaker"},
+        {"الظمأ العطش. وكان النبي ﷺ يقول إذا أفطر: ذهب الظمأ وابتلت العروق.", nullptr},
+        {"الهلع الخوف. وقد ورد في القرآن الكريم: إن الإنسان خلق هلوعا.", "is not marked as a verse"},
+        {"الهلع الخوف. قال تعالى: ﴿إِنَّ الْإِنسَانَ خُلِقَ هَلُوعًا﴾.", nullptr},
+        {"الهلع الخوف: ﴿إِنَّ الْإِنسَانَ خُلِقَ هَلُوعًا﴾.", "not introduced by «قال تعالى»"},
+        {"قال تعالى: ﴿إِنَّ الْإِنسَانَ خُلِقَ هَلُوعًا.", "not closed with ﴾"},
+        {"كان بلال بن رباح أول مؤذن في الإسلام.", "\"بلال بن رباح\" without \"رضي الله عنه\""},
+        {"كان بلال بن رباح رضي الله عنه أول مؤذن في الإسلام.", nullptr},
+        {"مريم ابنة عمران أم عيسى عليه السلام.", "\"مريم\" without \"عليها السلام\""},
+        {"سورة مريم من سور القرآن الكريم.", nullptr},
+        {"يوسف بن تاشفين أمير المرابطين.", nullptr},
+        {"قصة يوسف وإخوته.", "\"يوسف\" without \"عليه السلام\""},
+        {"قصة يوسف وإخوته عليهم السلام.", nullptr},
+    };
+    std::ofstream(path("one.json"), std::ios::binary)
+        << R"({"puzzles":[{"puzzleId":"t1","rows":1,"cols":3,"clues":[{"r":1,"c":3,"a":"جرو","q":"?","t":"?","e":"بتثن"}]}]})";
+    for (const auto& c : cases) {
+        json info = {{"جرو", {{"title", "الجرو"}, {"desc", c.paragraph}}}};
+        Result r = tool("notes check '" + scrambled("notes", json({{"version", 1}, {"info", info}}).dump()) +
+                        "' --season '" + path("one.json") + "'");
+        if (c.problem) {
+            EXPECT_EQ(r.code, 1) << c.paragraph;
+            EXPECT_NE(r.err.find(c.problem), std::string::npos) << c.paragraph << "\n" << r.err;
+        } else {
+            EXPECT_EQ(r.code, 0) << c.paragraph << "\n" << r.err;
+        }
+    }
 }
 
 TEST_F(NotesTool, FilesThatAreNotNotesFailWithTheReason) {

@@ -27,18 +27,21 @@ TEST_F(SeasonTool, SameSeedGivesTheSameSeason) {
     EXPECT_NE(slurp(path("a.json")), slurp(path("c.json")));
 }
 
-TEST_F(SeasonTool, ExcludedSeasonSharesNoAnswerButTheTutorialWord) {
+TEST_F(SeasonTool, ExcludedSeasonSharesNoAnswerButTheTutorialWordAndTheMonthsOwn) {
     // The first six days of a season that must not repeat the shipped one.
     std::string out = path("next.json");
     Result r = tool("season build '" + kBank + "' '" + out + "' --boards 6 --exclude '" + kShipped + "' --force");
     ASSERT_TRUE(std::filesystem::exists(out)) << r.out << r.err;
-    const std::set<std::string> shipped = answerKeys(kShipped);
+    const std::set<std::string> shipped = answerKeys(kShipped), pinned = pinnedKeys(kBank);
+    const auto asked = questions(kShipped);
     const json next = json::parse(slurp(out));
     int clues = 0;
     for (const auto& b : next["puzzles"])
         for (const auto& c : b["clues"]) {
             ++clues;
-            if (c["a"] != "جوال") {
+            if (pinned.count(answerKey(c["a"]))) {
+                EXPECT_FALSE(asked.count({c["a"].get<std::string>(), c["q"].get<std::string>()})) << c["a"];
+            } else if (c["a"] != "جوال") {
                 EXPECT_FALSE(shipped.count(answerKey(c["a"]))) << c["a"];
             }
         }
@@ -48,7 +51,7 @@ TEST_F(SeasonTool, ExcludedSeasonSharesNoAnswerButTheTutorialWord) {
     EXPECT_NE(bad.err.find("holds no boards"), std::string::npos) << bad.err;
 }
 
-TEST_F(SeasonTool, NextSeasonIsWhatTheBankBuildsAndSharesNoAnswer) {
+TEST_F(SeasonTool, NextSeasonIsWhatTheBankBuildsAndSharesNoAnswerButTheMonthsOwn) {
     std::string out = path("next.json");
     Result r = tool("season build '" + kBank + "' '" + out + "' --exclude '" + kShipped + "' --seed " + kNextSeed +
                     " --season 1449");
@@ -56,10 +59,16 @@ TEST_F(SeasonTool, NextSeasonIsWhatTheBankBuildsAndSharesNoAnswer) {
     EXPECT_TRUE(slurp(out) == slurp(kNext)) << "res/content/next/puzzles.json is not what the bank builds";
     expectValid(kNext);
     std::string shared;
-    const std::set<std::string> first = answerKeys(kShipped);
+    const std::set<std::string> first = answerKeys(kShipped), pinned = pinnedKeys(kBank);
     for (const auto& key : answerKeys(kNext))
-        if (first.count(key) && key != "جوال") shared += " " + key;
+        if (first.count(key) && key != "جوال" && !pinned.count(key)) shared += " " + key;
     EXPECT_EQ(shared, "");
+    // The month's own answers come back with new questions.
+    std::string again;
+    const auto asked = questions(kShipped);
+    for (const auto& q : questions(kNext))
+        if (asked.count(q) && pinned.count(answerKey(q.first))) again += " " + q.first;
+    EXPECT_EQ(again, "");
 }
 
 TEST_F(SeasonTool, BankWithoutTheTutorialWordBuildsNothing) {
@@ -144,6 +153,113 @@ TEST_F(SeasonTool, SeasonCheckFindsEachBrokenRule) {
         EXPECT_EQ(r.code, 1) << c.name;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << "\n" << r.err;
     }
+}
+
+// A bank of the given clues, as `season check --bank` reads it.
+json bankOf(const std::vector<json>& clues) {
+    return {{"headings", json::array()}, {"singular", json::object()}, {"synonyms", json::object()}, {"clues", clues}};
+}
+json bankClue(const std::string& a, const std::string& q, const std::string& t = "?", int level = 2) {
+    return {{"a", a}, {"q", q}, {"t", t}, {"e", "بتثنيجحخ"}, {"level", level}};
+}
+json textClue(int r, int c, const std::string& a, const std::string& q, const std::string& t = "?") {
+    return {{"r", r}, {"c", c}, {"a", a}, {"q", q}, {"t", t}, {"e", "بتثن"}};
+}
+
+TEST_F(SeasonTool, PinnedAnswerIsBuiltOnItsDayAndComesBackWithAnotherQuestion) {
+    // Pin the lantern to day 3 and the crescent (its two clues) to days 2 to 4.
+    json bank = json::parse(slurp(kBank));
+    std::vector<std::string> crescent;
+    for (auto& c : bank["clues"]) {
+        if (c["a"] == "فانوس") c["day"] = {3, 3};
+        if (answerKey(c["a"]) == "هلال") {
+            c["day"] = {2, 4};
+            crescent.push_back(c["q"]);
+        }
+    }
+    ASSERT_GE(crescent.size(), 2u);
+    const std::string pinned = write("bank.json", bank);
+    auto dayOf = [&](const std::string& file, const std::string& key, std::string* question = nullptr) {
+        const json s = json::parse(slurp(file));
+        for (size_t b = 0; b < s["puzzles"].size(); ++b)
+            for (const auto& c : s["puzzles"][b]["clues"])
+                if (answerKey(c["a"]) == key) {
+                    if (question) *question = c["q"];
+                    return int(b) + 1;
+                }
+        return 0;
+    };
+    for (const char* seed : {"1", "2", "3"}) {
+        Result r = tool("season build '" + pinned + "' '" + path("s.json") + "' --boards 5 --force --seed " + seed);
+        ASSERT_TRUE(std::filesystem::exists(path("s.json"))) << r.out << r.err;
+        EXPECT_EQ(dayOf(path("s.json"), "فانوس"), 3) << "seed " << seed;
+        int day = dayOf(path("s.json"), "هلال");
+        EXPECT_TRUE(day >= 2 && day <= 4) << "seed " << seed << ": day " << day;
+    }
+    // A first season that asked the crescent with its first question: the next one asks it
+    // again, with the other.
+    json first = {{"puzzles", json::array({board("f1", 1, 4, json::array({textClue(1, 4, "هلال", crescent[0])}))})}};
+    Result r = tool("season build '" + pinned + "' '" + path("n.json") + "' --boards 5 --force --exclude '" +
+                    write("first.json", first) + "'");
+    ASSERT_TRUE(std::filesystem::exists(path("n.json"))) << r.out << r.err;
+    std::string question;
+    EXPECT_GE(dayOf(path("n.json"), "هلال", &question), 2);
+    EXPECT_NE(question, crescent[0]);
+}
+
+TEST_F(SeasonTool, SeasonCheckKeepsPinsCapsReligiousTextsAndUniqueQuestions) {
+    auto pinnedClue = [](const std::string& a, const std::string& q, int first, int last) {
+        json c = bankClue(a, q);
+        c["day"] = {first, last};
+        return c;
+    };
+    // The lamp is in no season: a month must still ask it.
+    json pins = bankOf({pinnedClue("بدر", "غزوة في رمضان", 17, 17), pinnedClue("قنديل", "مصباح قديم", 20, 30)});
+    json alike = bankOf({bankClue("غزة", "مدينة فلسطينية ساحلية"), bankClue("عكا", "مدينة فلسطينية ساحلية قديمة")});
+    json paired = alike;
+    paired["synonyms"] = {{"غزة", {"عكا"}}};
+    auto one = [](const std::vector<json>& clues) {
+        return json{{"puzzles", json::array({board("b1", 5, 9, clues)})}};
+    };
+    struct Case {
+        const char* name;
+        json season, bank;
+        std::string message;  // empty: no problem of the kind below
+        std::string kind;
+    } cases[] = {
+        {"pinned answer on another day", one({textClue(1, 3, "بدر", "غزوة في رمضان")}), pins,
+         "b1 b1:1-3: \"بدر\" belongs to day 17, not day 1", "belongs to"},
+        {"pinned answer missing from a month", json::parse(slurp(kShipped)), pins,
+         "no clue of the month's answer \"قنديل\" (days 20-30)", "the month's answer"},
+        {"two sounds on a board", one({textClue(1, 4, "نهيق", "صوت الحمار"), textClue(3, 4, "زئير", "صوت الأسد")}),
+         bankOf({}), "b1 b1:3-4: a second \"صوت\" clue on the board, after b1:1-4", "a second"},
+        {"two relatives on a board", one({textClue(1, 3, "خال", "أخو الأم"), textClue(3, 3, "عمة", "أخت الأب")}),
+         bankOf({}), "b1 b1:3-3: a second \"أفراد العائلة\" clue on the board", "a second"},
+        {"a word that only opens like a cap",
+         one({textClue(1, 4, "قطة", "صغيرة الحجم تموء"), textClue(3, 4, "حوار", "صغير الناقة")}), bankOf({}), "",
+         "a second"},
+        {"a hadith completed as a proverb", one({textClue(1, 4, "دواء", "لكل داء ...", "أكمل المثل")}), bankOf({}),
+         "b1 b1:1-4: the hadith \"لكل داء دواء\" does not name the Prophet ﷺ", "hadith"},
+        {"the hadith as it should be", one({textClue(1, 4, "دواء", "قال النبي ﷺ: لكل داء ...", "أكمل الحديث")}),
+         bankOf({}), "", "hadith"},
+        {"a companion without the honorific", one({textClue(1, 4, "مؤذن", "وظيفة بلال بن رباح")}), bankOf({}),
+         "b1 b1:1-4: \"بلال بن رباح\" without \"رضي الله عنه\"", "without"},
+        {"a question two answers fit", one({textClue(1, 3, "غزة", "مدينة فلسطينية ساحلية")}), alike,
+         "b1 b1:1-3: the question fits \"عكا\" as well as \"غزة\"", "the question fits"},
+        {"the pair kept apart by the lexicon", one({textClue(1, 3, "غزة", "مدينة فلسطينية ساحلية")}), paired, "",
+         "the question fits"},
+    };
+    for (auto& c : cases) {
+        Result r = tool("season check '" + write("case.json", c.season) + "' --bank '" + write("bank.json", c.bank) +
+                        "'");
+        if (c.message.empty()) EXPECT_EQ(r.err.find(c.kind), std::string::npos) << c.name << "\n" << r.err;
+        else EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << "\n" << r.err;
+    }
+    // Over a month, a cap allows a few uses.
+    json shipped = json::parse(slurp(kShipped));
+    for (int day = 0; day < 7; ++day) shipped["puzzles"][day * 4]["clues"][0]["q"] = "صوت يسمع في الليل";
+    Result r = tool("season check '" + write("sounds.json", shipped) + "'");
+    EXPECT_NE(r.err.find("\"صوت\" is asked "), std::string::npos) << r.err;
 }
 
 TEST_F(SeasonTool, SeasonCheckPrintsTheDifficultyOfEachFiveDays) {

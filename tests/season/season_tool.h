@@ -21,7 +21,7 @@ inline const std::string kShipped = kSource + "/res/content/puzzles.json";
 inline const std::string kBank = kSource + "/tools/season/bank.json";
 // The candidate season for the next Ramadan and the seed it is built with.
 inline const std::string kNext = kSource + "/res/content/next/puzzles.json";
-inline const char* const kNextSeed = "1";
+inline const char* const kNextSeed = "11";
 
 inline std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -44,6 +44,25 @@ inline std::set<std::string> answerKeys(const std::string& file) {
     for (const auto& b : season["puzzles"])
         for (const auto& c : b["clues"]) keys.insert(answerKey(c["a"]));
     return keys;
+}
+
+// The month's own answers of a bank (pinned to days), by key: the only ones a later season may
+// ask again, with another question.
+inline std::set<std::string> pinnedKeys(const std::string& bankFile) {
+    std::set<std::string> keys;
+    const json bank = json::parse(slurp(bankFile));
+    for (const auto& c : bank["clues"])
+        if (c.contains("day")) keys.insert(answerKey(c["a"]));
+    return keys;
+}
+
+// The questions a season file asks, with their answers.
+inline std::set<std::pair<std::string, std::string>> questions(const std::string& file) {
+    std::set<std::pair<std::string, std::string>> out;
+    const json season = json::parse(slurp(file));
+    for (const auto& b : season["puzzles"])
+        for (const auto& c : b["clues"]) out.insert({c["a"].get<std::string>(), c["q"].get<std::string>()});
+    return out;
 }
 
 class SeasonTool : public ::testing::Test {

@@ -4,7 +4,7 @@
 // `nasma-tool season build`. Every clue gets its decoy letters here, unless its line gives them.
 //
 // A text line is   level|heading|answer|question[|decoys]
-//   level    1 easy, 2 medium, 3 hard
+//   level    1 easy, 2 medium, 3 hard; "2@17" or "1@2-4" also pins the answer to that day or days
 //   heading  a key of headings.json
 //   question a "$" cuts it into statements shown one by one
 // Needs no npm package:  node bank.js
@@ -23,6 +23,11 @@ const COMMON = 'الميونرتهبعسدقفكحج';
 const LETTER = /^[\u0621-\u063A\u0641-\u064A]$/u;
 
 function letters(answer) { return [...answer.replace(/\s+/g, '')]; }
+// The answer as a season tells answers apart: no spaces, no leading "ال" (as the constructor).
+function answerKey(answer) {
+  const ls = letters(answer);
+  return (ls.length > 3 && ls[0] === 'ا' && ls[1] === 'ل' ? ls.slice(2) : ls).join('');
+}
 
 // A small deterministic generator, seeded by the answer, so the bank comes out the same each run.
 function rng(seedText) {
@@ -122,7 +127,8 @@ for (const file of fs.readdirSync(path.join(DIR, 'bank')).filter((f) => f.endsWi
     const where = `${file}:${i + 1}`;
     const f = line.split('|');
     if (f.length < 4 || f.length > 5) { problems.push(`${where}: expected level|heading|answer|question[|decoys]`); return; }
-    const [level, key, answer, question, decoys] = f.map((s) => s.trim());
+    const [levelField, key, answer, question, decoys] = f.map((s) => s.trim());
+    const [level, days] = levelField.split('@');
     if (!headings[key]) { problems.push(`${where}: unknown heading ${key}`); return; }
     // A verse's two halves, written "first *** second", go on lines of their own.
     const q = key === 'verse' ? question.replace(/\s*\*\*\*\s*/g, '\n') : question;
@@ -132,6 +138,12 @@ for (const file of fs.readdirSync(path.join(DIR, 'bank')).filter((f) => f.endsWi
     // A long question at the usual size would run past the panel: set it smaller.
     else if ([...question].length > 70) c.tSize = 42;
     if (![1, 2, 3].includes(c.level)) problems.push(`${where}: level ${level}`);
+    if (days !== undefined) {
+      const m = /^(\d+)(?:-(\d+))?$/.exec(days);
+      const day = m ? [Number(m[1]), Number(m[2] || m[1])] : [];
+      if (!m || day[0] < 1 || day[1] > 30 || day[0] > day[1]) problems.push(`${where}: days "${days}" (a day or a range, 1 to 30)`);
+      else c.day = day;
+    }
     check(c, where);
     clues.push(c);
   });
@@ -161,6 +173,18 @@ fs.readFileSync(path.join(DIR, 'tutorial.txt'), 'utf8').split('\n').forEach((lin
   if (match.length !== 1) problems.push(`tutorial.txt:${i + 1}: ${match.length} easy clues for "${a}"`);
   tutorial.push(pin);
 });
+
+// A pinned answer keeps its days whatever the question (or picture) asks it: its other clues
+// take the same days, and two pins of one answer must agree.
+const pins = new Map();
+for (const c of clues) {
+  if (!c.day) continue;
+  const k = answerKey(c.a), had = pins.get(k);
+  if (had && had.join('-') !== c.day.join('-')) problems.push(`${c.id}: "${c.a}" pinned to ${c.day.join('-')}, elsewhere ${had.join('-')}`);
+  pins.set(k, c.day);
+}
+for (const c of clues)
+  if (!c.day && pins.has(answerKey(c.a))) c.day = pins.get(answerKey(c.a));
 
 const seen = new Set();
 for (const c of clues) {

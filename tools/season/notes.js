@@ -8,10 +8,11 @@
 //   title      shown over the paragraph; empty: the dialog shows the answer
 //   paragraph  one to three sentences
 //   article    optional: the title of the Arabic Wikipedia article, linked from the dialog
-// notes/version.txt holds the file's version number.
+// notes/version.txt holds the file's version number. The next season's notes are in notes/next/
+// (--notes), with a version.txt of their own.
 //
-//   node notes.js [OUT] [--season FILE]   writes OUT (default backend/static/notes/extraInfo)
-//   node notes.js --missing               the season's answers without a note, with their clues
+//   node notes.js [OUT] [--season FILE] [--notes DIR]   writes OUT (default backend/static/notes/extraInfo)
+//   node notes.js --missing [--season FILE] [--notes DIR]   the season's answers without a note, with their clues
 // Needs no npm package.
 'use strict';
 const fs = require('fs');
@@ -20,7 +21,7 @@ const crypto = require('crypto');
 
 const DIR = __dirname;
 const ROOT = path.join(DIR, '..', '..');
-const NOTES = path.join(DIR, 'notes');
+let NOTES = path.join(DIR, 'notes');
 
 function fail(msg) {
   console.error(msg);
@@ -106,7 +107,7 @@ function missing(seasonFile) {
   const clues = seasonClues(seasonFile);
   const have = new Set(readNotes().map(n => noSpaces(n.answer)));
   for (const [key, { day, clue }] of clues)
-    if (!have.has(key)) console.log([day, clue.a, clue.t, clue.q + (clue.q2 ? ' + ' + clue.q2 : '')].join('|'));
+    if (!have.has(key)) console.log([day, clue.a, clue.t, clue.q.replace(/\n/g, ' / ') + (clue.q2 ? ' + ' + clue.q2 : '')].join('|'));
 }
 
 const args = process.argv.slice(2);
@@ -115,6 +116,11 @@ const s = args.indexOf('--season');
 if (s >= 0) {
   seasonFile = path.resolve(args[s + 1] || fail('--season needs a file'));
   args.splice(s, 2);
+}
+const n = args.indexOf('--notes');
+if (n >= 0) {
+  NOTES = path.resolve(args[n + 1] || fail('--notes needs a folder'));
+  args.splice(n, 2);
 }
 if (args[0] === '--missing') missing(seasonFile);
 else build(path.resolve(args[0] || path.join(ROOT, 'backend', 'static', 'notes', 'extraInfo')), seasonFile);
