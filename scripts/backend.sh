@@ -301,7 +301,8 @@ cmd_seed() {
   mkdir -p "$seasons"
   made=$(mktemp -d "$seasons/.1449.XXXXXX")
   "$tool" --res "$ROOT/res" season publish "$ROOT/res/content/next/puzzles.json" "$made" \
-    --key "$ROOT/backend/keys/test-only-season.key" >/dev/null || { rm -rf "$made"; die "nasma-tool season publish failed"; }
+    --key "$ROOT/backend/keys/test-only-season.key" --notes "$ROOT/backend/static/notes/next/extraInfo" >/dev/null ||
+    { rm -rf "$made"; die "nasma-tool season publish failed"; }
   chmod 755 "$made"
   rm -rf "$seasons/1449" && mv "$made" "$seasons/1449"
   install >/dev/null

@@ -67,11 +67,11 @@ TEST_F(SeasonProgress, ProgressFromBeforeSeasonsIsSeason1448sAndSurvivesWhole) {
     EXPECT_EQ(fill(1), fixtureFill("c_1"));
     EXPECT_EQ(fill(2), fixtureFill("c_2"));
     EXPECT_EQ(solvedWords(1), 19);  // of its 20
-    auto revealed = clueOf(2, "c_2:7-8");
+    auto revealed = clueOf(2, "c_2:7-5");
     ASSERT_TRUE(revealed);
     EXPECT_EQ(crosswordDB::puzzleAt(2)->getExposedLetters(*revealed).size(), 2u);
-    ASSERT_TRUE(clueOf(2, "c_2:1|6"));
-    EXPECT_EQ(clueOf(2, "c_2:1|6")->extra, "وعر");
+    ASSERT_TRUE(clueOf(2, "c_2:1|3"));
+    EXPECT_EQ(clueOf(2, "c_2:1|3")->extra, "تبع");
     EXPECT_EQ(clueHintsState::get("c_2:2|9"), 28);
 }
 
@@ -83,15 +83,15 @@ TEST_F(SeasonProgress, NextSeasonStartsEmptyAndItsPlayLeavesTheFirstSeasonsFiles
     EXPECT_EQ(fill(1).find('1'), std::string::npos);
     EXPECT_EQ(clueHintsState::get("c_2:2|9"), 0);
     // The decoys of a clue no one has touched: none removed.
-    EXPECT_NE(clueOf(2, "c_2:1|6")->extra, "وعر");
-    EXPECT_GT(clueOf(2, "c_2:1|6")->extra.size(), std::string("وعر").size());
+    EXPECT_NE(clueOf(2, "c_2:1|3")->extra, "تبع");
+    EXPECT_GT(clueOf(2, "c_2:1|3")->extra.size(), std::string("تبع").size());
     EXPECT_EQ(solvedWords(1), 0);
 
     // Playing 1449 writes its own files only.
     auto board = crosswordDB::puzzleAt(1);
     board->clueSolved(*board->allClues().front());
     clueHintsState::set("c_2:2|9", 5);
-    clueOf(2, "c_2:1|6")->removeExtra({"و"});
+    clueOf(2, "c_2:1|3")->removeExtra({"و"});
     for (const char* name : kSeasonStores) {
         EXPECT_EQ(eng::readFile(docPath(name)), eng::readFile((kFixture / name).string())) << name;
         if (std::string(name) != "level_stars" && std::string(name) != "level_mapper")
@@ -102,7 +102,7 @@ TEST_F(SeasonProgress, NextSeasonStartsEmptyAndItsPlayLeavesTheFirstSeasonsFiles
     EXPECT_EQ(levelStars::get(1), 2);
     EXPECT_EQ(fill(1), fixtureFill("c_1"));
     EXPECT_EQ(clueHintsState::get("c_2:2|9"), 28);
-    EXPECT_EQ(clueOf(2, "c_2:1|6")->extra, "وعر");
+    EXPECT_EQ(clueOf(2, "c_2:1|3")->extra, "تبع");
     play("1449");
     EXPECT_EQ(clueHintsState::get("c_2:2|9"), 5);
     EXPECT_NE(fill(1).find('1'), std::string::npos);
