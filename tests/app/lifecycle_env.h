@@ -92,6 +92,9 @@ protected:
         comm_datasaver::reloadAll();
         app_configuration::resetRun();
         build_settings::load(eng::joinPath(eng::dirs().res, "settings.json"));
+        // A backend that refuses at once: the account's tries in the background, days of virtual
+        // time long, then cost nothing, where a name to look up costs real time at every try.
+        build_settings::set("/parse/serverUrl", "http://127.0.0.1:9/parse/");
         ASSERT_TRUE(app_configuration::setCommandLineValues(l.sets).empty());
         comm_analytics::setService(nullptr);
         services::get().reset();
