@@ -40,9 +40,10 @@ public:
             account::setCodeShown(false);
             h->setOnBack(nullptr);
         };
-        d->card = richDialog::create(o);
-        d->card->name = "account.dialog";
-        std::weak_ptr<richDialog::Card> weak = d->card;
+        richDialog::CardPtr card = richDialog::create(o);
+        d->card = card.get();
+        card->name = "account.dialog";
+        std::weak_ptr<richDialog::Card> weak = card;
         host.setOnBack([weak] {
             if (auto c = weak.lock()) c->clearDialog();
             return true;
@@ -50,8 +51,9 @@ public:
         d->text(title, 50, 0.16f)->name = "account.title";
         d->message = d->text("", 34, 0.62f, kRed);
         d->message->name = "account.message";
-        // The card keeps its dialog alive for as long as it is on screen.
-        d->card->onTouch = [d](const eng::TouchEvent&) { return true; };
+        // The card keeps its dialog alive for as long as it is on screen; the dialog only points
+        // back at the card, so that the two never keep each other.
+        card->onTouch = [d](const eng::TouchEvent&) { return true; };
         return d;
     }
 
@@ -81,7 +83,7 @@ public:
     void say(const std::string& t) { message->setText(t); }
     void close() { card->clearDialog(); }
 
-    richDialog::CardPtr card;
+    richDialog::Card* card = nullptr;  // owns this dialog
     std::shared_ptr<eng::Text> message;
 };
 
