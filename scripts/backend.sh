@@ -2,7 +2,8 @@
 # The game's local backend: PostgreSQL and Parse Server on 127.0.0.1, each on a port the OS
 # picks, data and keys in one run folder.
 #
-#   scripts/backend.sh install|start|stop|status|seed|purge|draw ...   (several run in order: start seed)
+#   scripts/backend.sh install|start|stop|status|seed|purge|draw [--seed TEXT] ...   (several run in
+#                                           order: start seed)
 #   scripts/backend.sh start --cluster N    N Parse processes behind nginx, pgbouncer, Redis and a
 #                                           PostgreSQL standby (scripts/backend-cluster.sh)
 #   scripts/backend.sh failover|standby|restart-pgbouncer   a running cluster's standby promoted;
@@ -16,7 +17,9 @@
 # seed sets the Parse config object from backend/seed-config.json; it needs build/nasma-tool
 # (or $NASMA_TOOL) to compute the start of Ramadan ($NASMA_RAMADAN_YEAR_AH, default 1448).
 # purge deletes the prize registrations last sent more than prizeRetentionDays ago; draw draws
-# $NASMA_DRAW_WINNERS winners (default 1) among the registrations with every star, then purges.
+# $NASMA_DRAW_WINNERS winners (default 1) among the eligible registrations with the seed published
+# beforehand (--seed TEXT, else $NASMA_DRAW_SEED) by scripts/prize-draw.js, into draw-winners.csv
+# and draw-eligible.csv of the run folder (mode 600), then purges.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 CACHE=${NASMA_BACKEND_CACHE:-$HOME/.cache/nasma-backend}
@@ -317,6 +320,15 @@ run_job() {
   NASMA_BACKEND_ENV="$DIR/env" NODE_PATH="$MODULES/node_modules" node "$ROOT/backend/run-job.js" "$@"
 }
 
+# The seeded draw (scripts/prize-draw.js): anyone holding the export and the seed draws the same
+# winners. The seed goes to node as one argument, never through a shell.
+cmd_draw() {  # $1 seed
+  healthy || die "not running: scripts/backend.sh start first"
+  [ -n "$1" ] || die "draw needs the seed published before it: --seed TEXT or NASMA_DRAW_SEED"
+  NASMA_BACKEND_ENV="$DIR/env" node "$ROOT/scripts/prize-draw.js" --seed "$1" \
+    --winners "${NASMA_DRAW_WINNERS:-1}" --out "$DIR/draw-winners.csv" --eligible "$DIR/draw-eligible.csv" ||
+    die "the draw failed; nothing was purged"
+}
 
 # Parse Dashboard on loopback for the running backend. The operator's password is made once per
 # run folder (dashboard-login, mode 600) and read from there; it is never printed.
@@ -360,7 +372,7 @@ stop_dashboard() {
 . "$ROOT/scripts/backend-cluster.sh"
 
 usage() {
-  echo "usage: scripts/backend.sh install|start [--cluster N]|stop|status|seed|purge|draw|failover|standby|restart-pgbouncer|dashboard ..." >&2
+  echo "usage: scripts/backend.sh install|start [--cluster N]|stop|status|seed|purge|draw [--seed TEXT]|failover|standby|restart-pgbouncer|dashboard ..." >&2
   exit 2
 }
 [ $# -gt 0 ] || usage
@@ -384,7 +396,14 @@ while [ $# -gt 0 ]; do
     purge) run_job purgePrizeRegistrations ;;
     draw)
       [[ "${NASMA_DRAW_WINNERS:-1}" =~ ^[1-9][0-9]{0,5}$ ]] || die "NASMA_DRAW_WINNERS is no count of winners"
-      run_job prizeDraw "{\"winners\":${NASMA_DRAW_WINNERS:-1}}" ;;
+      seed=${NASMA_DRAW_SEED:-}
+      if [ "${1:-}" = --seed ]; then
+        [ $# -ge 2 ] || usage
+        seed=$2
+        shift 2
+      fi
+      cmd_draw "$seed"
+      run_job purgePrizeRegistrations ;;
     failover) cmd_failover ;;
     restart-pgbouncer) cmd_restart_pgbouncer ;;
     standby) cmd_standby ;;

@@ -72,6 +72,13 @@ function csv(rows, withRank) {
   return `${lines.join('\r\n')}\r\n`;
 }
 
+// Mode 600 even where an older file of the name was readable: written beside it, then moved over it.
+function writePrivate(file, text) {
+  const tmp = `${file}.${process.pid}.tmp`;
+  fs.writeFileSync(tmp, text, { mode: 0o600, flag: 'wx' });
+  fs.renameSync(tmp, file);
+}
+
 async function get(env, route) {
   const res = await fetch(new URL(route, env.NASMA_PARSE_URL), {
     headers: { 'X-Parse-Application-Id': env.NASMA_PARSE_APP_ID, 'X-Parse-Master-Key': env.NASMA_PARSE_MASTER_KEY },
@@ -126,8 +133,8 @@ async function main() {
   const records = await exportRecords(env);
   const entries = eligible(records, stars);
   const winners = draw(entries, o.seed, o.winners);
-  if (o.eligible) fs.writeFileSync(o.eligible, csv(entries, false), { mode: 0o600 });
-  fs.writeFileSync(o.out, csv(winners, true), { mode: 0o600 });
+  if (o.eligible) writePrivate(o.eligible, csv(entries, false));
+  writePrivate(o.out, csv(winners, true));
   console.log(
       `prize-draw: ${records.length} records, ${entries.length} eligible (${stars} stars or more); ` +
       `${winners.length} winners drawn with the seed into ${o.out}`);

@@ -1,7 +1,8 @@
 // Registrations of the prize draw are kept only for the draw: the job purgePrizeRegistrations
 // deletes every one last sent more than prizeRetentionDays ago (the config object's value, the
 // same the game shows the player; 60 without one). scripts/backend.sh purge runs it, and so does
-// the draw (prizeDraw) once it has drawn. Both take the master key only, as every job does.
+// scripts/backend.sh draw once scripts/prize-draw.js has drawn. It takes the master key only, as
+// every job does.
 'use strict';
 
 const DEFAULT_DAYS = 60;
@@ -49,26 +50,6 @@ Parse.Cloud.job('purgePrizeRegistrations', async (request) => {
   const r = await purge(request.params);
   request.message(summary(r));
   return summary(r);
-});
-
-// Draws `winners` (default 1) of the registrations with at least `starsForPrize` stars and says
-// their subscriber codes; then the registrations past their time go.
-Parse.Cloud.job('prizeDraw', async (request) => {
-  const config = await Parse.Config.get({ useMasterKey: true });
-  const stars = Number(config.get('starsForPrize')) || 90;
-  const wanted = Math.max(1, Math.floor(Number(request.params && request.params.winners) || 1));
-  const q = new Parse.Query('Prize2');
-  q.greaterThanOrEqualTo('stars', stars);
-  q.limit(10000);
-  const entries = await q.find({ useMasterKey: true });
-  const codes = entries.map((e) => e.get('ID'));
-  const crypto = require('crypto');
-  const drawn = [];
-  while (drawn.length < wanted && codes.length > 0) drawn.push(codes.splice(crypto.randomInt(codes.length), 1)[0]);
-  const r = await purge(request.params);
-  const text = `drew ${drawn.length} of ${entries.length}: ${drawn.join(' ')}; ${summary(r)}`;
-  request.message(text);
-  return text;
 });
 
 module.exports = { purge };

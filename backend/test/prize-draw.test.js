@@ -1,5 +1,6 @@
 // The operator's draw: who is eligible, that a seed always draws the same winners, the CSV; and,
-// with a backend (NASMA_BACKEND_ENV), the whole run against it twice.
+// with a backend (NASMA_BACKEND_ENV), the whole run against it twice and through
+// scripts/backend.sh draw.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -7,8 +8,8 @@ const crypto = require('crypto');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { execFileSync } = require('child_process');
-const { eligible, draw, csv } = require('../../scripts/prize-draw');
+const { execFileSync, spawnSync } = require('child_process');
+const { eligible, draw, csv, ticket } = require('../../scripts/prize-draw');
 const { readEnvFile } = require('../env-file');
 
 const base = {
@@ -73,26 +74,33 @@ test('the CSV quotes what needs it and never starts a cell with a formula', () =
   assert.strictEqual(lines[2], '');
 });
 
+const noBackend = { skip: !process.env.NASMA_BACKEND_ENV && 'no NASMA_BACKEND_ENV' };
+
+// Stores the records as the game would, with the master key.
+async function register(records) {
+  const env = readEnvFile(process.env.NASMA_BACKEND_ENV);
+  for (const r of records) {
+    const { ID, name, country, email, insta, stars } = r;
+    const res = await fetch(new URL('classes/Prize2', env.NASMA_PARSE_URL), {
+      method: 'POST',
+      headers: {
+        'X-Parse-Application-Id': env.NASMA_PARSE_APP_ID,
+        'X-Parse-Master-Key': env.NASMA_PARSE_MASTER_KEY,
+        'Content-Type': 'application/json'
+      },
+      // Closed as a player's registration is: never public to the other tests' accounts.
+      body: JSON.stringify({ ID, name, country, email, insta, stars, ACL: {} }),
+    });
+    assert.strictEqual(res.status, 201, await res.text());
+  }
+}
+
 test(
     'against the backend: the export holds the eligible records and the same seed draws the same file',
-    { skip: !process.env.NASMA_BACKEND_ENV && 'no NASMA_BACKEND_ENV' }, async () => {
-      const env = readEnvFile(process.env.NASMA_BACKEND_ENV);
-  const tag = crypto.randomBytes(4).toString('hex');
+    noBackend, async () => {
+      const tag = crypto.randomBytes(4).toString('hex');
       const mine = [rec(`d${tag}1`), rec(`d${tag}2`), rec(`d${tag}3`, { stars: 89 }), rec(`d${tag}4`, { name: 'ab' })];
-      for (const r of mine) {
-        const { ID, name, country, email, insta, stars } = r;
-        const res = await fetch(new URL('classes/Prize2', env.NASMA_PARSE_URL), {
-          method: 'POST',
-          headers: {
-            'X-Parse-Application-Id': env.NASMA_PARSE_APP_ID,
-            'X-Parse-Master-Key': env.NASMA_PARSE_MASTER_KEY,
-            'Content-Type': 'application/json'
-          },
-          // Closed as a player's registration is: never public to the other tests' accounts.
-          body: JSON.stringify({ ID, name, country, email, insta, stars, ACL: {} }),
-        });
-        assert.strictEqual(res.status, 201, await res.text());
-      }
+      await register(mine);
       const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'prize-draw-'));
       const run = (out, seed) => execFileSync(
           process.execPath,
@@ -114,3 +122,46 @@ test(
       for (const line of a.trim().split('\r\n').slice(1)) assert.ok(all.includes(`\r\n${line.split(',')[1]},`), line);
       fs.rmSync(dir, { recursive: true });
     });
+
+test('scripts/backend.sh draw draws with the published seed into the run folder, then purges', noBackend, async () => {
+  const runDir = path.dirname(process.env.NASMA_BACKEND_ENV);
+  const winnersFile = path.join(runDir, 'draw-winners.csv');
+  const eligibleFile = path.join(runDir, 'draw-eligible.csv');
+  const tag = crypto.randomBytes(4).toString('hex');
+  await register([rec(`s${tag}1`), rec(`s${tag}2`)]);
+  const backend = (args, seed) => spawnSync(path.join(__dirname, '../../scripts/backend.sh'), ['draw', ...args], {
+    env: { ...process.env, NASMA_BACKEND_DIR: runDir, NASMA_SKIP_SETUP: '1', NASMA_DRAW_WINNERS: '2', NASMA_DRAW_SEED: seed },
+    encoding: 'utf8',
+  });
+  const mode = (f) => fs.statSync(f).mode & 0o777;
+  for (const f of [winnersFile, eligibleFile]) fs.rmSync(f, { force: true });
+
+  // No seed: no draw and no purge.
+  const none = backend([], '');
+  assert.notStrictEqual(none.status, 0);
+  assert.match(none.stderr, /seed/);
+  assert.ok(!fs.existsSync(winnersFile));
+  assert.doesNotMatch(none.stdout, /purgePrizeRegistrations/);
+
+  const byEnv = backend([], 'published seed');
+  assert.strictEqual(byEnv.status, 0, byEnv.stderr);
+  assert.match(byEnv.stdout, /purgePrizeRegistrations: deleted \d+ registrations/);
+  const drawn = fs.readFileSync(winnersFile, 'utf8');
+  const lines = drawn.trim().split('\r\n');
+  assert.strictEqual(lines.length, 3, drawn);
+  // The tickets are the seed's: anyone holding the export checks them.
+  for (const line of lines.slice(1)) {
+    const cells = line.split(',');
+    assert.strictEqual(cells[cells.length - 1], ticket('published seed', cells[1]), line);
+  }
+  assert.ok(fs.readFileSync(eligibleFile, 'utf8').includes(`\r\ns${tag}1,`));
+  for (const f of [winnersFile, eligibleFile]) assert.strictEqual(mode(f), 0o600, f);
+
+  // The argument wins over the environment, and an older readable file is made private again.
+  fs.chmodSync(winnersFile, 0o644);
+  const byArg = backend(['--seed', 'published seed'], 'another seed');
+  assert.strictEqual(byArg.status, 0, byArg.stderr);
+  assert.strictEqual(fs.readFileSync(winnersFile, 'utf8'), drawn);
+  assert.strictEqual(mode(winnersFile), 0o600);
+  assert.deepStrictEqual(fs.readdirSync(runDir).filter((f) => f.endsWith('.tmp')), []);
+});

@@ -7,9 +7,11 @@
 #include <set>
 #include "../support/game_player.h"
 #include "../support/local_http_server.h"
+#include "config/build_settings.h"
 #include "content/contentTable.h"
 #include "engine/crypto/signature.h"
 #include "seasons/seasonManifest.h"
+#include "storage/base64.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -28,6 +30,26 @@ const std::string kIn1449 = "--device-time \"2028-01-29 12:00:00\"";
 const std::string kBefore1449 = "--device-time \"2027-12-01 12:00:00\"";
 
 std::string slurp(const fs::path& p) { return eng::readFile(p.string()).value_or(""); }
+
+// A notes file as the game keeps it: the notes scrambled with the game's own positions.
+std::string scrambledNotes(const json& notes) {
+    if (!build_settings::load((kSource / "res/settings.json").string())) return "";
+    std::string body = base64::encodeEncrypt(notes.dump());
+    build_settings::reset();
+    return body;
+}
+
+// The letters of a word, one UTF-8 character each.
+std::vector<std::string> lettersOf(const std::string& word) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < word.size();) {
+        size_t n = 1;
+        while (i + n < word.size() && (static_cast<unsigned char>(word[i + n]) & 0xC0) == 0x80) ++n;
+        out.push_back(word.substr(i, n));
+        i += n;
+    }
+    return out;
+}
 
 int tool(const std::string& args) {
     std::string cmd = std::string(NASMA_BIN_DIR) + "/nasma-tool --res '" + (kSource / "res").string() + "' " + args +
@@ -52,7 +74,8 @@ public:
           }) {}
 
     Tamper tamper;
-    std::string base() const { return server_.url("/seasons/"); }
+    std::string base() const { return url("/seasons/"); }
+    std::string url(const std::string& target) const { return server_.url(target); }
     int count(const std::string& target) {
         std::lock_guard<std::mutex> lock(mu_);
         return count_[target];
@@ -100,6 +123,16 @@ public:
                                "wait 1500\nsettle 20000\n");
         EXPECT_TRUE(d.count("end")) << "the game did not finish";
         return d.count("end") ? d["end"] : json();
+    }
+
+    // Publishes 1449 again, with this notes file.
+    void publishWithNotes(const std::string& notes) {
+        ASSERT_TRUE(eng::writeFileAtomic((player().dir() / "notes").string(), notes));
+        fs::remove_all(root / "1449");
+        ASSERT_EQ(tool("season publish '" + (kSource / "res/content/next/puzzles.json").string() + "' '" +
+                       (root / "1449").string() + "' --key '" + kTestKey + "' --notes '" +
+                       (player().dir() / "notes").string() + "'"),
+                  0);
     }
 
     // The player's stores are those of the fixture, byte for byte.
@@ -178,12 +211,7 @@ TEST_F(SeasonDownload, DownloadsVerifiesAndPlaysTheSeasonInItsRamadanWithTheFirs
 TEST_F(SeasonDownload, ACutDownloadResumesWhereItStopped) {
     // A notes file of three pieces, the second cut in the middle.
     std::string notes(int(2.5 * 256 * 1024), 'n');
-    ASSERT_TRUE(eng::writeFileAtomic((player().dir() / "notes").string(), notes));
-    fs::remove_all(root / "1449");
-    ASSERT_EQ(tool("season publish '" + (kSource / "res/content/next/puzzles.json").string() + "' '" +
-                   (root / "1449").string() + "' --key '" + kTestKey + "' --notes '" +
-                   (player().dir() / "notes").string() + "'"),
-              0);
+    ASSERT_NO_FATAL_FAILURE(publishWithNotes(notes));
     SeasonServer server(root);
     server.tamper = [&](const ReceivedRequest& r, int n) -> std::optional<Reply> {
         if (r.target != "/seasons/1449/extraInfo" || n != 2) return std::nullopt;
@@ -313,6 +341,70 @@ TEST_F(SeasonDownload, BadInputKeepsTheShippedSeasonAndTheProgress) {
         expectProgressUntouched();
         // The game plays on: the days of the shipped season.
         EXPECT_EQ(d["scene"], "scene_main_menu");
+    }
+}
+
+// The notes of a downloaded season come from its folder, not from the shipped notes' address: a
+// solved clue of 1449 shows 1449's note; a season without notes, or with a damaged file, shows none.
+TEST_F(SeasonDownload, ThePlayedSeasonsNotesComeFromItsFolder) {
+    auto next = contentTable::load((kSource / "res/content/next/puzzles.json").string());
+    ASSERT_FALSE(next.boards.empty());
+    const clue first(next.boards[0].puzzleId, next.boards[0].clues.at(0));
+    ASSERT_EQ(first.answer.find(' '), std::string::npos) << "the first clue should be one word";
+    auto noteOf = [&](const std::string& title) {
+        return json{{"version", 1}, {"info", {{first.answer, {{"title", title}, {"desc", "نص " + title + "."}}}}}};
+    };
+    // The shipped notes' address holds another note for the same answer: never asked for.
+    const std::string remote = scrambledNotes(noteOf("ملاحظة موسم ١٤٤٨"));
+    const std::string own = scrambledNotes(noteOf("ملاحظة موسم ١٤٤٩"));
+    ASSERT_FALSE(own.empty());
+
+    const fs::path shot = fs::path(NASMA_BIN_DIR) / "season-shots/note-1449.png";
+    fs::create_directories(shot.parent_path());
+    fs::remove(shot);
+    const std::string toClue = "goto scene_puzzle levelNum=1 clueId=" + first.clueId + "\nwait 1500\n";
+    const std::string script = "wait 1500\n" + toClue + testsupport::tapLetters(lettersOf(first.answer)) +
+                               "wait 1200\ndump @answered\nkey back\nwait 800\n" + toClue + "dump @solved\nwait 800\n";
+
+    struct Case {
+        const char* what;
+        std::optional<std::string> notes;  // the published notes file; none: published without
+        const char* title;                 // the note shown; null: none
+    };
+    const Case cases[] = {
+        {"its own notes", own, "ملاحظة موسم ١٤٤٩"},
+        {"no notes file", std::nullopt, nullptr},
+        {"a damaged notes file", std::string("not notes at all {"), nullptr},
+        {"notes of the wrong shape", scrambledNotes(json{{"version", 1}, {"info", "x"}}), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshPlayer();
+        if (c.notes) {
+            ASSERT_NO_FATAL_FAILURE(publishWithNotes(*c.notes));
+        }
+        SeasonServer server(root);
+        server.tamper = [&](const ReceivedRequest& r, int) -> std::optional<Reply> {
+            if (r.target == "/static/extraInfo") return Reply{200, {}, remote};
+            return std::nullopt;
+        };
+        ASSERT_EQ(run(server, kBefore1449)["season"]["verified"], "1449");
+
+        auto d = player().play("--seed 3 " + kIn1449 + " --set 'season=\"1449\"' --set 'seasonsLink=\"" +
+                                   server.base() + "\"' --set 'extraInfoLink=\"" + server.url("/static/extraInfo") +
+                                   "\"'",
+                               script + (c.title ? "screenshot " + shot.string() + "\n" : ""));
+        ASSERT_TRUE(d.count("end")) << "the game did not finish its script";
+        EXPECT_EQ(d["end"]["season"]["active"], "1449");
+        EXPECT_EQ(d["solved"]["puzzle"]["alreadySolved"], true) << d["solved"]["puzzle"];
+        EXPECT_EQ(server.count("/static/extraInfo"), 0);
+        for (const char* when : {"answered", "solved"}) {
+            SCOPED_TRACE(when);
+            const json dialog = d[when]["extraInfo"]["dialog"];
+            EXPECT_EQ(dialog["open"], c.title != nullptr) << dialog;
+            if (c.title) EXPECT_EQ(dialog["title"], std::string(c.title));
+        }
+        if (c.title) EXPECT_TRUE(fs::exists(shot));
     }
 }
 

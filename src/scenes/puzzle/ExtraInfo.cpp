@@ -9,6 +9,8 @@
 #include "engine/net/http_client.h"
 #include "platform/app_context.h"
 #include "platform/comm_analytics.h"
+#include "seasons/seasonId.h"
+#include "seasons/seasonManifest.h"
 #include "settings/app_settings.h"
 #include "storage/base64.h"
 
@@ -24,6 +26,10 @@ struct Held {
 };
 
 std::optional<Held> held;
+// A downloaded season's notes, read once from its folder: `seasonFolder` is the folder they were
+// read from, so a change of the active season reads again.
+std::optional<Held> seasonHeld;
+std::string seasonFolder;
 eng::net::RequestId inFlight = 0;
 // Offline, every solved word looks the notes up and fails again: said once a run, then traced.
 bool saidOutdated = false, saidDownloadFailed = false;
@@ -45,8 +51,7 @@ std::string noSpaces(const std::string& s) {
 bool current(const Held& h) { return h.version >= cfg::getNumber(cfg::extraInfoVer); }
 
 // The file's notes, or nothing (logged) when it is missing, too large, damaged or of the wrong shape.
-std::optional<Held> readFileNotes() {
-    const std::string path = filePath();
+std::optional<Held> readFileNotes(const std::string& path) {
     if (!eng::fileExists(path)) {
         eng::logDebug("", "File does not exist: " + path);
         return std::nullopt;
@@ -72,9 +77,21 @@ std::optional<Held> readFileNotes() {
     return Held{j["version"].get<double>(), std::move(j["info"])};
 }
 
+// A downloaded season's notes belong to its signed folder: never downloaded, and no version asked
+// of them, since the folder's manifest already names the file. Missing or damaged, the season has
+// no notes; the shipped ones are another season's answers.
+const Held* seasonNotes(const std::string& folder) {
+    if (folder != seasonFolder) {
+        seasonFolder = folder;
+        seasonHeld = readFileNotes(eng::joinPath(folder, seasons::kNotesFile));
+    }
+    return seasonHeld ? &*seasonHeld : nullptr;
+}
+
 // The notes held, read from the file when none are; nothing when neither gives current notes.
 const Held* currentNotes() {
-    if (!held) held = readFileNotes();
+    if (std::string folder = seasons::activeSeasonFolder(); !folder.empty()) return seasonNotes(folder);
+    if (!held) held = readFileNotes(filePath());
     if (held && current(*held)) return &*held;
     if (held)
         sayOnce(saidOutdated, eng::LogLevel::Info, "notes version " + std::to_string(held->version) + " is outdated");
@@ -97,7 +114,7 @@ void download() {
             comm_analytics::report("Extra", "Download", std::string("erorr"));
             return;
         }
-        auto fresh = readFileNotes();
+        auto fresh = readFileNotes(filePath());
         if (!fresh) {
             comm_analytics::report("Extra", "Download", std::string("erorr-readFile"));
             return;
@@ -122,7 +139,7 @@ std::optional<Note> getAnswerExtraInfo(const std::string& answer) {
     if (!enabled()) return std::nullopt;
     const Held* h = currentNotes();
     if (!h) {
-        download();
+        if (seasons::activeSeasonFolder().empty()) download();
         return std::nullopt;
     }
     auto it = h->info.find(noSpaces(answer));
@@ -140,7 +157,11 @@ std::optional<Note> getAnswerExtraInfo(const std::string& answer) {
 
 bool isDownloaded() { return currentNotes() != nullptr; }
 
-std::optional<double> heldVersion() { return held ? std::optional<double>(held->version) : std::nullopt; }
+std::optional<double> heldVersion() {
+    const Held* h = held ? &*held : nullptr;
+    if (std::string folder = seasons::activeSeasonFolder(); !folder.empty()) h = seasonNotes(folder);
+    return h ? std::optional<double>(h->version) : std::nullopt;
+}
 
 bool downloading() { return inFlight != 0; }
 
@@ -148,6 +169,8 @@ void reset() {
     if (inFlight && eng::hasEngine()) eng::engine().http().cancel(inFlight);
     inFlight = 0;
     held.reset();
+    seasonHeld.reset();
+    seasonFolder.clear();
     saidOutdated = saidDownloadFailed = false;
 }
 

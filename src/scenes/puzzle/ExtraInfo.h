@@ -11,6 +11,10 @@
 // "desc", "link"}}}, answers written without white space. It counts only while its version is
 // at least the configuration's `extraInfoVer`; a lookup that finds no current notes downloads
 // the file again.
+//
+// While a downloaded season plays, its notes are the file of the same name in its verified
+// folder instead, as it came: not downloaded, not version-checked, none when it is missing or
+// damaged.
 namespace ExtraInfo {
 
 inline constexpr const char* kFileName = "extraInfo";
