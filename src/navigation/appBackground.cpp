@@ -14,14 +14,18 @@ void show() {
     auto& e = eng::engine();
     eng::Group& layer = e.stage().background();
     if (layer.find(kName)) return;
-    eng::RectF scr = e.screenInContent();
-    auto bg = std::make_shared<eng::Image>(kImage, 800, 1422);
-    bg->name = kName;
+    cover(layer, kImage)->name = kName;
+}
+
+std::shared_ptr<eng::Image> cover(eng::Group& parent, const char* image) {
+    eng::RectF scr = eng::engine().screenInContent();
+    auto bg = std::make_shared<eng::Image>(image, 800, 1422);
     bg->setPosition(scr.x + scr.w / 2, scr.y + scr.h / 2);
     bg->setScale(std::max(scr.w / 800, scr.h / 1422));
-    // Behind whatever else the layer holds.
-    layer.insert(bg);
-    layer.moveToBack(bg.get());
+    // Behind whatever else the group holds.
+    parent.insert(bg);
+    parent.moveToBack(bg.get());
+    return bg;
 }
 
 }  // namespace appBackground

@@ -208,6 +208,30 @@ TEST_F(ArtImages, DecorationsMeetTheirMiddleWithoutAStep) {
     }
 }
 
+// A card's bottom decoration is its top one turned over, drawn upright: its first row meets the
+// middle as the top's last row does.
+TEST_F(ArtImages, BottomDecorationsAreTheTopsTurnedOver) {
+    struct Pair {
+        const char *top, *bottom;
+    } pairs[] = {{"res/ui/dialog_deco_top.png", "res/ui/dialog_deco_bott.png"},
+                 {"res/ui/dialog_deco_top_w.png", "res/ui/dialog_deco_bott_w.png"}};
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.bottom);
+        Surface t = loadRgba(p.top), b = loadRgba(p.bottom);
+        ASSERT_TRUE(t && b);
+        ASSERT_EQ(t->w, b->w);
+        ASSERT_EQ(t->h, b->h);
+        long differ = 0;
+        for (int y = 0; y < t->h; y += 3)
+            for (int x = 0; x < t->w; ++x) {
+                SDL_Color e = pixelAt(t.get(), x, y), m = pixelAt(b.get(), x, t->h - 1 - y);
+                if (std::abs(e.r - m.r) + std::abs(e.g - m.g) + std::abs(e.b - m.b) + std::abs(e.a - m.a) > 48)
+                    ++differ;  // beyond palette noise
+            }
+        EXPECT_LT(differ, long(t->w) * t->h / 3 / 200) << "of " << t->w * (t->h / 3);
+    }
+}
+
 // The blue dialogs' bottom caps begin with their body's own row, so that the gold rails run on
 // straight into the caps; a cap narrower than the body's picture is compared at the same
 // fractions of its width (both are drawn at the dialog's width).

@@ -1,6 +1,8 @@
 // The game binary itself, as a player starts it: from the main menu to the days, and a day's
 // board visited and left.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 #include <nlohmann/json.hpp>
+#include "engine/backend/image_codec.h"
 #include "engine/core/files.h"
 #include "platform/app_context.h"
 #include "storage/comm_datasaver.h"
@@ -160,5 +163,102 @@ TEST(GameBinary, HeadersAndTopButtonsKeepOutOfTheTopInset) {
         for (auto& k : d["puzzle"]["puzzle"]["keys"]) EXPECT_LT(k["centre"][1].get<float>(), puzzleTop) << k;
         EXPECT_EQ(d["days"]["scene"], "scene_levels");
         EXPECT_EQ(d["puzzle"]["scene"], "scene_puzzle");
+    }
+}
+
+namespace {
+
+// The days on a device at a local time (Ramadan from 1 March 2025), after the steps: the second
+// of two frames (the first one drawn after a change takes another path), decoded (empty when
+// there is none), with the last dump.
+eng::PixelBuffer daysShot(const char* device, const char* localTime, const std::string& steps, nlohmann::json& end) {
+    Player p;
+    const std::string file = (p.dir() / "shot.png").string();
+    auto d = p.play(std::string("--device ") + device +
+                        " --set \"ramadanStart=1 March 2025 00:00:01\" --device-time \"" + localTime + "\"",
+                    "wait 3000\ngoto scene_levels\n" + steps + "\nscreenshot " + file + "\nwait 100\nscreenshot " +
+                        file + "\n");
+    end = d.count("end") ? d["end"] : nlohmann::json();
+    eng::PixelBuffer px;
+    if (!eng::decodeImage(file, px)) px = {};
+    return px;
+}
+
+// Device pixels per content unit.
+float pixelsPerUnit(const nlohmann::json& end) {
+    return end["screen"]["width"].get<float>() / end["screen"]["inContent"][2].get<float>();
+}
+
+int red(uint32_t c) { return int((c >> 16) & 0xff); }
+int green(uint32_t c) { return int((c >> 8) & 0xff); }
+int blue(uint32_t c) { return int(c & 0xff); }
+
+// The lanterns' gold and the moon's warm light; the night sky and its stars are neither.
+bool warm(uint32_t c) { return red(c) > 170 && red(c) + green(c) > 2 * blue(c) + 60; }
+
+}  // namespace
+
+// Between the header and the first row of days the sky shows: the moon or a lantern would be
+// cut there into a scrap (a lantern on phones, half the moon on tablets).
+TEST(GameBinary, TheDaysShowNoScrapOfTheSkyUnderTheHeader) {
+    for (const char* device : {"iphone8", "iphonex", "ipad"}) {
+        SCOPED_TRACE(device);
+        nlohmann::json e;
+        auto px = daysShot(device, "2025-03-05 12:00:00", "wait 2500", e);
+        ASSERT_GT(px.w, 0);
+        const float s = pixelsPerUnit(e);
+        const float top = e["safeArea"]["top"].get<float>() - e["screen"]["inContent"][1].get<float>();
+        // The header is 92 high; the first row begins a gap of 0.04 of the width below it.
+        const int y0 = int((top + 92 + 3) * s),
+                  y1 = int((top + 92 + 0.04f * e["content"]["width"].get<float>() - 3) * s);
+        ASSERT_LT(y0, y1);
+        int found = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < px.w; ++x) found += warm(px.at(x, y));
+        EXPECT_EQ(found, 0) << "rows " << y0 << " to " << y1;
+    }
+}
+
+// A rich card's side rails run straight from its top decoration through its middle into the
+// bottom one: no row where a rail's centre jumps sideways.
+TEST(GameBinary, ARichCardsRailsRunStraight) {
+    for (const char* device : {"iphone8", "ipad", "android-small"}) {
+        SCOPED_TRACE(device);
+        // Before Ramadan the days bring up the countdown card.
+        nlohmann::json e;
+        auto px = daysShot(device, "2025-02-20 12:00:00", "wait 6000", e);
+        ASSERT_GT(px.w, 0);
+        const float s = pixelsPerUnit(e);
+        auto gold = [](uint32_t c) { return red(c) > 230 && green(c) > 190 && blue(c) < 170; };
+        const int mid = px.h / 2;
+        for (bool left : {true, false}) {
+            SCOPED_TRACE(left ? "left" : "right");
+            int at = -1;
+            for (int i = 0; i < px.w / 4 && at < 0; ++i)
+                if (int x = left ? i : px.w - 1 - i; gold(px.at(x, mid))) at = x;
+            ASSERT_GE(at, 0) << "no rail on the card's middle row";
+            // The rail's centre in a row, weighted by how gold each pixel is.
+            auto centre = [&](int y) {
+                double sum = 0, weight = 0;
+                for (int x = std::max(0, at - 6); x <= std::min(px.w - 1, at + 8); ++x) {
+                    uint32_t c = px.at(x, y);
+                    double g = std::max(0.0, (red(c) + green(c)) / 2.0 - blue(c) - 60);
+                    sum += g * x;
+                    weight += g;
+                }
+                return weight > 30 ? sum / weight : -100.0;
+            };
+            const double c0 = centre(mid);
+            int y0 = mid, y1 = mid;
+            while (y0 > 0 && std::abs(centre(y0 - 1) - c0) < 1.5) --y0;
+            while (y1 + 1 < px.h && std::abs(centre(y1 + 1) - c0) < 1.5) ++y1;
+            // Straight through the middle (600) and well into both decorations (235 each).
+            EXPECT_GT(y1 - y0, int(800 * s));
+            double jump = 0;
+            int where = y0;
+            for (int y = y0; y < y1; ++y)
+                if (double j = std::abs(centre(y + 1) - centre(y)); j > jump) jump = j, where = y;
+            EXPECT_LT(jump, 0.5) << "at row " << where;
+        }
     }
 }

@@ -23,10 +23,22 @@ def _pair(path_up, path_down, w, h, make, drawn):
     return [Image(path_up, w, h, make(False), drawn), Image(path_down, w, h, make(True), drawn + ", pressed")]
 
 
+def upside_down(make):
+    """The same picture turned over top to bottom, drawn upright: a picture the game flipped would
+    be resampled from its other edge and miss the pictures beside it by a pixel."""
+    def build(w, h):
+        svg = make(w, h)
+        head, body = svg.split("</defs>", 1)
+        return '%s</defs><g transform="matrix(1 0 0 -1 0 %g)">%s</g></svg>' % (head, h, body[:-len("</svg>")])
+    return build
+
+
 def images():
     T = 112.0                      # the menu's tile side on an 800-unit-wide screen
     out = [
         Image("background.png", 800, 1422, sky.background, "800 × 1422, scaled to cover the screen behind every scene"),
+        Image("background_days.png", 800, 1422, sky.background_days,
+              "800 × 1422, scaled to cover the screen behind the days"),
         Image("background_mainmenu.png", 800, 1422, sky.background_mainmenu, "800 × 1422, scaled to fill the screen"),
         Image("background_mainmenu_wide.png", 1066.67, 1422, sky.background_mainmenu_wide,
               "1066.67 × 1422, scaled to fill a wide screen (tablets)"),
@@ -107,8 +119,10 @@ def images():
         Image("dialog_big_bott.png", 762, 40, pn.band_bottom, "the panel's width"),
         Image("dialog_settings_top.png", 534, 85, pn.band_top(TEAL, 26), "534 wide; 90% of the screen in the games row"),
         Image("dialog_settings_bott.png", 534, 60, pn.band_bottom, "534 wide"),
-        Image("dialog_deco_top.png", 658, 235, pn.deco_top, "width × 235k; turned over for the bottom"),
-        Image("dialog_deco_top_w.png", 720, 235, pn.deco_top, "width × 235k; turned over for the bottom"),
+        Image("dialog_deco_top.png", 658, 235, pn.deco_top, "width × 235k, above the middle"),
+        Image("dialog_deco_top_w.png", 720, 235, pn.deco_top, "width × 235k, above the middle"),
+        Image("dialog_deco_bott.png", 658, 235, upside_down(pn.deco_top), "width × 235k, below the middle"),
+        Image("dialog_deco_bott_w.png", 720, 235, upside_down(pn.deco_top), "width × 235k, below the middle"),
         Image("dialog_deco_mid1px.png", 658, 4, pn.deco_mid, "stretched to the card's middle"),
         Image("dialog_deco_mid1px_w.png", 720, 4, pn.deco_mid, "stretched to the card's middle"),
         Image("Exit.png", 70, 70, em.close_button(RED, "#ffffff"), "natural size; 70 × 70 as a row icon"),

@@ -242,7 +242,7 @@ def dialogs():
     cy = 560 + 235 + mid / 2
     put(c, ui("dialog_deco_mid1px.png", cw, mid), W / 2, cy)
     put(c, ui("dialog_deco_top.png", cw, 235), W / 2, cy - mid / 2 - 117.5)
-    put(c, ui("dialog_deco_top.png", cw, 235), W / 2, cy + mid / 2 + 117.5, rotate=180)
+    put(c, ui("dialog_deco_bott.png", cw, 235), W / 2, cy + mid / 2 + 117.5)
     ctop = cy - mid / 2 - 235
     put(c, ui("nasmaLog2.png"), W / 2, ctop + 120)
     label(c, W / 2, ctop + 240, "تسلّى...تعلّم...وإربح", 44, (0x01, 0x63, 0xa2))

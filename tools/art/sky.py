@@ -114,20 +114,26 @@ def faint_pattern(w, h, step, opacity):
     return '<g opacity="%g">%s</g>' % (opacity, "".join(out))
 
 
-def background(w, h):
+def background(w, h, ornaments=True):
     """Behind every scene: a calm sky so that the boards and panels stay readable."""
     d = Doc(w, h)
     glow = d.blur(30)
     d.add(night_sky(d, w, h))
     d.add(faint_pattern(w, h, 160, 0.035))
     d.add(starfield(d, w, h, 170, 11, avoid=(655, 215, 90), top_only=0.8))
-    d.add('<circle cx="655" cy="215" r="70" fill="%s" opacity="0.25" filter="%s"/>' % (GOLD, glow))
-    d.add('<path d="%s" fill="%s"/>' % (crescent_path(655, 215, 58, 0.82, 0.36), MOON_LIGHT))
-    d.add(lantern(d, 70, 0, 1.0, 150, True))
-    d.add(lantern(d, 150, 0, 0.7, 70, True))
+    if ornaments:
+        d.add('<circle cx="655" cy="215" r="70" fill="%s" opacity="0.25" filter="%s"/>' % (GOLD, glow))
+        d.add('<path d="%s" fill="%s"/>' % (crescent_path(655, 215, 58, 0.82, 0.36), MOON_LIGHT))
+        d.add(lantern(d, 70, 0, 1.0, 150, True))
+        d.add(lantern(d, 150, 0, 0.7, 70, True))
     d.add(skyline(w, h - 70, 230, "#02132b", 0.95, 5))
     d.add(skyline(w, h - 20, 160, "#010b1c", 1, 9))
     return d.svg()
+
+
+def background_days(w, h):
+    """The days' sky: no moon or lanterns, which the header and the tiles would cut into scraps."""
+    return background(w, h, ornaments=False)
 
 
 def _menu_sky(w, h, lanterns):

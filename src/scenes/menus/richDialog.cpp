@@ -15,6 +15,10 @@ namespace {
 constexpr const char* kTop = "res/ui/dialog_deco_top.png";
 constexpr const char* kMid = "res/ui/dialog_deco_mid1px.png";
 constexpr const char* kTopWide = "res/ui/dialog_deco_top_w.png";
+// Drawn turned over, so not flipped by the renderer: a flipped copy is resampled from its other
+// edge, and its side rails would miss the middle's by a pixel.
+constexpr const char* kBottom = "res/ui/dialog_deco_bott.png";
+constexpr const char* kBottomWide = "res/ui/dialog_deco_bott_w.png";
 constexpr const char* kMidWide = "res/ui/dialog_deco_mid1px_w.png";
 constexpr float kStartScale = 0.1f;
 constexpr float kSeamOverlap = 1;
@@ -79,8 +83,7 @@ CardPtr create(const Options& opt) {
     card->add<eng::Image>(opt.wide ? kMidWide : kMid, card->width_, std::max(1.f, mid) + 2 * kSeamOverlap);
     auto top = card->add<eng::Image>(opt.wide ? kTopWide : kTop, card->width_, deco);
     top->y = -mid / 2 - deco / 2;
-    card->bottom = card->add<eng::Image>(opt.wide ? kTopWide : kTop, card->width_, deco);
-    card->bottom->rotation = 180;
+    card->bottom = card->add<eng::Image>(opt.wide ? kBottomWide : kBottom, card->width_, deco);
     card->bottom->y = mid / 2 + deco / 2;
     // Taps on the card never reach the layer behind it.
     card->onTouch = [](const eng::TouchEvent&) { return true; };

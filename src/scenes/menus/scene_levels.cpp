@@ -89,6 +89,8 @@ void LevelsScene::create(const nlohmann::json& params) {
 
     // Start-up puts it up; a scene entered first by a script finds it there too.
     appBackground::show();
+    // The sky's moon and lanterns would show as scraps under the header and between the tiles.
+    appBackground::cover(view(), appBackground::kPlainImage)->name = "days.background";
     const float W = screenWidth(), H = screenHeight();
     const float top = comm_device::facts().safeAreaTop;
     scroll_ = scrollArea::create(view(), 0, top + kHeaderHeight, W, H - top - kHeaderHeight);
