@@ -11,6 +11,10 @@ for p in Xvfb xdotool import unshare; do
   command -v "$p" >/dev/null || { apt-get install -y -q xvfb xdotool imagemagick util-linux >/dev/null; break; }
 done
 rm -rf "$OUT" && mkdir -p "$OUT"
+# The evening of Ramadan 1448's third day on the device's clock, the game's only clock offline:
+# day 1 is open whatever today's date (on a real first run before Ramadan the days show the
+# countdown instead).
+DEVICE_TIME=${NASMA_PLAY_CHECK_TIME:-2027-02-10 20:00:00}
 # A folder of this clone's own, so that checks from two clones at once do not wipe each other's;
 # always the same one for a clone, so that the compiler cache knows the fresh clone's files again.
 WORK=${NASMA_PLAY_CHECK_DIR:-$HOME/.cache/nasma-play-check/$(basename "$PWD")-$(printf %s "$PWD" | sha1sum | cut -c1-12)}
@@ -33,7 +37,8 @@ for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; slee
 # The game reads its steps from a pipe, so that it keeps running its window between them.
 mkfifo "$WORK/steps"
 # No network at all: a network namespace of its own with nothing in it.
-(cd "$WORK/nasma" && CCACHE_BASEDIR="$WORK/nasma" JOBS=${JOBS:-6} unshare -n scripts/play.sh --docs "$WORK/docs" --consent accept --script - \
+(cd "$WORK/nasma" && CCACHE_BASEDIR="$WORK/nasma" JOBS=${JOBS:-6} unshare -n scripts/play.sh --docs "$WORK/docs" --consent accept \
+  --device-time "$DEVICE_TIME" --script - \
   <"$WORK/steps" >"$OUT/play.log" 2>&1) &
 GPID=$!
 exec 3>"$WORK/steps"
