@@ -194,7 +194,13 @@ start_pgbouncer() {
   die "pgbouncer did not start (log: $d/pgbouncer.log)"
 }
 
-redis_cli() { REDISCLI_AUTH=$(read_value "$DIR/keys" REDIS_PASSWORD) redis-cli -h 127.0.0.1 -p "$(read_value "$DIR/state" REDIS_PORT)" "$@"; }
+# Redis's programs never run under a preloaded fake clock (libfaketime): their allocator asks the
+# clock while the preloaded library is still starting, and they hang. Their counters' windows are
+# relative, so the real clock serves.
+redis_cli() {
+  REDISCLI_AUTH=$(read_value "$DIR/keys" REDIS_PASSWORD) env -u LD_PRELOAD \
+    redis-cli -h 127.0.0.1 -p "$(read_value "$DIR/state" REDIS_PORT)" "$@"
+}
 
 start_redis() {
   local d=$DIR/redis port i
@@ -215,7 +221,7 @@ dir $d
 save ""
 appendonly no
 EOF
-  redis-server "$d/redis.conf" || die "redis-server did not start"
+  env -u LD_PRELOAD redis-server "$d/redis.conf" || die "redis-server did not start"
   for i in $(seq 1 50); do
     [ "$(redis_cli ping 2>/dev/null)" = PONG ] && return
     sleep 0.1
