@@ -21,22 +21,15 @@ if [[ "${1:-}" =~ ^[0-9]+$ ]]; then
 fi
 core=${CORE:-$(($(nproc) - 1))}
 work=$(mktemp -d)
-xvfb=
+XVFB_PID=
 cleanup() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-if [ ${#window[@]} -gt 0 ]; then
-  command -v Xvfb >/dev/null || scripts/setup.sh
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  exec 3>&-
-  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-  export DISPLAY=":$(head -n1 "$work/display")"
-fi
+# shellcheck source=virtual-display.sh
+. scripts/virtual-display.sh
+if [ ${#window[@]} -gt 0 ]; then start_virtual_display "$work" || exit 1; fi
 for r in $(seq "$rounds"); do
   taskset -c "$core" "$BIN" "${window[@]}" "$@" >"$work/round$r.txt"
 done

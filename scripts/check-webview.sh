@@ -36,16 +36,15 @@ PY
 cp "$WORK/site/static/extraInfo" "$WORK/docs/extraInfo"
 python3 -m http.server "$PORT" --bind 127.0.0.1 --directory "$WORK/site" >"$WORK/http.log" 2>&1 &
 HTTP=$!
-# A display number the X server picks itself: other virtual displays may be running.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB=$!
+XVFB_PID=
 cleanup() {
-  kill "$HTTP" "$XVFB" 2>/dev/null || true
+  kill "$HTTP" ${XVFB_PID:+"$XVFB_PID"} 2>/dev/null || true
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$WORK/display")"
+# shellcheck source=virtual-display.sh
+. scripts/virtual-display.sh
+start_virtual_display "$WORK"
 unset SDL_VIDEODRIVER
 {
   printf 'wait 1500\ngoto scene_puzzle levelNum=1 clueId=c_1:1-4\nwait 1500\n'

@@ -10,16 +10,14 @@ device="${3:-iphone8}"
 work="$(mktemp -d)"
 cleanup() {
     [[ -n "${game:-}" ]] && kill "$game" 2>/dev/null || true
-    [[ -n "${xvfb:-}" ]] && kill "$xvfb" 2>/dev/null || true
+    [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-display=":$(head -n1 "$work/display")"
-DISPLAY="$display" SDL_AUDIODRIVER=dummy "$bin" --device "$device" --docs "$work/docs" --time-url device \
+# shellcheck source=virtual-display.sh
+. "$here/scripts/virtual-display.sh"
+start_virtual_display "$work"
+SDL_AUDIODRIVER=dummy "$bin" --device "$device" --docs "$work/docs" --time-url device \
     --device-time "2025-03-05 12:00:00" --set 'ramadanStart="1 March 2025 00:00:01"' --seed 7 --quiet &
 game=$!
 sleep 8  # start-up, the menu's entrance and its first answers
